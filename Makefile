@@ -1,0 +1,36 @@
+# Entry points: `make run` starts the game, `make test` runs every test.
+# Both install the missing Debian packages first (as root) and build what is out of date.
+SHELL := /bin/bash
+export NODE_PATH := /usr/share/nodejs
+JOBS ?= $(shell nproc)
+
+.PHONY: run test deps native web asan bench check-format clean
+
+run: deps native web
+	./build/bin/karvaleescapedesktop
+
+test: deps native web asan
+	ctest --test-dir build/native --output-on-failure -j $(JOBS)
+	ctest --test-dir build/asan --output-on-failure -j $(JOBS) -L unit
+
+deps:
+	@./tools/deps/install.sh
+
+# The web build comes first: the native shell embeds its output.
+web: deps
+	cmake --preset web >/dev/null
+	cmake --build --preset web -j $(JOBS)
+
+native: deps web
+	cmake --preset native >/dev/null
+	cmake --build --preset native -j $(JOBS)
+
+asan: deps
+	cmake --preset native-asan >/dev/null
+	cmake --build --preset native-asan -j $(JOBS)
+
+bench: native
+	@for b in build/bin/bench_*; do echo "== $$b"; $$b; done
+
+clean:
+	rm -rf build

@@ -1,0 +1,15 @@
+# kv_target_defaults(target): the warning and sanitizer flags every first-party target shares.
+function(kv_target_defaults target)
+    if(MSVC)
+        return()
+    endif()
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+    if(KV_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+    if(KV_SANITIZE)
+        target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                 -fno-sanitize-recover=undefined)
+        target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    endif()
+endfunction()
