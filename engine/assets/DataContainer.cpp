@@ -1,0 +1,81 @@
+#include "engine/assets/DataContainer.h"
+
+#include <cstring>
+
+namespace kv {
+namespace {
+
+uint32_t ReadU32(std::span<const uint8_t> bytes, size_t at) {
+    return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
+           static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+}
+
+std::nullopt_t Fail(std::string* error, std::string message) {
+    if (error != nullptr) *error = "data container: " + std::move(message);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<DataContainer> DataContainer::Parse(std::span<const uint8_t> bytes, std::string* error) {
+    return ParseOwned(std::vector<uint8_t>(bytes.begin(), bytes.end()), error);
+}
+
+std::optional<DataContainer> DataContainer::Parse(std::vector<uint8_t>&& bytes, std::string* error) {
+    return ParseOwned(std::move(bytes), error);
+}
+
+std::optional<DataContainer> DataContainer::ParseOwned(std::vector<uint8_t> owned, std::string* error) {
+    const std::span<const uint8_t> bytes(owned);
+    constexpr size_t kFixedSize = kMagic.size() + 4;
+    if (bytes.size() < kFixedSize) {
+        return Fail(error, "file is " + std::to_string(bytes.size()) + " bytes, shorter than its header");
+    }
+    if (std::memcmp(bytes.data(), kMagic.data(), kMagic.size()) != 0) {
+        return Fail(error, "missing the \"KarvaleData_1.0\" signature");
+    }
+    const uint32_t headerSize = ReadU32(bytes, kMagic.size());
+    if (headerSize < kFixedSize || headerSize > bytes.size()) {
+        return Fail(error, "header size " + std::to_string(headerSize) + " outside the file of " +
+                               std::to_string(bytes.size()) + " bytes");
+    }
+
+    DataContainer container;
+    size_t at = kFixedSize;
+    while (at < headerSize) {
+        if (headerSize - at < 12) {
+            return Fail(error, "record at byte " + std::to_string(at) + " is cut off by the header end");
+        }
+        DataEntry entry;
+        entry.offset = ReadU32(bytes, at);
+        entry.size = ReadU32(bytes, at + 4);
+        const uint32_t nameLength = ReadU32(bytes, at + 8);
+        at += 12;
+        if (nameLength > headerSize - at) {
+            return Fail(error, "name of the record at byte " + std::to_string(at - 12) +
+                                   " runs past the header end");
+        }
+        entry.name.assign(reinterpret_cast<const char*>(bytes.data() + at), nameLength);
+        at += nameLength;
+        if (static_cast<uint64_t>(entry.offset) + entry.size > bytes.size()) {
+            return Fail(error, "\"" + entry.name + "\" (" + std::to_string(entry.size) + " bytes at " +
+                                   std::to_string(entry.offset) + ") runs past the end of the file");
+        }
+        container.entries.push_back(std::move(entry));
+    }
+    container.bytes = std::move(owned);
+    return container;
+}
+
+const DataEntry* DataContainer::Find(std::string_view name) const {
+    for (const DataEntry& entry : entries) {
+        if (entry.name == name) return &entry;
+    }
+    return nullptr;
+}
+
+std::span<const uint8_t> DataContainer::Bytes(const DataEntry& entry) const {
+    return std::span<const uint8_t>(bytes).subspan(entry.offset, entry.size);
+}
+
+}  // namespace kv
