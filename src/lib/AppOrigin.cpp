@@ -1,0 +1,30 @@
+#include "src/lib/AppOrigin.h"
+
+#include <glib.h>
+
+namespace karvaleescapedesktop_lib {
+
+std::string AppUrl(std::string_view path) {
+    return std::string(kAppScheme) + "://" + std::string(kAppHost) + std::string(path);
+}
+
+bool IsAppOrigin(std::string_view uri) {
+    // g_uri_parse needs a terminated string, and an embedded zero would hide the rest of the URI.
+    if (uri.find('\0') != std::string_view::npos) return false;
+    const std::string text(uri);
+    GUri* parsed = g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, nullptr);
+    if (parsed == nullptr) return false;
+    const char* scheme = g_uri_get_scheme(parsed);
+    const char* host = g_uri_get_host(parsed);
+    const bool ours = scheme != nullptr && std::string_view(scheme) == kAppScheme && host != nullptr &&
+                      std::string_view(host) == kAppHost && g_uri_get_userinfo(parsed) == nullptr &&
+                      g_uri_get_port(parsed) == -1;
+    g_uri_unref(parsed);
+    return ours;
+}
+
+bool IsAllowedFrameUri(std::string_view uri) {
+    return uri == "about:blank" || uri == "about:srcdoc" || IsAppOrigin(uri);
+}
+
+}  // namespace karvaleescapedesktop_lib

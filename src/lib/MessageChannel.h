@@ -1,0 +1,34 @@
+// MessageChannel: answers command messages from pages (see CommandMessage.h for the format).
+//
+// A message is answered only when the sending page is on the app origin and its window's
+// permissions grant the command; everything else gets an error reply. Replies carry a JSON value
+// on success and a one-line reason on failure. Pure logic: the WebKit side (Shell) only moves
+// text in and out, so tests and the fuzzer drive this class directly.
+#pragma once
+
+#include "src/lib/AppDescription.h"
+#include "src/lib/Opener.h"
+
+#include <string>
+#include <string_view>
+
+namespace karvaleescapedesktop_lib {
+
+class MessageChannel {
+public:
+    struct Reply {
+        bool ok = false;
+        std::string value;  // JSON text when ok, otherwise the reason
+    };
+
+    MessageChannel(const WindowPermissions& permissions, Opener& opener)
+        : permissions(permissions), opener(opener) {}
+
+    Reply Handle(std::string_view senderUri, std::string_view messageJson) const;
+
+private:
+    const WindowPermissions& permissions;
+    Opener& opener;
+};
+
+}  // namespace karvaleescapedesktop_lib

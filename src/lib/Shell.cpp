@@ -1,0 +1,185 @@
+#include "src/lib/Shell.h"
+
+#include "src/lib/AppOrigin.h"
+#include "src/lib/BrotliInputStream.h"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+namespace karvaleescapedesktop_lib {
+
+struct Shell::Callbacks {
+    static void OnSchemeRequest(WebKitURISchemeRequest* request, gpointer data) {
+        auto* shell = static_cast<Shell*>(data);
+        const char* uri = webkit_uri_scheme_request_get_uri(request);
+        if (uri == nullptr || !IsAppOrigin(uri)) {
+            GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED, "only %s://%s is served",
+                                        std::string(kAppScheme).c_str(), std::string(kAppHost).c_str());
+            webkit_uri_scheme_request_finish_error(request, error);
+            g_error_free(error);
+            return;
+        }
+        const char* path = webkit_uri_scheme_request_get_path(request);
+        const AssetEntry* entry =
+            shell->lookup.Resolve(path != nullptr ? path : "/", [](std::string_view requested, std::string_view next) {
+                g_debug("[AssetLookup] \"%.*s\" 항목이 없어 \"%.*s\" 경로를 시도합니다.", static_cast<int>(requested.size()),
+                        requested.data(), static_cast<int>(next.size()), next.data());
+            });
+        if (entry == nullptr) {
+            GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no entry for %s", path);
+            webkit_uri_scheme_request_finish_error(request, error);
+            g_error_free(error);
+            return;
+        }
+        GInputStream* stream = NewBrotliInputStream(*entry);
+        WebKitURISchemeResponse* response =
+            webkit_uri_scheme_response_new(stream, static_cast<gint64>(entry->size));
+        const std::string type(AssetLookup::ContentTypeFor(entry->path));
+        webkit_uri_scheme_response_set_content_type(response, type.c_str());
+        webkit_uri_scheme_response_set_status(response, 200, nullptr);
+        webkit_uri_scheme_request_finish_with_response(request, response);
+        g_object_unref(response);
+        g_object_unref(stream);
+    }
+
+    static gboolean OnMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                              gpointer data) {
+        auto* shell = static_cast<Shell*>(data);
+        JSCContext* context = jsc_value_get_context(value);
+        // A page may post the JSON text itself or a plain object; both become JSON text here.
+        char* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : jsc_value_to_json(value, 0);
+        jsc_context_clear_exception(context);  // e.g. a cyclic object that JSON cannot hold
+        const std::string json = text != nullptr ? text : "";
+        g_free(text);
+        const char* sender = webkit_web_view_get_uri(shell->webView);
+        const MessageChannel::Reply answer = shell->channel->Handle(sender != nullptr ? sender : "", json);
+        if (answer.ok) {
+            JSCValue* result = jsc_value_new_from_json(context, answer.value.c_str());
+            webkit_script_message_reply_return_value(reply, result);
+            g_object_unref(result);
+        } else {
+            webkit_script_message_reply_return_error_message(reply, answer.value.c_str());
+        }
+        return TRUE;
+    }
+
+    // Frames stay on the app origin. A link the user follows to an allowed outside URL goes to
+    // the opener (the desktop's browser or mail client); anything else goes nowhere. New windows
+    // are never opened.
+    static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   gpointer data) {
+        auto* shell = static_cast<Shell*>(data);
+        if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+            type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+            return FALSE;
+        }
+        WebKitNavigationAction* action =
+            webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        const std::string target = uri != nullptr ? uri : "";
+        if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && IsAllowedFrameUri(target)) {
+            webkit_policy_decision_use(decision);
+            return TRUE;
+        }
+        webkit_policy_decision_ignore(decision);
+        std::string error;
+        if (!IsAppOrigin(target) && webkit_navigation_action_is_user_gesture(action) &&
+            shell->opener->IsAllowedUrl(target, nullptr) && !shell->opener->OpenUrl(target, &error)) {
+            g_warning("%s", error.c_str());
+        }
+        return TRUE;
+    }
+
+    static gboolean OnPermissionRequest(WebKitWebView* view, WebKitPermissionRequest* request, gpointer) {
+        const char* uri = webkit_web_view_get_uri(view);
+        if (WEBKIT_IS_POINTER_LOCK_PERMISSION_REQUEST(request) && uri != nullptr && IsAppOrigin(uri)) {
+            webkit_permission_request_allow(request);
+        } else {
+            webkit_permission_request_deny(request);
+        }
+        return TRUE;
+    }
+
+    // Returning FALSE lets WebKit go full screen; TRUE stops it.
+    static gboolean OnEnterFullscreen(WebKitWebView* view, gpointer) {
+        const char* uri = webkit_web_view_get_uri(view);
+        return uri != nullptr && IsAppOrigin(uri) ? FALSE : TRUE;
+    }
+
+    static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+
+    static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer) {
+        g_warning("web process terminated (reason %d)", static_cast<int>(reason));
+    }
+};
+
+Shell::Shell(const AppDescription& description, const ShellOptions& options)
+    : description(description), options(options), lookup(description.assets) {}
+
+Shell::~Shell() = default;
+
+bool Shell::Open(std::string* error) {
+    const WindowConfig* config = nullptr;
+    for (const WindowConfig& candidate : description.windows) {
+        if (candidate.label == "main") config = &candidate;
+    }
+    const WindowPermissions* permissions = description.PermissionsFor("main");
+    if (config == nullptr || permissions == nullptr) {
+        *error = "the application description has no window \"main\"";
+        return false;
+    }
+    opener = std::make_unique<Opener>(launcher, permissions->openerSchemes);
+    channel = std::make_unique<MessageChannel>(*permissions, *opener);
+
+    WebKitWebContext* context = webkit_web_context_new();
+    const std::string scheme(kAppScheme);
+    webkit_web_context_register_uri_scheme(context, scheme.c_str(), Callbacks::OnSchemeRequest, this, nullptr);
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+    webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+
+    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    webkit_user_content_manager_register_script_message_handler_with_reply(content, "kv", nullptr);
+    g_signal_connect(content, "script-message-with-reply-received::kv", G_CALLBACK(Callbacks::OnMessage), this);
+
+    WebKitSettings* settings = webkit_settings_new();
+    g_object_set(settings, "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS, "enable-webgl",
+                 TRUE, "media-playback-requires-user-gesture", FALSE, "enable-fullscreen", TRUE,
+                 "javascript-can-open-windows-automatically", FALSE, "enable-write-console-messages-to-stdout",
+                 options.consoleToStdout ? TRUE : FALSE, nullptr);
+    WebKitWebsitePolicies* policies = webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
+
+    webView = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+                                           content, "settings", settings, "website-policies", policies, nullptr));
+    g_object_unref(policies);
+    g_object_unref(settings);
+    g_object_unref(content);
+    g_object_unref(context);
+    g_signal_connect(webView, "decide-policy", G_CALLBACK(Callbacks::OnDecidePolicy), this);
+    g_signal_connect(webView, "permission-request", G_CALLBACK(Callbacks::OnPermissionRequest), this);
+    g_signal_connect(webView, "enter-fullscreen", G_CALLBACK(Callbacks::OnEnterFullscreen), this);
+    g_signal_connect(webView, "create", G_CALLBACK(Callbacks::OnCreate), this);
+    g_signal_connect(webView, "web-process-terminated", G_CALLBACK(Callbacks::OnWebProcessTerminated), this);
+
+    window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_widget_set_name(window, config->label.c_str());
+    gtk_window_set_role(GTK_WINDOW(window), config->label.c_str());
+    gtk_window_set_title(GTK_WINDOW(window), config->title.c_str());
+    const int width = options.width > 0 ? options.width : config->width;
+    const int height = options.height > 0 ? options.height : config->height;
+    gtk_window_set_default_size(GTK_WINDOW(window), width, height);
+    GdkGeometry hints{};
+    hints.min_width = config->minWidth;
+    hints.min_height = config->minHeight;
+    gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &hints, GDK_HINT_MIN_SIZE);
+    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(webView));
+    g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+
+    webkit_web_view_load_uri(webView, AppUrl("/" + config->startPage).c_str());
+    gtk_widget_show_all(window);
+    return true;
+}
+
+void Shell::Run() { gtk_main(); }
+
+}  // namespace karvaleescapedesktop_lib

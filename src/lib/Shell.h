@@ -1,0 +1,55 @@
+// Shell: the window "main" with its web view, on GTK and WebKitGTK. It serves the embedded table
+// through the app scheme, answers the message channel, and keeps every frame on the app origin.
+// All of it runs on the GTK main thread.
+#pragma once
+
+#include "src/lib/AppDescription.h"
+#include "src/lib/AssetLookup.h"
+#include "src/lib/GioLauncher.h"
+#include "src/lib/MessageChannel.h"
+#include "src/lib/Opener.h"
+
+#include <memory>
+#include <string>
+
+typedef struct _GtkWidget GtkWidget;
+typedef struct _WebKitWebView WebKitWebView;
+
+namespace karvaleescapedesktop_lib {
+
+// Knobs for the window tests' own build of the shell (tests/e2e); the product passes none.
+struct ShellOptions {
+    bool consoleToStdout = false;  // page console lines on standard output
+    int width = 0;                 // inner size instead of the window's own, when non-zero
+    int height = 0;
+};
+
+class Shell {
+public:
+    Shell(const AppDescription& description, const ShellOptions& options);
+    ~Shell();
+    Shell(const Shell&) = delete;
+    Shell& operator=(const Shell&) = delete;
+
+    // Creates the window and its web view and starts loading the start page. GTK must be
+    // initialised. False (with *error) when the description has no window "main".
+    bool Open(std::string* error);
+
+    // Runs the GTK main loop until the window is closed.
+    void Run();
+
+    // Signal handlers; public only so the C callbacks in Shell.cpp can reach them.
+    struct Callbacks;
+
+private:
+    const AppDescription& description;
+    ShellOptions options;
+    AssetLookup lookup;
+    GioLauncher launcher;
+    std::unique_ptr<Opener> opener;
+    std::unique_ptr<MessageChannel> channel;
+    GtkWidget* window = nullptr;
+    WebKitWebView* webView = nullptr;
+};
+
+}  // namespace karvaleescapedesktop_lib
