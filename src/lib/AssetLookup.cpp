@@ -14,8 +14,11 @@ const AssetEntry* AssetLookup::Find(std::string_view path) const {
 
 const AssetEntry* AssetLookup::Resolve(std::string_view requestPath, const FallbackLog& log) const {
     const std::string path(StripQuery(requestPath));
-    const std::array<std::string, 4> candidates = {path, path + ".html", path + "/index.html",
-                                                   std::string(kFrontPage)};
+    // A folder path ("/karvaleescape/") finds its index page like the bare name does.
+    std::string_view base = path;
+    while (!base.empty() && base.back() == '/') base.remove_suffix(1);
+    const std::array<std::string, 4> candidates = {path, std::string(base) + ".html",
+                                                   std::string(base) + "/index.html", std::string(kFrontPage)};
     for (size_t i = 0; i < candidates.size(); ++i) {
         if (const AssetEntry* entry = Find(candidates[i])) return entry;
         if (log && i + 1 < candidates.size()) log(path, candidates[i + 1]);

@@ -1,7 +1,8 @@
 // AssetLookup: maps a request path of the custom scheme to an embedded file.
 //
 // Rules, in order: the path itself, path + ".html", path + "/index.html", then the front page
-// "/index.html". A query string or fragment never takes part in the lookup. Each fallback is
+// "/index.html" (trailing slashes are dropped before a suffix is added, so "/karvaleescape/"
+// finds "/karvaleescape/index.html"). A query string or fragment never takes part in the lookup. Each fallback is
 // reported to the caller's FallbackLog (the shell logs it at debug level) with the requested path
 // and the path it tries next. Pure C++, no GLib, so tests and the fuzzer run it without a display.
 #pragma once
