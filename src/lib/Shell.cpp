@@ -6,6 +6,8 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <cstdio>
+
 namespace karvaleescapedesktop_lib {
 
 struct Shell::Callbacks {
@@ -106,6 +108,12 @@ struct Shell::Callbacks {
         return uri != nullptr && IsAppOrigin(uri) ? FALSE : TRUE;
     }
 
+    static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer) {
+        std::printf("[dialog] %s\n", webkit_script_dialog_get_message(dialog));
+        std::fflush(stdout);
+        return TRUE;
+    }
+
     static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
     static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer) {
@@ -142,6 +150,13 @@ bool Shell::Open(std::string* error) {
     webkit_user_content_manager_register_script_message_handler_with_reply(content, "kv", nullptr);
     g_signal_connect(content, "script-message-with-reply-received::kv", G_CALLBACK(Callbacks::OnMessage), this);
 
+    if (!options.userScript.empty()) {
+        WebKitUserScript* script = webkit_user_script_new(options.userScript.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, nullptr, nullptr);
+        webkit_user_content_manager_add_script(content, script);
+        webkit_user_script_unref(script);
+    }
+
     WebKitSettings* settings = webkit_settings_new();
     g_object_set(settings, "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS, "enable-webgl",
                  TRUE, "media-playback-requires-user-gesture", FALSE, "enable-fullscreen", TRUE,
@@ -158,6 +173,9 @@ bool Shell::Open(std::string* error) {
     g_signal_connect(webView, "decide-policy", G_CALLBACK(Callbacks::OnDecidePolicy), this);
     g_signal_connect(webView, "permission-request", G_CALLBACK(Callbacks::OnPermissionRequest), this);
     g_signal_connect(webView, "enter-fullscreen", G_CALLBACK(Callbacks::OnEnterFullscreen), this);
+    if (options.dialogsToStdout) {
+        g_signal_connect(webView, "script-dialog", G_CALLBACK(Callbacks::OnScriptDialog), this);
+    }
     g_signal_connect(webView, "create", G_CALLBACK(Callbacks::OnCreate), this);
     g_signal_connect(webView, "web-process-terminated", G_CALLBACK(Callbacks::OnWebProcessTerminated), this);
 

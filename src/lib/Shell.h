@@ -22,6 +22,8 @@ struct ShellOptions {
     bool consoleToStdout = false;  // page console lines on standard output
     int width = 0;                 // inner size instead of the window's own, when non-zero
     int height = 0;
+    bool dialogsToStdout = false;  // page alerts printed instead of shown, so screenshots stay clean
+    std::string userScript;        // run at the end of every frame's document, when not empty
 };
 
 class Shell {

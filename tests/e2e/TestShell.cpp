@@ -1,0 +1,40 @@
+// karvaleescapedesktop_testshell: the shell as the window tests drive it. Same library and table
+// as the product, plus what only a test may do: a chosen window size, page console and alerts on
+// standard output, and a probe script that reports the game canvas's place in the window.
+//   karvaleescapedesktop_testshell [WIDTHxHEIGHT]
+#include "src/lib/Run.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// Logged by every frame; the game page's line carries the canvas rectangle in CSS pixels.
+constexpr const char* kProbeScript = R"(
+(() => {
+    const report = () => {
+        const canvas = document.getElementById("game-canvas");
+        if (!canvas) return;
+        const r = canvas.getBoundingClientRect();
+        console.log(`[e2e] canvas ${Math.round(r.left)} ${Math.round(r.top)} ${Math.round(r.width)} ${Math.round(r.height)} in ${window.innerWidth} ${window.innerHeight}`);
+    };
+    setInterval(report, 500);
+})();
+)";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    karvaleescapedesktop_lib::ShellOptions options;
+    options.consoleToStdout = true;
+    options.dialogsToStdout = true;
+    options.userScript = kProbeScript;
+    if (argc == 2 && std::sscanf(argv[1], "%dx%d", &options.width, &options.height) != 2) {
+        std::fprintf(stderr, "usage: %s [WIDTHxHEIGHT]\n", argv[0]);
+        return 2;
+    }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    karvaleescapedesktop_lib::RunWith(karvaleescapedesktop_lib::BuildDefaultDescription, options);
+    return 0;
+}

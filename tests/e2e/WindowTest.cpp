@@ -1,0 +1,344 @@
+// Window tests: start the shell under Xvfb and judge what it shows by screenshots (pixel rules)
+// and by the page console of the test build. Screenshots of every checked moment are written to
+// KV_E2E_OUT_DIR for a person to look at when a rule fails.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// One started program; ended (SIGTERM, then SIGKILL) when the object goes.
+class Process {
+public:
+    Process(const std::string& exe, const std::vector<std::string>& args, const std::string& outputFile) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::vector<std::string> all = {exe};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& arg : all) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Process() {
+        if (pid <= 0) return;
+        kill(pid, SIGTERM);
+        if (!WaitExit(5s)) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    bool Running() const { return pid > 0; }
+
+    // The wait status, once the process has ended within `timeout`.
+    std::optional<int> WaitExit(std::chrono::milliseconds timeout) {
+        const auto end = Clock::now() + timeout;
+        while (Clock::now() < end) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return status;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return std::nullopt;
+    }
+
+private:
+    pid_t pid = -1;
+};
+
+struct Rgb {
+    uint8_t r, g, b;
+};
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> pixels;
+    const Rgb& At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+bool IsBlack(const Rgb& p) { return p.r < 24 && p.g < 24 && p.b < 24; }
+bool IsWhite(const Rgb& p) { return p.r > 200 && p.g > 200 && p.b > 200; }
+bool IsStronglyColoured(const Rgb& p) {
+    return std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 100;
+}
+
+struct Stats {
+    double blackShare = 0;
+    int count = 0;  // pixels matching the rule
+    int left = 0, top = 0, right = -1, bottom = -1;  // their bounding box
+    double CentreX() const { return (left + right) / 2.0; }
+    double CentreY() const { return (top + bottom) / 2.0; }
+};
+
+Stats Measure(const Image& image, const std::function<bool(const Rgb&)>& rule) {
+    Stats stats;
+    stats.left = image.width;
+    stats.top = image.height;
+    int black = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const Rgb& p = image.At(x, y);
+            black += IsBlack(p);
+            if (!rule(p)) continue;
+            ++stats.count;
+            stats.left = std::min(stats.left, x);
+            stats.right = std::max(stats.right, x);
+            stats.top = std::min(stats.top, y);
+            stats.bottom = std::max(stats.bottom, y);
+        }
+    }
+    stats.blackShare = static_cast<double>(black) / std::max(1, image.width * image.height);
+    return stats;
+}
+
+bool NearCentre(const Image& image, const Stats& stats) {
+    return std::abs(stats.CentreX() - image.width / 2.0) < image.width * 0.08 &&
+           std::abs(stats.CentreY() - image.height / 2.0) < image.height * 0.08;
+}
+
+// The front page's text overlay: black, a small patch of white text in the middle, no colour.
+bool ShowsTextOverlay(const Image& image) {
+    const Stats white = Measure(image, IsWhite);
+    return white.blackShare > 0.95 && white.count > 30 && NearCentre(image, white) &&
+           white.right - white.left < image.width / 2 && Measure(image, IsStronglyColoured).count < 200;
+}
+
+// The game page's loading picture: a coloured picture centred on black.
+bool ShowsLoadingPicture(const Image& image) {
+    const Stats colour = Measure(image, IsStronglyColoured);
+    return colour.count > 500 && NearCentre(image, colour);
+}
+
+class Display {
+public:
+    Display() : display(XOpenDisplay(nullptr)) {}
+    ~Display() {
+        if (display != nullptr) XCloseDisplay(display);
+    }
+    bool Open() const { return display != nullptr; }
+
+    // Viewable top-level windows titled `title`.
+    std::vector<Window> Windows(const std::string& title) const {
+        std::vector<Window> found;
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes;
+            char* name = nullptr;
+            if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+                XFetchName(display, children[i], &name) && name != nullptr) {
+                if (title == name) found.push_back(children[i]);
+            }
+            if (name != nullptr) XFree(name);
+        }
+        if (children != nullptr) XFree(children);
+        return found;
+    }
+
+    std::pair<int, int> Size(Window window) const {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display, window, &attributes);
+        return {attributes.width, attributes.height};
+    }
+
+    Image Capture(Window window) const {
+        const auto [width, height] = Size(window);
+        Image image;
+        XImage* shot = XGetImage(display, window, 0, 0, width, height, AllPlanes, ZPixmap);
+        if (shot == nullptr) return image;
+        image.width = width;
+        image.height = height;
+        image.pixels.resize(static_cast<size_t>(width) * height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const unsigned long pixel = XGetPixel(shot, x, y);
+                image.pixels[static_cast<size_t>(y) * width + x] = {static_cast<uint8_t>((pixel & shot->red_mask) >> 16),
+                                                                   static_cast<uint8_t>((pixel & shot->green_mask) >> 8),
+                                                                   static_cast<uint8_t>(pixel & shot->blue_mask)};
+            }
+        }
+        XDestroyImage(shot);
+        return image;
+    }
+
+    // What the window manager's close button sends.
+    void RequestClose(Window window) const {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &event);
+        XFlush(display);
+    }
+
+private:
+    ::Display* display;
+};
+
+void Save(const Image& image, const std::string& name) {
+    const std::string path = std::string(KV_E2E_OUT_DIR) + "/" + name + ".png";
+    stbi_write_png(path.c_str(), image.width, image.height, 3, image.pixels.data(), image.width * 3);
+}
+
+// Polls `condition` every 100 ms until it holds or `timeout` passes.
+bool WaitFor(std::chrono::milliseconds timeout, const std::function<bool()>& condition) {
+    const auto end = Clock::now() + timeout;
+    while (Clock::now() < end) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return condition();
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string OutputFile(const std::string& name) { return std::string(KV_E2E_OUT_DIR) + "/" + name + ".stdout"; }
+
+constexpr const char* kTitle = "KARVALE ESCAPE";
+constexpr auto kStartTimeout = 30s;  // first start of the web process on a busy machine
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(display.Open()) << "no X display (run under xvfb-run)"; }
+
+    Window WaitForWindow() {
+        Window window = 0;
+        WaitFor(kStartTimeout, [&] {
+            auto windows = display.Windows(kTitle);
+            if (windows.size() == 1) window = windows[0];
+            return window != 0;
+        });
+        return window;
+    }
+
+    Display display;
+};
+
+TEST_F(WindowTest, OpensOneWindowShowingTheLoadingTextThenTheLoadingPictureAndExitsZeroWhenClosed) {
+    const auto started = Clock::now();
+    Process shell(KV_SHELL_EXE, {}, OutputFile("product"));
+    ASSERT_TRUE(shell.Running());
+    const Window window = WaitForWindow();
+    ASSERT_NE(window, 0u) << "no window titled \"KARVALE ESCAPE\"";
+    EXPECT_EQ(display.Windows(kTitle).size(), 1u);
+    EXPECT_EQ(display.Size(window), std::make_pair(1280, 720));
+
+    Image image;
+    ASSERT_TRUE(WaitFor(kStartTimeout, [&] { return ShowsTextOverlay(image = display.Capture(window)); }))
+        << "\"Loading KARVALE ESCAPE...\" never appeared white on black";
+    Save(image, "1-text-overlay");
+    const auto textSeen = Clock::now();
+
+    ASSERT_TRUE(WaitFor(15s, [&] { return !ShowsTextOverlay(image = display.Capture(window)); }))
+        << "the text overlay never went away";
+    const auto textGone = Clock::now();
+    std::printf("text overlay first seen %.2f s after start, gone %.2f s later\n",
+                std::chrono::duration<double>(textSeen - started).count(),
+                std::chrono::duration<double>(textGone - textSeen).count());
+
+    EXPECT_TRUE(WaitFor(5s, [&] { return ShowsLoadingPicture(image = display.Capture(window)); }))
+        << "the game page's loading picture did not show after the text overlay";
+    Save(image, "2-loading-picture");
+
+    // ENGINE DREW: once the engine starts, the loading picture is hidden and the canvas shows
+    // scene 0. Add here the pixel rule for the engine's first frame (wait for it, then check).
+
+    display.RequestClose(window);
+    const auto status = shell.WaitExit(10s);
+    ASSERT_TRUE(status) << "the process did not end after its window closed";
+    EXPECT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+}
+
+// The canvas keeps 16:9: a wider window gets black bars left and right, a taller one above and
+// below. The test build reports the canvas rectangle from inside the game page.
+TEST_F(WindowTest, CanvasKeeps16By9WithBlackBars) {
+    struct Case {
+        int width, height;
+        const char* expectedCanvas;
+    };
+    for (const Case& c : {Case{1600, 720, "[e2e] canvas 160 0 1280 720 in 1600 720"},
+                          Case{1280, 900, "[e2e] canvas 0 90 1280 720 in 1280 900"}}) {
+        const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+        const std::string output = OutputFile("testshell-" + size);
+        Process shell(KV_TEST_SHELL_EXE, {size}, output);
+        const Window window = WaitForWindow();
+        ASSERT_NE(window, 0u) << size;
+        EXPECT_EQ(display.Size(window), std::make_pair(c.width, c.height));
+        EXPECT_TRUE(WaitFor(kStartTimeout, [&] { return ReadText(output).find(c.expectedCanvas) != std::string::npos; }))
+            << size << ": expected \"" << c.expectedCanvas << "\"\n" << ReadText(output);
+
+        Image image;
+        EXPECT_TRUE(WaitFor(15s, [&] { return ShowsLoadingPicture(image = display.Capture(window)); })) << size;
+        Save(image, "3-bars-" + size);
+        // The bars themselves: the strips outside the 16:9 rectangle are black.
+        const int barX = (c.width - 1280) / 2;
+        const int barY = (c.height - 720) / 2;
+        int lit = 0;
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                const bool inBar = x < barX || x >= c.width - barX || y < barY || y >= c.height - barY;
+                lit += inBar && !IsBlack(image.At(x, y));
+            }
+        }
+        EXPECT_EQ(lit, 0) << size << ": lit pixels in the bars";
+    }
+}
+
+// The code module must compile while it streams in; Emscripten's fallback message would mean it
+// was downloaded whole first. Also shows that the build files really arrive through the app
+// scheme, pass the gzip header check and inflate in the web view.
+TEST_F(WindowTest, LoaderStreamsTheBuildFilesWithoutTheArrayBufferFallback) {
+    const std::string output = OutputFile("testshell-console");
+    Process shell(KV_TEST_SHELL_EXE, {}, output);
+    ASSERT_NE(WaitForWindow(), 0u);
+    EXPECT_TRUE(WaitFor(kStartTimeout, [&] {
+        return ReadText(output).find("[kvpc.loader] data container:") != std::string::npos;
+    })) << ReadText(output);
+    // ENGINE STARTED: once the web build is real, also wait for "[kvpc.loader] engine started".
+    std::this_thread::sleep_for(2s);
+    EXPECT_EQ(ReadText(output).find("falling back to ArrayBuffer instantiation"), std::string::npos)
+        << ReadText(output);
+}
+
+}  // namespace
