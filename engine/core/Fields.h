@@ -1,0 +1,317 @@
+// Serialized fields and scene-callable operations, declared once per class:
+//
+//   static void Describe(Fields<Keypad>& f) {
+//       f.Field("correctPassword", &Keypad::correctPassword);
+//       f.Operation("AddDigit", &Keypad::AddDigit);   // callable from a button in scene data
+//   }
+//
+// The scene loader reads fields from JSON through this list, scenecheck validates with it, and
+// kvplay dumps fields with it. Supported field types: bool, int, float, double, std::string, enums
+// (as numbers), Vec2/Vec3/Vec4 (Color)/Quat, ObjectRef, Ref<T> of a component, T* of an Asset kind,
+// Event, std::vector of any of these, and plain structs that have a static Describe of their own.
+#pragma once
+
+#include "engine/core/Asset.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/Math.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+namespace kv {
+
+using Json = nlohmann::json;
+class SceneObject;
+class Component;
+
+// Resolves what a field refers to while a scene is being built, and collects errors.
+class LoadContext {
+public:
+    virtual ~LoadContext() = default;
+    // An object by scene path; "./A/B" is relative to the prefab instance being built. Null if absent.
+    virtual SceneObject* FindObject(std::string_view path) = 0;
+    // An asset of the given kind by name. Null if absent.
+    virtual Asset* FindAsset(const std::type_info& kind, std::string_view name) = 0;
+    // Reports a content error; the context adds file, object path and field.
+    virtual void Error(std::string message) = 0;
+};
+
+// JSON access without the full JSON header in every component.
+namespace json {
+bool IsNull(const Json& j);
+bool IsArray(const Json& j);
+bool IsObject(const Json& j);
+bool IsString(const Json& j);
+size_t Size(const Json& j);
+const Json& At(const Json& j, size_t index);
+const Json* Member(const Json& j, std::string_view key);
+std::vector<std::string> Keys(const Json& j);
+std::string Text(const Json& j);  // compact JSON text, for messages
+bool GetString(const Json& j, std::string& out);
+bool GetNumber(const Json& j, double& out);
+}  // namespace json
+
+template <class M, class Enable = void>
+struct FieldCodec;
+
+struct FieldInfo {
+    std::string name;
+    std::function<bool(void* self, const Json&, LoadContext&)> read;
+    std::function<std::string(const void* self)> dump;
+};
+
+enum class ArgKind { None, Int, Float, Bool, String, Object };
+
+struct OperationArg {
+    ArgKind kind = ArgKind::None;
+    int i = 0;
+    float f = 0;
+    bool b = false;
+    std::string s;
+    Ref<SceneObject> object;
+};
+
+struct OperationInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    std::function<void(void* self, const OperationArg&)> call;
+};
+
+template <class C>
+class Fields {
+public:
+    Fields(std::vector<FieldInfo>& fields, std::vector<OperationInfo>& operations)
+        : fields_(fields), operations_(operations) {}
+
+    template <class M, class B>
+    void Field(std::string name, M B::*member) {
+        static_assert(std::is_base_of_v<B, C> || std::is_same_v<B, C>, "Fields::Field: member of another class");
+        fields_.push_back(FieldInfo{
+            std::move(name),
+            [member](void* self, const Json& j, LoadContext& ctx) {
+                return FieldCodec<M>::Read(j, static_cast<C*>(self)->*member, ctx);
+            },
+            [member](const void* self) { return FieldCodec<M>::Dump(static_cast<const C*>(self)->*member); }});
+    }
+
+    // Takes over the fields and operations a base class describes of itself.
+    template <class B>
+    void Inherit() {
+        static_assert(std::is_base_of_v<B, C>, "Fields::Inherit: not a base class");
+        std::vector<FieldInfo> baseFields;
+        std::vector<OperationInfo> baseOps;
+        Fields<B> base(baseFields, baseOps);
+        B::Describe(base);
+        for (auto& f : baseFields) {
+            auto read = f.read;
+            auto dump = f.dump;
+            fields_.push_back(FieldInfo{
+                f.name,
+                [read](void* self, const Json& j, LoadContext& ctx) {
+                    return read(static_cast<B*>(static_cast<C*>(self)), j, ctx);
+                },
+                [dump](const void* self) { return dump(static_cast<const B*>(static_cast<const C*>(self))); }});
+        }
+        for (auto& op : baseOps) {
+            auto call = op.call;
+            operations_.push_back(OperationInfo{
+                op.name, op.arg,
+                [call](void* self, const OperationArg& a) { call(static_cast<B*>(static_cast<C*>(self)), a); }});
+        }
+    }
+
+    template <class B>
+    void Operation(std::string name, void (B::*fn)()) {
+        Add(std::move(name), ArgKind::None, [fn](C* c, const OperationArg&) { (c->*fn)(); });
+    }
+    template <class B>
+    void Operation(std::string name, void (B::*fn)(int)) {
+        Add(std::move(name), ArgKind::Int, [fn](C* c, const OperationArg& a) { (c->*fn)(a.i); });
+    }
+    template <class B>
+    void Operation(std::string name, void (B::*fn)(float)) {
+        Add(std::move(name), ArgKind::Float, [fn](C* c, const OperationArg& a) { (c->*fn)(a.f); });
+    }
+    template <class B>
+    void Operation(std::string name, void (B::*fn)(bool)) {
+        Add(std::move(name), ArgKind::Bool, [fn](C* c, const OperationArg& a) { (c->*fn)(a.b); });
+    }
+    template <class B>
+    void Operation(std::string name, void (B::*fn)(std::string)) {
+        Add(std::move(name), ArgKind::String, [fn](C* c, const OperationArg& a) { (c->*fn)(a.s); });
+    }
+    template <class B>
+    void Operation(std::string name, void (B::*fn)(const std::string&)) {
+        Add(std::move(name), ArgKind::String, [fn](C* c, const OperationArg& a) { (c->*fn)(a.s); });
+    }
+    template <class B>
+    void Operation(std::string name, void (B::*fn)(SceneObject*)) {
+        Add(std::move(name), ArgKind::Object, [fn](C* c, const OperationArg& a) { (c->*fn)(a.object.Get()); });
+    }
+
+private:
+    void Add(std::string name, ArgKind kind, std::function<void(C*, const OperationArg&)> call) {
+        operations_.push_back(OperationInfo{std::move(name), kind, [call](void* self, const OperationArg& a) {
+                                                call(static_cast<C*>(self), a);
+                                            }});
+    }
+
+    std::vector<FieldInfo>& fields_;
+    std::vector<OperationInfo>& operations_;
+};
+
+// ------------------------------------------------------------------------------------ value codecs
+
+#define KV_DECLARE_FIELD_CODEC(T)                                   \
+    template <>                                                     \
+    struct FieldCodec<T> {                                          \
+        static bool Read(const Json& j, T& out, LoadContext& ctx);  \
+        static std::string Dump(const T& value);                    \
+    }
+KV_DECLARE_FIELD_CODEC(bool);
+KV_DECLARE_FIELD_CODEC(int);
+KV_DECLARE_FIELD_CODEC(float);
+KV_DECLARE_FIELD_CODEC(double);
+KV_DECLARE_FIELD_CODEC(std::string);
+KV_DECLARE_FIELD_CODEC(Vec2);
+KV_DECLARE_FIELD_CODEC(Vec3);
+KV_DECLARE_FIELD_CODEC(Vec4);
+KV_DECLARE_FIELD_CODEC(Quat);
+KV_DECLARE_FIELD_CODEC(Ref<SceneObject>);
+#undef KV_DECLARE_FIELD_CODEC
+
+namespace detail {
+// Resolves an object reference written as a path string (or null). False after reporting an error.
+bool ReadObjectPath(const Json& j, SceneObject*& out, LoadContext& ctx);
+std::string DumpObject(const SceneObject* object);
+std::string ComponentTypeName(const std::type_info& type);
+std::string DumpComponent(const Component* component);
+bool ReadAssetName(const Json& j, std::string& name, LoadContext& ctx);
+std::string AssetName(const Asset* asset);
+std::string Quote(const std::string& s);
+}  // namespace detail
+
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static bool Read(const Json& j, E& out, LoadContext& ctx) {
+        int v = 0;
+        if (!FieldCodec<int>::Read(j, v, ctx)) return false;
+        out = static_cast<E>(v);
+        return true;
+    }
+    static std::string Dump(const E& value) { return std::to_string(static_cast<int>(value)); }
+};
+
+template <class T>
+struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static bool Read(const Json& j, Ref<T>& out, LoadContext& ctx) {
+        SceneObject* object = nullptr;
+        out = nullptr;
+        if (!detail::ReadObjectPath(j, object, ctx)) return false;
+        if (!object) return true;
+        T* component = object->GetComponent<T>();
+        if (!component) {
+            ctx.Error("object \"" + object->Path() + "\" has no " + detail::ComponentTypeName(typeid(T)));
+            return false;
+        }
+        out = component;
+        return true;
+    }
+    static std::string Dump(const Ref<T>& value) { return detail::DumpComponent(value.Get()); }
+};
+
+template <class T>
+struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
+    static bool Read(const Json& j, T*& out, LoadContext& ctx) {
+        std::string name;
+        if (json::IsNull(j)) {
+            out = nullptr;
+            return true;
+        }
+        if (!detail::ReadAssetName(j, name, ctx)) return false;
+        Asset* a = ctx.FindAsset(typeid(T), name);
+        out = dynamic_cast<T*>(a);
+        if (!out) {
+            ctx.Error("no " + std::string(T::kKindName) + " asset named " + detail::Quote(name));
+            return false;
+        }
+        return true;
+    }
+    static std::string Dump(T* const& value) { return detail::AssetName(value); }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static bool Read(const Json& j, std::vector<T>& out, LoadContext& ctx) {
+        if (!json::IsArray(j)) {
+            ctx.Error("expected a list, found " + json::Text(j));
+            return false;
+        }
+        out.clear();
+        bool ok = true;
+        for (size_t i = 0; i < json::Size(j); ++i) {
+            T item{};
+            ok = FieldCodec<T>::Read(json::At(j, i), item, ctx) && ok;
+            out.push_back(std::move(item));
+        }
+        return ok;
+    }
+    static std::string Dump(const std::vector<T>& values) {
+        std::string s = "[";
+        for (size_t i = 0; i < values.size(); ++i) {
+            if (i) s += ", ";
+            std::string item = FieldCodec<T>::Dump(values[i]);
+            s += std::is_same_v<T, std::string> ? detail::Quote(item) : item;
+        }
+        return s + "]";
+    }
+};
+
+// Plain structs with a Describe of their own (a footstep entry, a speech line...).
+template <class S>
+struct FieldCodec<S, std::void_t<decltype(S::Describe(std::declval<Fields<S>&>()))>> {
+    static bool Read(const Json& j, S& out, LoadContext& ctx) {
+        if (!json::IsObject(j)) {
+            ctx.Error("expected an object, found " + json::Text(j));
+            return false;
+        }
+        std::vector<FieldInfo> fields;
+        std::vector<OperationInfo> ops;
+        Fields<S> f(fields, ops);
+        S::Describe(f);
+        bool ok = true;
+        for (const std::string& key : json::Keys(j)) {
+            const FieldInfo* info = nullptr;
+            for (auto& fi : fields)
+                if (fi.name == key) info = &fi;
+            if (!info) {
+                ctx.Error("unknown field \"" + key + "\"");
+                ok = false;
+                continue;
+            }
+            ok = info->read(&out, *json::Member(j, key), ctx) && ok;
+        }
+        return ok;
+    }
+    static std::string Dump(const S& value) {
+        std::vector<FieldInfo> fields;
+        std::vector<OperationInfo> ops;
+        Fields<S> f(fields, ops);
+        S::Describe(f);
+        std::string s = "{";
+        for (size_t i = 0; i < fields.size(); ++i) {
+            if (i) s += ", ";
+            s += fields[i].name + ": " + fields[i].dump(&value);
+        }
+        return s + "}";
+    }
+};
+
+}  // namespace kv

@@ -1,0 +1,58 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+namespace kv {
+namespace {
+
+struct LogState {
+    std::vector<std::pair<int, Log::Sink>> sinks;
+    int nextId = 1;
+    LogLevel minimum = LogLevel::Debug;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+}  // namespace
+
+const char* LogLevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug: return "debug";
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "?";
+}
+
+void Log::Write(LogLevel level, std::string_view message) {
+    LogState& s = State();
+    if (level < s.minimum) return;
+    if (s.sinks.empty()) {
+        std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
+        return;
+    }
+    // A sink may add or remove sinks; iterate over a copy.
+    auto sinks = s.sinks;
+    for (auto& [id, sink] : sinks) sink(level, message);
+}
+
+int Log::AddSink(Sink sink) {
+    LogState& s = State();
+    s.sinks.emplace_back(s.nextId, std::move(sink));
+    return s.nextId++;
+}
+
+void Log::RemoveSink(int id) {
+    auto& sinks = State().sinks;
+    std::erase_if(sinks, [id](const auto& entry) { return entry.first == id; });
+}
+
+void Log::SetMinimumLevel(LogLevel level) { State().minimum = level; }
+
+}  // namespace kv

@@ -1,0 +1,37 @@
+// Ref<T>: a reference to a scene object or component that reads as null once its target has been
+// destroyed (at the end of the frame in which Destroy was asked for).
+#pragma once
+
+#include "engine/core/Handle.h"
+
+namespace kv {
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) : target_(target) {
+        if (target) handle_ = target->GetHandle();
+    }
+    template <class U>
+    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
+
+    // The target, or null when it was never set or has been destroyed.
+    T* Get() const { return target_ && HandleRegistry::Alive(handle_) ? target_ : nullptr; }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    operator T*() const { return Get(); }
+    // True when a target was assigned, even if it has been destroyed since.
+    bool WasAssigned() const { return target_ != nullptr; }
+
+    bool operator==(const Ref& other) const { return Get() == other.Get(); }
+    bool operator==(const T* other) const { return Get() == other; }
+
+private:
+    T* target_ = nullptr;
+    Handle handle_{};
+};
+
+}  // namespace kv

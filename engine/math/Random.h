@@ -1,0 +1,23 @@
+// The one seedable uniform random source of the engine. Tests fix the seed for repeatable runs.
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+namespace kv {
+
+class Random {
+public:
+    static void Seed(uint64_t seed);
+    // Uniform in [min, max], both ends included.
+    static float Range(float min, float max);
+    // Uniform in [min, max), the usual integer rule; returns min when max <= min.
+    static int Range(int min, int max);
+    // Uniform in [0, 1].
+    static float Value();
+
+private:
+    static std::mt19937_64& Engine();
+};
+
+}  // namespace kv
