@@ -1,0 +1,156 @@
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/math/Math.h"
+#include "engine/math/Noise.h"
+#include "engine/math/Random.h"
+
+#include <gtest/gtest.h>
+
+namespace kv {
+namespace {
+
+void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(Math, EulerFollowsTheWorldConventions) {
+    // Heading 90 faces +x; pitch 90 looks down (left-handed, x right); roll turns up towards -x.
+    ExpectNear(Euler(0, 90, 0) * kForward, {1, 0, 0});
+    ExpectNear(Euler(90, 0, 0) * kForward, {0, -1, 0});
+    ExpectNear(Euler(0, 0, 90) * kUp, {-1, 0, 0});
+    // z first, then x, then y.
+    Quat composed = AngleAxis(30, kUp) * AngleAxis(20, kRight) * AngleAxis(10, kForward);
+    EXPECT_LT(Angle(Euler(20, 30, 10), composed), 1e-3f);
+}
+
+TEST(Math, EulerRoundTripsIncludingNegativeAndLargeAngles) {
+    const Vec3 cases[] = {{10, 20, 30}, {-30, 200, 0}, {80, -45, 170}, {0, 359, 1}, {-89, 0, -10}};
+    for (const Vec3& e : cases) {
+        Quat q = Euler(e);
+        EXPECT_LT(Angle(Euler(ToEuler(q)), q), 1e-2f) << e.x << " " << e.y << " " << e.z;
+        Vec3 back = ToEuler(q);
+        for (float a : {back.x, back.y, back.z}) {
+            EXPECT_GE(a, 0.0f);
+            EXPECT_LT(a, 360.0f);
+        }
+    }
+}
+
+TEST(Math, LookRotationKeepsWorldUpAndHandlesStraightUp) {
+    Quat q = LookRotation({1, 1, 0});
+    ExpectNear(q * kForward, glm::normalize(Vec3{1, 1, 0}));
+    EXPECT_NEAR((q * kRight).y, 0.0f, 1e-5);  // no roll
+    Quat up = LookRotation({0, 1, 0});
+    ExpectNear(up * kForward, {0, 1, 0});
+}
+
+TEST(Math, AnglesAndInterpolation) {
+    EXPECT_FLOAT_EQ(DeltaAngle(350, 10), 20);
+    EXPECT_FLOAT_EQ(DeltaAngle(10, 350), -20);
+    EXPECT_FLOAT_EQ(LerpAngle(350, 10, 0.5f), 360);
+    EXPECT_FLOAT_EQ(Lerp(0, 10, 2.0f), 10);
+    EXPECT_FLOAT_EQ(MoveTowards(0, 1, 0.25f), 0.25f);
+    EXPECT_LT(Angle(Slerp(Euler(0, 0, 0), Euler(0, 90, 0), 0.5f), Euler(0, 45, 0)), 1e-3f);
+}
+
+TEST(Transform, WorldAndLocalPosesUnderRotatedScaledParent) {
+    Runtime rt;
+    SceneObject* parent = SceneObject::Create("P");
+    parent->GetTransform().SetPosition({10, 0, 0});
+    parent->GetTransform().SetEulerAngles({0, 90, 0});
+    parent->GetTransform().SetLocalScale(Vec3{2});
+    SceneObject* child = SceneObject::Create("C", parent);
+    child->GetTransform().SetLocalPosition({0, 0, 1});
+    ExpectNear(child->GetTransform().Position(), {12, 0, 0});
+    child->GetTransform().SetPosition({10, 4, 0});
+    ExpectNear(child->GetTransform().LocalPosition(), {0, 2, 0});
+    // Reparenting keeps the world pose.
+    child->SetParent(nullptr);
+    ExpectNear(child->GetTransform().Position(), {10, 4, 0});
+    ExpectNear(child->GetTransform().LossyScale(), Vec3{2});
+    child->GetTransform().LookAt({10, 4, 5});
+    ExpectNear(child->GetTransform().Forward(), {0, 0, 1});
+    child->GetTransform().Rotate(kUp, 90);
+    ExpectNear(child->GetTransform().Forward(), {1, 0, 0});
+}
+
+TEST(Random, SeedRepeatsAndRangesHoldTheirEnds) {
+    Random::Seed(42);
+    float a = Random::Range(0.0f, 1.0f);
+    Random::Seed(42);
+    EXPECT_EQ(a, Random::Range(0.0f, 1.0f));
+    for (int i = 0; i < 10000; ++i) {
+        float f = Random::Range(2.0f, 3.0f);
+        ASSERT_GE(f, 2.0f);
+        ASSERT_LE(f, 3.0f);
+        int n = Random::Range(0, 7);
+        ASSERT_GE(n, 0);
+        ASSERT_LT(n, 7);
+    }
+    EXPECT_EQ(Random::Range(5, 5), 5);
+}
+
+TEST(Noise, StaysInUnitRangeAndIsSmooth) {
+    float previous = PerlinNoise(0.0f, 0.3f);
+    for (int i = 1; i < 2000; ++i) {
+        float v = PerlinNoise(i * 0.01f, 0.3f);
+        ASSERT_GE(v, 0.0f);
+        ASSERT_LE(v, 1.0f);
+        ASSERT_LT(std::fabs(v - previous), 0.05f);
+        previous = v;
+    }
+}
+
+TEST(Input, AxesDownUpAndTapsWithinOneFrame) {
+    InputState in;
+    in.SetKey(KeyCode::W, true);
+    in.SetKey(KeyCode::A, true);
+    in.AddMouseMotion({10, -20});
+    in.AddWheel(2);
+    in.BeginFrame();
+    EXPECT_EQ(in.GetAxisRaw("Vertical"), 1);
+    EXPECT_EQ(in.GetAxisRaw("Horizontal"), -1);
+    EXPECT_FLOAT_EQ(in.GetAxisRaw("Mouse X"), 1.0f);
+    EXPECT_FLOAT_EQ(in.GetAxisRaw("Mouse Y"), 2.0f);  // moving up the screen is positive
+    EXPECT_FLOAT_EQ(in.GetAxisRaw("Mouse ScrollWheel"), 0.2f);
+    EXPECT_TRUE(in.GetKeyDown(KeyCode::W));
+    EXPECT_TRUE(in.AnyKeyDown());
+    in.BeginFrame();
+    EXPECT_FALSE(in.GetKeyDown(KeyCode::W));
+    EXPECT_TRUE(in.GetKey(KeyCode::W));
+    EXPECT_EQ(in.GetAxisRaw("Mouse X"), 0);
+    // Opposite keys cancel; a tap between frames is down and held for one frame.
+    in.SetKey(KeyCode::S, true);
+    in.SetMouseButton(0, true);
+    in.SetMouseButton(0, false);
+    in.BeginFrame();
+    EXPECT_EQ(in.GetAxisRaw("Vertical"), 0);
+    EXPECT_TRUE(in.GetMouseButtonDown(0));
+    EXPECT_TRUE(in.GetMouseButtonUp(0));
+    in.BeginFrame();
+    EXPECT_FALSE(in.GetMouseButton(0));
+}
+
+TEST(Input, GamepadStickDeadZoneAndInvertedSecondAxis) {
+    struct Case {
+        Vec2 stick;
+        float horizontal, vertical;
+    };
+    const Case cases[] = {{{0.18f, -0.18f}, 0, 0}, {{0.5f, -0.5f}, 0.5f, 0.5f}, {{-1, 1}, -1, -1}};
+    for (const Case& c : cases) {
+        InputState in;
+        in.SetStick(c.stick);
+        in.BeginFrame();
+        EXPECT_FLOAT_EQ(in.GetAxisRaw("Horizontal"), c.horizontal);
+        EXPECT_FLOAT_EQ(in.GetAxisRaw("Vertical"), c.vertical);
+    }
+    EXPECT_EQ(KeyFromName("Space"), KeyCode::Space);
+    EXPECT_EQ(KeyFromName("tab"), KeyCode::Tab);
+    EXPECT_FALSE(KeyFromName("hyperspace").has_value());
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,98 @@
+#include "tests/core/Recorder.h"
+
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+
+namespace kv::test {
+namespace {
+
+struct TwoScenes : World {
+    TwoScenes() {
+        AddScene("First", R"({"name": "First", "objects": [
+          {"name": "Keeper", "components": [{"type": "Recorder", "label": "K"}]},
+          {"name": "Local", "components": [{"type": "Recorder", "label": "L1"}]}]})");
+        // Enough objects that a background load takes several frames.
+        std::string many = R"({"name": "Second", "objects": [{"name": "Local", "components": [{"type": "Recorder", "label": "L2"}]})";
+        for (int i = 0; i < 40; ++i) many += R"(, {"name": "Filler )" + std::to_string(i) + R"("})";
+        AddScene("Second", many + "]}");
+        provider.SetObjectsPerStep(5);
+    }
+};
+
+TEST(Scenes, LoadReplacesAtEndOfFrameAndNotifies) {
+    TwoScenes w;
+    std::vector<std::string> loaded;
+    w.runtime.AddSceneLoadedListener([&](Scene& s) { loaded.push_back(s.Name()); });
+    w.runtime.LoadSceneNow("First");
+    w.Frames(1);
+    Journal().clear();
+    ASSERT_TRUE(SceneManager::LoadScene(1));
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "First");  // not before the frame ends
+    w.Frames(1);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Second");
+    EXPECT_EQ(w.runtime.ActiveScene()->BuildIndex(), 1);
+    EXPECT_THAT(loaded, ElementsAre("First", "Second"));
+    // The old scene's components were updated in that frame, then torn down, then the new one woke.
+    EXPECT_THAT(Journal(), ElementsAre("K:Update", "L1:Update", "K:OnDisable", "L1:OnDisable", "K:OnDestroy",
+                                       "L1:OnDestroy", "L2:Awake", "L2:OnEnable"));
+}
+
+TEST(Scenes, UnknownSceneIsRefusedAndNothingChanges) {
+    TwoScenes w;
+    w.runtime.LoadSceneNow("First");
+    EXPECT_FALSE(SceneManager::LoadScene("Nowhere"));
+    EXPECT_FALSE(SceneManager::LoadScene(7));
+    EXPECT_EQ(SceneManager::LoadSceneAsync("Nowhere"), nullptr);
+    w.Frames(1);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "First");
+}
+
+TEST(Scenes, BackgroundLoadHoldsAt90PercentUntilActivationIsAllowed) {
+    TwoScenes w;
+    w.runtime.LoadSceneNow("First");
+    auto op = SceneManager::LoadSceneAsync("Second");
+    ASSERT_TRUE(op);
+    op->allowSceneActivation = false;
+    std::vector<float> progress;
+    for (int i = 0; i < 20; ++i) {
+        w.Frames(1);
+        progress.push_back(op->progress);
+    }
+    // Rises over several frames, never past 0.9 while held.
+    EXPECT_GT(progress.front(), 0.0f);
+    EXPECT_LT(progress[1], 0.9f);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_FLOAT_EQ(progress.back(), 0.9f);
+    EXPECT_FALSE(op->isDone);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "First");
+    op->allowSceneActivation = true;
+    w.Frames(1);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_FLOAT_EQ(op->progress, 1.0f);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Second");
+    EXPECT_EQ(w.runtime.ActiveScene()->ObjectCount(), 41u);
+}
+
+TEST(Scenes, SurvivorsOutliveSceneLoads) {
+    TwoScenes w;
+    w.runtime.LoadSceneNow("First");
+    SceneObject* keeper = w.runtime.ActiveScene()->FindPath("Keeper");
+    SceneObject::DontDestroyOnLoad(keeper);
+    ObjectRef keeperRef = keeper;
+    ObjectRef localRef = w.runtime.ActiveScene()->FindPath("Local");
+    SceneManager::LoadScene("Second");
+    w.Frames(1);
+    SceneManager::LoadScene("First");
+    w.Frames(1);
+    EXPECT_TRUE(keeperRef);
+    EXPECT_FALSE(localRef);
+    EXPECT_TRUE(keeperRef->ActiveInHierarchy());
+    EXPECT_TRUE(Entries("K:OnDestroy").empty());
+    EXPECT_EQ(Entries("K:Awake").size(), 2u);  // the survivor plus the new scene's own Keeper
+    EXPECT_EQ(SceneObject::Find("Keeper") != nullptr, true);
+}
+
+}  // namespace
+}  // namespace kv::test
