@@ -4,6 +4,8 @@
 
 #include "engine/core/Handle.h"
 
+#include <cstddef>
+
 namespace kv {
 
 template <class T>
