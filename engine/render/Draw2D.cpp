@@ -1,0 +1,57 @@
+#include "engine/render/Draw2D.h"
+
+#include "engine/core/SceneObject.h"  // Runtime.h needs it complete
+#include "engine/core/Runtime.h"
+#include "engine/render/RenderSystem.h"
+
+namespace kv {
+
+Rect Rect::Intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.XMax(), b.XMax()), y1 = std::min(a.YMax(), b.YMax());
+    return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+Draw2D* Draw2D::Active() {
+    if (!Runtime::HasCurrent()) return nullptr;
+    auto* system = Runtime::Current().FindSystem<RenderSystem>();
+    return system ? &system->Overlay() : nullptr;
+}
+
+void Draw2D::AddRect(const Texture* texture, const Rect& pixels, const Rect& uv, Color color) {
+    std::array<Vec2, 4> corners{Vec2{pixels.x, pixels.y}, Vec2{pixels.x, pixels.YMax()},
+                                Vec2{pixels.XMax(), pixels.YMax()}, Vec2{pixels.XMax(), pixels.y}};
+    std::array<Vec2, 4> uvs{Vec2{uv.x, uv.y}, Vec2{uv.x, uv.YMax()}, Vec2{uv.XMax(), uv.YMax()},
+                            Vec2{uv.XMax(), uv.y}};
+    AddQuad(texture, corners, uvs, color);
+}
+
+void Draw2D::AddQuad(const Texture* texture, const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uvs,
+                     Color color) {
+    if (color.a <= 0) return;
+    Quad2D q;
+    q.texture = texture;
+    q.corners = corners;
+    q.uvs = uvs;
+    q.color = color;
+    q.clip = clipStack_.empty() ? -1 : clipStack_.back();
+    quads_.push_back(q);
+}
+
+void Draw2D::PushClip(const Rect& pixels) {
+    Rect clip = clipStack_.empty() ? pixels : Rect::Intersect(clips_[clipStack_.back()], pixels);
+    clips_.push_back(clip);
+    clipStack_.push_back(static_cast<int>(clips_.size()) - 1);
+}
+
+void Draw2D::PopClip() {
+    if (!clipStack_.empty()) clipStack_.pop_back();
+}
+
+void Draw2D::Clear() {
+    quads_.clear();
+    clips_.clear();
+    clipStack_.clear();
+}
+
+}  // namespace kv

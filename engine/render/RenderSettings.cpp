@@ -1,0 +1,45 @@
+#include "engine/render/RenderSettings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace kv {
+
+namespace {
+std::vector<RenderSettings*>& EnabledList() {
+    static std::vector<RenderSettings*> settings;
+    return settings;
+}
+}  // namespace
+
+void RenderSettings::Describe(Fields<RenderSettings>& f) {
+    f.Field("fog", &RenderSettings::fog);
+    f.Field("fogMode", &RenderSettings::fogMode);
+    f.Field("fogColor", &RenderSettings::fogColor);
+    f.Field("fogDensity", &RenderSettings::fogDensity);
+    f.Field("fogStartDistance", &RenderSettings::fogStartDistance);
+    f.Field("fogEndDistance", &RenderSettings::fogEndDistance);
+    f.Field("ambientLight", &RenderSettings::ambientLight);
+}
+
+void RenderSettings::OnEnable() { EnabledList().push_back(this); }
+void RenderSettings::OnDisable() { std::erase(EnabledList(), this); }
+RenderSettings* RenderSettings::Active() { return EnabledList().empty() ? nullptr : EnabledList().back(); }
+
+float RenderSettings::FogFactor(float distance) const {
+    if (!fog) return 1;
+    switch (fogMode) {
+        case FogMode::Linear:
+            if (fogEndDistance <= fogStartDistance) return distance >= fogEndDistance ? 0.0f : 1.0f;
+            return Clamp01((fogEndDistance - distance) / (fogEndDistance - fogStartDistance));
+        case FogMode::Exponential: return Clamp01(std::exp(-fogDensity * distance));
+        case FogMode::ExponentialSquared: {
+            float d = fogDensity * distance;
+            return Clamp01(std::exp(-d * d));
+        }
+    }
+    return 1;
+}
+
+}  // namespace kv

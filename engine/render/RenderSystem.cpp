@@ -1,0 +1,128 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderSettings.h"
+
+#include <algorithm>
+
+namespace kv {
+
+namespace {
+std::vector<WorldQuadSource*>& Sources() {
+    static std::vector<WorldQuadSource*> sources;
+    return sources;
+}
+}  // namespace
+
+void WorldQuadSource::Register(WorldQuadSource* source) {
+    if (std::find(Sources().begin(), Sources().end(), source) == Sources().end()) Sources().push_back(source);
+}
+void WorldQuadSource::Unregister(WorldQuadSource* source) { std::erase(Sources(), source); }
+const std::vector<WorldQuadSource*>& WorldQuadSource::All() { return Sources(); }
+
+RenderSystem::RenderSystem() : backend_(RenderBackend::Create()) {}
+RenderSystem::~RenderSystem() = default;
+
+bool RenderSystem::InitGraphics(std::string* error) { return backend_->Init(error); }
+
+void RenderSystem::Render() {
+    stats_ = RenderStats{};
+    BuildPlan(plan_, stats_);
+    stats_.overlayQuads = static_cast<int>(overlay_.Quads().size());
+    backend_->Draw(plan_, overlay_, stats_);
+    overlay_.Clear();
+}
+
+int RenderSystem::SelectLights(const Bounds& worldBounds, std::span<const Light* const> lights,
+                               std::array<int, 8>& out, int* dropped) {
+    // Keep the strongest kMaxLightsPerObject in a small sorted array (insertion): light lists
+    // are short and this runs for every object every frame.
+    std::array<float, kMaxLightsPerObject> scores{};
+    int count = 0;
+    for (size_t i = 0; i < lights.size(); ++i) {
+        float score = lights[i]->Influence(worldBounds);
+        if (score <= 0) continue;
+        if (count == kMaxLightsPerObject) {
+            if (dropped) ++*dropped;
+            if (score <= scores[count - 1]) continue;
+            --count;  // the weakest makes room
+        }
+        int at = count;
+        while (at > 0 && scores[at - 1] < score) {
+            scores[at] = scores[at - 1];
+            out[at] = out[at - 1];
+            --at;
+        }
+        scores[at] = score;
+        out[at] = static_cast<int>(i);
+        ++count;
+    }
+    return count;
+}
+
+void RenderSystem::BuildPlan(FramePlan& plan, RenderStats& stats) {
+    plan.opaque.clear();
+    plan.transparent.clear();
+    plan.worldQuads.clear();
+    plan.lights.clear();
+    plan.screen = Camera::ScreenSize();
+    Camera* camera = Camera::Rendering();
+    plan.hasCamera = camera != nullptr;
+    if (!camera) return;
+    plan.view = camera->ViewMatrix();
+    plan.projection = camera->ProjectionMatrix();
+    plan.cameraPosition = camera->GetTransform().Position();
+    plan.clearColor = camera->backgroundColor;
+
+    plan.fog = FogParams{};
+    plan.ambient = Color{0.2f, 0.2f, 0.2f, 1};
+    if (RenderSettings* settings = RenderSettings::Active()) {
+        plan.ambient = settings->ambientLight;
+        if (settings->fog) {
+            plan.fog.mode = static_cast<int>(settings->fogMode);
+            plan.fog.color = settings->fogColor;
+            plan.fog.density = settings->fogDensity;
+            plan.fog.start = settings->fogStartDistance;
+            plan.fog.end = settings->fogEndDistance;
+        }
+    }
+
+    for (Light* light : Light::AllEnabled())
+        if (light->intensity > 0) plan.lights.push_back(light);
+
+    Mat4 viewProjection = plan.projection * plan.view;
+    for (MeshRenderer* renderer : MeshRenderer::AllEnabled()) {
+        const Mesh* mesh = renderer->mesh;
+        if (!mesh || mesh->indices.empty()) continue;
+        const Material* material = renderer->SharedMaterial();
+        DrawItem item;
+        item.mesh = mesh;
+        item.material = material;
+        item.model = renderer->GetTransform().LocalToWorld();
+        Bounds bounds = mesh->GetBounds().Transformed(item.model);
+        // Cull against the view frustum with the box's bounding sphere.
+        Vec4 clip = viewProjection * Vec4(bounds.Center(), 1);
+        float radius = glm::length(bounds.Extents());
+        item.distance = glm::length(bounds.Center() - plan.cameraPosition);
+        if (clip.w < -radius) continue;  // wholly behind the camera
+        if (item.distance - radius > camera->farClipPlane) continue;
+        item.lightCount = SelectLights(bounds, plan.lights, item.lights, &stats.lightsDropped);
+        if (material && material->IsTransparent()) plan.transparent.push_back(item);
+        else plan.opaque.push_back(item);
+    }
+    std::sort(plan.opaque.begin(), plan.opaque.end(),
+              [](const DrawItem& a, const DrawItem& b) {
+                  if (a.material != b.material) return a.material < b.material;
+                  return a.distance < b.distance;
+              });
+    std::stable_sort(plan.transparent.begin(), plan.transparent.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+    for (WorldQuadSource* source : WorldQuadSource::All()) source->EmitWorldQuads(plan.worldQuads);
+}
+
+}  // namespace kv

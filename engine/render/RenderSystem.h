@@ -1,0 +1,122 @@
+// The renderer: a forward renderer on OpenGL ES 3.0 / WebGL2.
+//
+// Each frame, Render() first plans the frame on the CPU (both builds): the camera, the enabled
+// lights, every visible MeshRenderer with the lights that affect it most (at most
+// kMaxLightsPerObject, chosen by Light::Influence; the rest are dropped for that object), opaque
+// draws sorted front to back and transparent ones back to front, and the world-space quads of the
+// WorldQuadSources (world text). In the web build it then draws that plan, then the Draw2D
+// overlay, and clears the overlay. Headless it stops after the plan: nothing else changes.
+//
+// Wiring: add the RenderSystem to the runtime after every system that records into Draw2D (the
+// interface), and in the web build call InitGraphics() once the GL context is current and before
+// the first frame: every shader is built there and never later.
+#pragma once
+
+#include "engine/core/SceneObject.h"  // Runtime.h needs it complete
+#include "engine/core/Runtime.h"
+#include "engine/math/Math.h"
+#include "engine/render/Draw2D.h"
+#include "engine/render/Mesh.h"
+
+#include <array>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace kv {
+
+class Camera;
+class Light;
+class Material;
+class Texture;
+
+// A textured quad in world space, drawn with the transparent objects (alpha-blended, unlit, fogged).
+struct WorldQuad {
+    const Texture* texture = nullptr;  // null: white
+    std::array<Vec3, 4> corners{};      // bottom-left, top-left, top-right, bottom-right
+    std::array<Vec2, 4> uvs{};
+    Color color{1};
+};
+
+// Something that emits world quads each frame while registered (WorldText does).
+class WorldQuadSource {
+public:
+    virtual ~WorldQuadSource() = default;
+    virtual void EmitWorldQuads(std::vector<WorldQuad>& out) = 0;
+
+    static void Register(WorldQuadSource* source);
+    static void Unregister(WorldQuadSource* source);
+    static const std::vector<WorldQuadSource*>& All();
+};
+
+struct DrawItem {
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;
+    Mat4 model{1};
+    float distance = 0;  // from the camera, for sorting
+    std::array<int, 8> lights{};  // indices into FramePlan::lights
+    int lightCount = 0;
+};
+
+struct FogParams {
+    int mode = 0;  // 0 none, else FogMode
+    Color color{0};
+    float density = 0, start = 0, end = 0;
+};
+
+struct FramePlan {
+    bool hasCamera = false;
+    Vec2 screen{0};
+    Mat4 view{1}, projection{1};
+    Vec3 cameraPosition{0};
+    Color clearColor{0, 0, 0, 1};
+    FogParams fog;
+    Color ambient{0};
+    std::vector<const Light*> lights;
+    std::vector<DrawItem> opaque;
+    std::vector<DrawItem> transparent;
+    std::vector<WorldQuad> worldQuads;
+};
+
+struct RenderStats {
+    int drawCalls = 0;
+    int triangles = 0;
+    int overlayQuads = 0;
+    int lightsDropped = 0;  // object-light pairs beyond the per-object limit
+};
+
+class RenderBackend;
+
+class RenderSystem : public EngineSystem {
+public:
+    static constexpr int kMaxLightsPerObject = 8;
+
+    RenderSystem();
+    ~RenderSystem() override;
+
+    // Web build: builds every shader on the current GL context. False and *error on failure.
+    // Headless: does nothing and returns true.
+    bool InitGraphics(std::string* error);
+
+    void Render() override;
+
+    Draw2D& Overlay() { return overlay_; }
+    const FramePlan& LastPlan() const { return plan_; }
+    const RenderStats& LastStats() const { return stats_; }
+
+    // Plans a frame from the enabled components (see above).
+    static void BuildPlan(FramePlan& plan, RenderStats& stats);
+    // Picks up to kMaxLightsPerObject lights for an object, strongest influence first. Writes
+    // indices into `lights` and returns how many; lights with no influence are never picked.
+    static int SelectLights(const Bounds& worldBounds, std::span<const Light* const> lights,
+                            std::array<int, 8>& out, int* dropped = nullptr);
+
+private:
+    Draw2D overlay_;
+    FramePlan plan_;
+    RenderStats stats_;
+    std::unique_ptr<RenderBackend> backend_;
+};
+
+}  // namespace kv
