@@ -1,0 +1,37 @@
+// Renders the engine's voices with Web Audio nodes in the browser (web build only).
+//
+// Each voice is mirrored onto its own small graph: an AudioBufferSourceNode playing the clip's
+// buffer (made once per clip from the PCM the engine holds), two GainNodes carrying the left and
+// right gains, and a ChannelMergerNode into the master GainNode. The master runs at half the master
+// volume into a WaveShaperNode whose curve is SoftLimit(2u): the same output as AudioMixer, without
+// any sample work on the main thread. Pause stops a voice's node; resuming starts a new one at the
+// logical position. The AudioContext is made on first use (or taken from Module.kvAudioContext if
+// the page made one) and resumed on the first pointer or key event if the browser suspended it.
+#pragma once
+
+#include "engine/audio/AudioBackend.h"
+
+#include <unordered_map>
+#include <unordered_set>
+
+namespace kv {
+
+class WebAudioBackend : public AudioBackend {
+public:
+    WebAudioBackend();
+    ~WebAudioBackend() override;
+    void Submit(std::span<const VoiceFrame> voices, float masterVolume) override;
+
+private:
+    struct Mirror {
+        uint32_t generation = 0;
+        bool sounding = false;  // a node exists in the browser
+        float rate = 1, left = 1, right = 1;
+    };
+    bool available_ = false;
+    float master_ = -1;
+    std::unordered_map<uint32_t, Mirror> mirrors_;
+    std::unordered_set<uint32_t> uploaded_;
+};
+
+}  // namespace kv
