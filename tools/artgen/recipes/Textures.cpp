@@ -100,8 +100,8 @@ Image Metal(std::uint32_t seed, Color paint, float rust, float brushed) {
         float brush = n.Value(u * 2, v * 160, 2, 160);
         Color c = paint.Scaled(0.85f + 0.25f * brushed * (brush - 0.5f) + 0.1f * n.Fbm(u * 4, v * 4, 3, 4, 4));
         float r = n.Fbm(u * 5 + 3, v * 5, 5, 5, 5);
-        float patch = SmoothStep(0.70f - rust * 0.14f, 0.75f - rust * 0.14f, r + 0.08f * (fine - 0.5f));
         float fine = n.Value(u * 64, v * 64, 64, 64);
+        float patch = SmoothStep(0.70f - rust * 0.14f, 0.75f - rust * 0.14f, r + 0.08f * (fine - 0.5f));
         Color rustC = Lerp(Color::Rgb(0.32f, 0.13f, 0.05f), Color::Rgb(0.58f, 0.30f, 0.12f), fine);
         c = Lerp(c, rustC, patch);
         // Chipped paint edge: a dark rim around each rust patch.
