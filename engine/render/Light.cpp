@@ -14,7 +14,7 @@ std::vector<Light*>& EnabledList() {
 }  // namespace
 
 void Light::Describe(Fields<Light>& f) {
-    f.Field("type", &Light::type);
+    f.Field("lightType", &Light::type);  // "type" names the component in scene data
     f.Field("color", &Light::color);
     f.Field("intensity", &Light::intensity);
     f.Field("range", &Light::range);

@@ -1,0 +1,82 @@
+// Font: a TrueType face (stb_truetype) with metrics for layout and a glyph atlas baked on demand.
+//
+// Metrics are in ems (1 = the font size): y up from the baseline. The atlas is a 1024 x 1024
+// RGBA texture (white, coverage in alpha) holding glyphs rasterised at kBakePixels per em; it is
+// sampled with mipmaps, so one bake serves every drawn size. Glyphs are added when first drawn.
+#pragma once
+
+#include "engine/core/Asset.h"
+#include "engine/math/Math.h"
+#include "engine/render/Draw2D.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace kv {
+
+class AssetCatalog;
+class Texture;
+
+struct GlyphMetrics {
+    float advance = 0;          // ems
+    Vec2 boxMin{0}, boxMax{0};  // the outline's box, ems, relative to the pen on the baseline
+    bool empty = true;          // no outline (space)
+};
+
+// A baked glyph: where it lies in the atlas and where its picture goes relative to the pen.
+struct AtlasGlyph {
+    Rect uv;                     // 0..1 of the atlas, bottom-left origin
+    Vec2 offset{0}, size{0};     // ems: the picture's bottom-left relative to the pen, and its size
+    bool valid = false;          // false: nothing to draw (empty glyph or full atlas)
+};
+
+class Font : public Asset {
+public:
+    static constexpr const char* kKindName = "font";
+    static constexpr int kBakePixels = 64;
+    static constexpr int kAtlasSize = 1024;
+
+    Font();
+    ~Font() override;
+
+    // Takes a TTF/OTF file's bytes. Checks the table directory before stb_truetype sees the data,
+    // so a broken or foreign file is refused with a reason rather than read out of bounds.
+    bool Load(std::vector<uint8_t> bytes, std::string* error);
+    bool Loaded() const { return loaded_; }
+
+    float Ascent() const { return ascent_; }   // ems, positive
+    float Descent() const { return descent_; } // ems, negative
+    float LineGap() const { return lineGap_; }
+    float LineHeight() const { return ascent_ - descent_ + lineGap_; }
+
+    bool HasGlyph(uint32_t codepoint) const;
+    // Metrics of the glyph that will stand for `codepoint` (see Resolve).
+    GlyphMetrics Metrics(uint32_t codepoint) const;
+    float Kerning(uint32_t left, uint32_t right) const;  // ems
+    // The codepoint actually drawn: itself if the font has it, else a plain stand-in (’ -> ',
+    // “ ” -> ", – — -> -, no-break space -> space), else '?'.
+    uint32_t Resolve(uint32_t codepoint) const;
+
+    // Bakes on first use. Mutates the atlas texture.
+    const AtlasGlyph& Glyph(uint32_t codepoint);
+    Texture* Atlas() const { return atlas_.get(); }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<Texture> atlas_;
+    std::map<uint32_t, AtlasGlyph> glyphs_;
+    int penX_ = 1, penY_ = 1, rowHeight_ = 0;  // atlas packing cursor (rows from the bottom)
+    bool atlasFullReported_ = false;
+    bool loaded_ = false;
+    float ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0;
+};
+
+// Loader for files under fonts/: false and *error when the bytes are not a usable font.
+bool LoadFont(const std::string& name, std::span<const uint8_t> ttf, AssetCatalog& catalog, std::string* error);
+
+}  // namespace kv

@@ -1,0 +1,296 @@
+// Render components in a running headless scene: light selection, camera conversions, materials,
+// frame planning and the overlay list.
+#include "engine/core/SceneLoader.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <string>
+
+namespace kv {
+namespace {
+
+struct World {
+    HeadlessPlatform platform{Vec2{1280, 720}};
+    Runtime runtime{&platform};
+    AssetCatalog catalog;
+    JsonSceneProvider provider{&catalog};
+    RenderSystem renderer;
+
+    World() {
+        RegisterRenderComponents();
+        RegisterBuiltinMeshes(catalog);
+        auto glass = std::make_unique<Material>();
+        glass->SetName("Glass");
+        glass->renderMode = RenderMode::Transparent;
+        catalog.Add(std::move(glass));
+        auto wall = std::make_unique<Material>();
+        wall->SetName("Wall");
+        catalog.Add(std::move(wall));
+        runtime.SetSceneProvider(&provider);
+        runtime.AddSystem(&renderer);
+    }
+    void Load(const std::string& json) {
+        provider.AddScene("S", json, "S.json");
+        ASSERT_TRUE(runtime.LoadSceneNow("S"));
+        runtime.Tick(1.0 / 60);
+    }
+    SceneObject* At(const char* path) { return runtime.ActiveScene()->FindPath(path); }
+};
+
+// Twelve point lights along +x, one unit apart, starting 1 unit from the box at the origin.
+std::string TwelveLights() {
+    std::string objects;
+    for (int i = 0; i < 12; ++i)
+        objects += R"({"name": "L)" + std::to_string(i) + R"(", "position": [)" + std::to_string(1.5 + i) +
+                   R"(, 0, 0], "components": [{"type": "Light", "lightType": 2, "range": 30, "intensity": 1}]},)";
+    return objects;
+}
+
+TEST(RenderPlan, EachObjectGetsItsEightStrongestLightsAndTheRestAreDropped) {
+    World w;
+    w.Load(R"({"name": "S", "objects": [)" + TwelveLights() + R"(
+      {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+      {"name": "Box", "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["Wall"]}]},
+      {"name": "Far", "position": [0, 0, 100], "components": [{"type": "Light", "lightType": 2, "range": 5}]}
+    ]})");
+    const FramePlan& plan = w.renderer.LastPlan();
+    ASSERT_TRUE(plan.hasCamera);
+    ASSERT_EQ(plan.opaque.size(), 1u);
+    const DrawItem& box = plan.opaque[0];
+    ASSERT_EQ(box.lightCount, RenderSystem::kMaxLightsPerObject);
+    std::vector<std::string> chosen;
+    for (int i = 0; i < box.lightCount; ++i) chosen.push_back(plan.lights[box.lights[i]]->Name());
+    EXPECT_EQ(chosen, (std::vector<std::string>{"L0", "L1", "L2", "L3", "L4", "L5", "L6", "L7"}));
+    EXPECT_EQ(w.renderer.LastStats().lightsDropped, 4);
+
+    // Switching the nearest four off lets the next four in; the out-of-range light never counts.
+    for (const char* name : {"L0", "L1", "L2", "L3"}) w.At(name)->GetComponent<Light>()->SetEnabled(false);
+    w.runtime.Tick(1.0 / 60);
+    const DrawItem& again = w.renderer.LastPlan().opaque[0];
+    ASSERT_EQ(again.lightCount, 8);
+    EXPECT_EQ(w.renderer.LastPlan().lights[again.lights[0]]->Name(), "L4");
+    EXPECT_EQ(w.renderer.LastPlan().lights[again.lights[7]]->Name(), "L11");
+}
+
+TEST(RenderPlan, LightsOutOfReachOrBehindASpotDoNotCount) {
+    World w;
+    w.Load(R"({"name": "S", "objects": [
+      {"name": "Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+      {"name": "Box", "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["Wall"]}]},
+      {"name": "Short", "position": [5, 0, 0], "components": [{"type": "Light", "lightType": 2, "range": 4}]},
+      {"name": "Dark", "position": [1, 0, 0], "components": [{"type": "Light", "lightType": 2, "intensity": 0}]},
+      {"name": "SpotAway", "position": [0, 0, -3], "rotation": [0, 180, 0],
+       "components": [{"type": "Light", "lightType": 0, "range": 20, "spotAngle": 30}]},
+      {"name": "SpotAt", "position": [0, 0, -3], "components": [{"type": "Light", "lightType": 0, "range": 20, "spotAngle": 30}]},
+      {"name": "Sun", "rotation": [50, 0, 0], "components": [{"type": "Light", "lightType": 1, "intensity": 0.1}]}
+    ]})");
+    const FramePlan& plan = w.renderer.LastPlan();
+    ASSERT_EQ(plan.opaque.size(), 1u);
+    std::vector<std::string> chosen;
+    for (int i = 0; i < plan.opaque[0].lightCount; ++i) chosen.push_back(plan.lights[plan.opaque[0].lights[i]]->Name());
+    std::sort(chosen.begin(), chosen.end());
+    EXPECT_EQ(chosen, (std::vector<std::string>{"SpotAt", "Sun"}));
+}
+
+TEST(RenderPlan, GlassIsDrawnBackToFrontAfterOpaqueObjects) {
+    World w;
+    w.Load(R"({"name": "S", "objects": [
+      {"name": "Camera", "components": [{"type": "Camera"}]},
+      {"name": "Near", "position": [0, 0, 3], "components": [{"type": "MeshRenderer", "mesh": "Quad", "materials": ["Glass"]}]},
+      {"name": "Far", "position": [0, 0, 9], "components": [{"type": "MeshRenderer", "mesh": "Quad", "materials": ["Glass"]}]},
+      {"name": "Mid", "position": [0, 0, 6], "components": [{"type": "MeshRenderer", "mesh": "Quad", "materials": ["Glass"]}]},
+      {"name": "Wall", "position": [0, 0, 20], "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["Wall"]}]},
+      {"name": "Behind", "position": [0, 0, -20], "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["Wall"]}]}
+    ]})");
+    const FramePlan& plan = w.renderer.LastPlan();
+    ASSERT_EQ(plan.opaque.size(), 1u) << "the box behind the camera is culled";
+    ASSERT_EQ(plan.transparent.size(), 3u);
+    EXPECT_FLOAT_EQ(plan.transparent[0].distance, 9);
+    EXPECT_FLOAT_EQ(plan.transparent[1].distance, 6);
+    EXPECT_FLOAT_EQ(plan.transparent[2].distance, 3);
+}
+
+TEST(CameraTest, ScreenToWorldAndBackRoundTrip) {
+    World w;
+    w.Load(R"({"name": "S", "objects": [
+      {"name": "Other", "components": [{"type": "Camera"}]},
+      {"name": "Player", "position": [3, 2, -7], "rotation": [20, 135, 0], "children": [
+        {"name": "Camera", "tag": "MainCamera", "position": [0, 1.6, 0], "rotation": [-10, 0, 0],
+         "components": [{"type": "Camera", "fieldOfView": 70}]}]}
+    ]})");
+    Camera* cam = Camera::Main();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(cam->Name(), "Camera") << "the tagged camera is the main one, not the first";
+    struct Case { Vec3 screen; } cases[] = {{{640, 360, 10}}, {{0, 0, 0.5f}}, {{1280, 720, 3}}, {{100, 650, 42}}};
+    for (const auto& c : cases) {
+        Vec3 world = cam->ScreenToWorldPoint(c.screen);
+        Vec3 back = cam->WorldToScreenPoint(world);
+        EXPECT_NEAR(back.x, c.screen.x, 1e-2f);
+        EXPECT_NEAR(back.y, c.screen.y, 1e-2f);
+        EXPECT_NEAR(back.z, c.screen.z, 1e-3f);
+        // The projection matrix agrees with the conversion: the point lands on the same pixel.
+        Vec4 clip = cam->ViewProjection() * Vec4(world, 1);
+        EXPECT_NEAR((clip.x / clip.w + 1) / 2 * 1280, c.screen.x, 0.05f);
+        EXPECT_NEAR((clip.y / clip.w + 1) / 2 * 720, c.screen.y, 0.05f);
+    }
+    Vec3 centre = cam->ScreenToWorldPoint({640, 360, 5});
+    Vec3 expected = cam->GetTransform().Position() + cam->GetTransform().Forward() * 5.0f;
+    EXPECT_NEAR(glm::length(centre - expected), 0, 1e-4f);
+    // The top of the screen is above the centre in the camera's own up direction.
+    Vec3 top = cam->ScreenToWorldPoint({640, 720, 5});
+    EXPECT_GT(glm::dot(top - centre, cam->GetTransform().Up()), 0);
+    EXPECT_LT(cam->WorldToScreenPoint(cam->GetTransform().Position() - cam->GetTransform().Forward()).z, 0);
+}
+
+TEST(MaterialTest, SharedMaterialChangesEveryRendererAndACopyChangesOnlyItsOwn) {
+    World w;
+    w.Load(R"({"name": "S", "objects": [
+      {"name": "A", "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["Wall"]}]},
+      {"name": "B", "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["Wall"]}]}
+    ]})");
+    auto* a = w.At("A")->GetComponent<MeshRenderer>();
+    auto* b = w.At("B")->GetComponent<MeshRenderer>();
+    Material* wall = w.catalog.Find<Material>("Wall");
+    ASSERT_EQ(a->SharedMaterial(), wall);
+    wall->SetColor(Material::kEmissionColor, Color{0, 1, 0, 1});
+    wall->EnableKeyword(Material::kEmissionKeyword);
+    EXPECT_EQ(b->SharedMaterial()->Emission(), (Color{0, 1, 0, 1}));
+
+    Material* own = a->GetMaterial();
+    EXPECT_NE(own, wall);
+    EXPECT_EQ(a->GetMaterial(), own) << "the copy is made once";
+    EXPECT_EQ(own->Emission(), (Color{0, 1, 0, 1})) << "the copy starts as the shared one";
+    own->SetColor("_Color", Color{1, 0, 0, 1});
+    own->DisableKeyword(Material::kEmissionKeyword);
+    EXPECT_EQ(wall->color, Color{1});
+    EXPECT_TRUE(wall->IsKeywordEnabled(Material::kEmissionKeyword));
+    EXPECT_EQ(b->SharedMaterial(), wall);
+    EXPECT_EQ(a->SharedMaterial(), own);
+}
+
+TEST(MaterialTest, ParametersAndKeywords) {
+    Material standard;
+    EXPECT_TRUE(standard.HasProperty(Material::kEmissionColor));
+    EXPECT_EQ(standard.Emission(), (Color{0, 0, 0, 1})) << "no emission until the keyword is on";
+    standard.SetColor(Material::kEmissionColor, Color{0, 3.5f, 0.5f, 3.5f});
+    EXPECT_EQ(standard.Emission(), (Color{0, 0, 0, 1}));
+    standard.EnableKeyword("_EMISSION");
+    EXPECT_EQ(standard.Emission(), (Color{0, 3.5f, 0.5f, 3.5f}));
+    EXPECT_LT(standard.AlphaCutoff(), 0);
+    standard.SetFloat(Material::kCutoff, 0.25f);
+    EXPECT_TRUE(standard.HasProperty("_cutoff"));
+    EXPECT_FLOAT_EQ(standard.AlphaCutoff(), 0.25f);
+    Material unlit(true);
+    EXPECT_FALSE(unlit.HasProperty(Material::kEmissionColor));
+}
+
+TEST(MaterialTest, LoadsFromJsonAndRefusesBadInput) {
+    AssetCatalog catalog;
+    auto tex = std::make_unique<Texture>();
+    tex->SetName("concrete");
+    catalog.Add(std::move(tex));
+    auto bytes = [](const std::string& s) { return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(s.data()), s.size()); };
+    std::string good = R"({"color": [0.5, 0.5, 0.5], "texture": "concrete", "tiling": [4, 2],
+        "mode": "Transparent", "emission": [0, 1, 0.133, 1], "keywords": ["_EMISSION"], "floats": {"_cutoff": 0.1}})";
+    std::string error;
+    ASSERT_TRUE(LoadMaterial("Slab", bytes(good), catalog, &error)) << error;
+    Material* m = catalog.Find<Material>("Slab");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->mainTexture, catalog.Find<Texture>("concrete"));
+    EXPECT_EQ(m->mainTextureScale, (Vec2{4, 2}));
+    EXPECT_TRUE(m->IsTransparent());
+    EXPECT_EQ(m->Emission(), (Color{0, 1, 0.133f, 1}));
+    EXPECT_EQ(m->color, (Color{0.5f, 0.5f, 0.5f, 1}));
+
+    const char* bad[] = {"", "[1, 2]", "{\"color\": \"red\"}", "{\"texture\": \"missing\"}", "{\"mode\": \"Glass\"}",
+                         "{\"shader\": \"Toon\"}", "{\"colour\": [1, 1, 1]}", "{not json"};
+    for (const char* text : bad) {
+        error.clear();
+        EXPECT_FALSE(LoadMaterial("Bad", bytes(text), catalog, &error)) << text;
+        EXPECT_NE(error.find("material \"Bad\""), std::string::npos) << error;
+    }
+    EXPECT_EQ(catalog.Find<Material>("Bad"), nullptr);
+}
+
+TEST(TextureTest, DecodesPngBottomRowFirstAndRefusesGarbage) {
+    // 2 x 2: top row red, green; bottom row blue, white.
+    const uint8_t pixels[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    std::vector<uint8_t> png;
+    auto collect = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<uint8_t>*>(context);
+        out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+    };
+    ASSERT_TRUE(stbi_write_png_to_func(collect, &png, 2, 2, 4, pixels, 8));
+    AssetCatalog catalog;
+    std::string error;
+    ASSERT_TRUE(LoadTexture("ui/button", png, catalog, &error, true));
+    Texture* t = catalog.Find<Texture>("ui/button");
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->Width(), 2);
+    EXPECT_EQ(t->Pixels()[2], 255) << "pixel (0, 0) is the bottom-left one: blue";
+    EXPECT_EQ(t->Pixels()[0], 0);
+    EXPECT_NE(catalog.Find<Sprite>("ui/button"), nullptr);
+
+    const uint8_t garbage[] = {0x89, 'P', 'N', 'G', 1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_FALSE(LoadTexture("broken", garbage, catalog, &error));
+    EXPECT_NE(error.find("broken"), std::string::npos);
+    EXPECT_FALSE(LoadTexture("empty", {}, catalog, &error));
+    EXPECT_EQ(catalog.Find<Texture>("broken"), nullptr);
+}
+
+TEST(OverlayTest, ClipsNestAndTheListEmptiesEachFrame) {
+    EXPECT_EQ(Draw2D::Active(), nullptr) << "no runtime, no overlay";
+    World w;
+    w.Load(R"({"name": "S", "objects": []})");
+    Draw2D* draw = Draw2D::Active();
+    ASSERT_EQ(draw, &w.renderer.Overlay());
+    draw->PushClip(Rect{0, 0, 100, 100});
+    draw->PushClip(Rect{50, 50, 100, 100});
+    draw->AddRect(nullptr, Rect{0, 0, 10, 10}, Color{1});
+    draw->PopClip();
+    draw->AddRect(nullptr, Rect{0, 0, 10, 10}, Color{1, 1, 1, 0});  // invisible: not recorded
+    draw->AddRect(nullptr, Rect{0, 0, 10, 10}, Color{1});
+    draw->PopClip();
+    draw->AddRect(nullptr, Rect{0, 0, 10, 10}, Color{1});
+    ASSERT_EQ(draw->Quads().size(), 3u);
+    const Rect& inner = draw->Clips()[draw->Quads()[0].clip];
+    EXPECT_EQ(inner.x, 50);
+    EXPECT_EQ(inner.width, 50);
+    EXPECT_EQ(draw->Clips()[draw->Quads()[1].clip].width, 100);
+    EXPECT_EQ(draw->Quads()[2].clip, -1);
+    w.runtime.Tick(1.0 / 60);
+    EXPECT_EQ(w.renderer.LastStats().overlayQuads, 3);
+    EXPECT_TRUE(draw->Quads().empty());
+}
+
+TEST(RenderSettingsTest, FogFactorsByMode) {
+    RenderSettings s;
+    EXPECT_FLOAT_EQ(s.FogFactor(50), 1) << "fog off";
+    s.fog = true;
+    s.fogMode = FogMode::Linear;
+    s.fogStartDistance = 10;
+    s.fogEndDistance = 30;
+    EXPECT_FLOAT_EQ(s.FogFactor(5), 1);
+    EXPECT_FLOAT_EQ(s.FogFactor(20), 0.5f);
+    EXPECT_FLOAT_EQ(s.FogFactor(40), 0);
+    s.fogMode = FogMode::Exponential;
+    s.fogDensity = 0.1f;
+    EXPECT_NEAR(s.FogFactor(10), std::exp(-1.0f), 1e-6f);
+    s.fogMode = FogMode::ExponentialSquared;
+    EXPECT_NEAR(s.FogFactor(10), std::exp(-1.0f), 1e-6f);
+}
+
+}  // namespace
+}  // namespace kv
