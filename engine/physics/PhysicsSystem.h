@@ -8,10 +8,12 @@
 // previous frame (exits first, then enters). So an overlap caused by a move in frame N's Update
 // is reported at the start of frame N+1, before any Update of that frame.
 //
-// Ending overlaps early: when a collider is disabled, its object deactivated or destroyed, its
-// overlaps end at once and the components of the OTHER object (if still active) get
-// OnTriggerExit with it; the components of the object going away hear nothing. Trigger hooks reach
-// only components that are active and enabled.
+// Ending overlaps early: when a collider is disabled or its object deactivated, the next pass
+// reports the exit (unless it is back and still overlapping by then, as when a controller is
+// switched off and on within one frame). When its object is destroyed, the exit is reported at
+// once, while the collider still exists. Either way only components that are active and enabled
+// hear trigger events, so the side that went away hears nothing. (A collider that is deactivated
+// and then destroyed before the next pass ends its overlaps silently.)
 #pragma once
 
 #include "engine/core/Runtime.h"

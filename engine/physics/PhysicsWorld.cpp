@@ -130,7 +130,13 @@ void PhysicsWorld::Remove(Collider& collider) {
     entries_[index] = Entry{};
     free_.push_back(index);
     collider.proxy_ = -1;
-    // Overlaps with this collider end now; only the side that stays active hears of it.
+    // A collider that is only switched off keeps its pairs until the next trigger pass: if it is
+    // back by then (the controller's nudge disables and enables it within one Update) nothing is
+    // reported; otherwise the pass reports the exit. A collider whose object is being destroyed
+    // cannot wait, so the side that stays active hears of it now.
+    bool dying = false;
+    for (SceneObject* o = &collider.Object(); o; o = o->Parent()) dying = dying || o->IsDestroyed();
+    if (!dying) return;
     std::vector<Pair> ended;
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         if (it->trigger == &collider || it->other == &collider) {

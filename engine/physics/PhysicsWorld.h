@@ -34,7 +34,7 @@ public:
     static PhysicsWorld& Get();
 
     void Add(Collider& collider);
-    // Ends the collider's trigger overlaps (OnTriggerExit to the other side, see PhysicsSystem.h).
+    // Leaves the world; its trigger overlaps end as PhysicsSystem.h describes.
     void Remove(Collider& collider);
     // Re-reads one collider's pose.
     void Refresh(Collider& collider);
@@ -76,7 +76,10 @@ private:
         Handle triggerHandle;
         Collider* other;
         Handle otherHandle;
-        bool operator==(const Pair& p) const { return trigger == p.trigger && other == p.other; }
+        bool operator==(const Pair& p) const {
+            return trigger == p.trigger && other == p.other && triggerHandle == p.triggerHandle &&
+                   otherHandle == p.otherHandle;
+        }
     };
 
     static uint64_t Key(int x, int y, int z);

@@ -82,15 +82,23 @@ TEST(Trigger, DeactivatingOrDestroyingEndsTheOverlapForTheOtherSide) {
     w.body->GetTransform().SetPosition({5, 1.03f, 0});
     w.Frames(1);
     Events().clear();
+    // Off and on again within a frame (the controller's nudge): the overlap goes on.
+    w.body->SetEnabled(false);
+    w.body->SetEnabled(true);
+    w.Frames(2);
+    EXPECT_THAT(Events(), IsEmpty());
+    // Deactivated: the next pass ends the overlap; only the side still active hears of it.
     w.body->Object().SetActive(false);
+    w.Frames(1);
     EXPECT_THAT(Events(), ElementsAre("Zone exit Player/Player"));
     Events().clear();
     w.body->Object().SetActive(true);
     w.Frames(1);
     EXPECT_THAT(Events(), ElementsAre("Zone enter Player/Player", "Player enter Zone/Respawn"));
     Events().clear();
+    // Destroyed: reported while the collider still exists, at the end of the frame.
     SceneObject::Destroy(&w.zone->Object());
-    w.Frames(1);  // destruction happens at the end of the frame
+    w.Frames(1);
     EXPECT_THAT(Events(), ElementsAre("Player exit Zone/Respawn"));
     Events().clear();
     w.Frames(2);
