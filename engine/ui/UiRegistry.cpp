@@ -10,6 +10,7 @@ void RegisterUiComponents() {
         ComponentRegistry::Register<CanvasGroup>("CanvasGroup");
         ComponentRegistry::Register<Image>("Image");
         ComponentRegistry::Register<RawImage>("RawImage");
+        ComponentRegistry::Register<Text>("Text");
         ComponentRegistry::Register<Button>("Button");
         ComponentRegistry::Register<Slider>("Slider");
         ComponentRegistry::Register<EventTrigger>("EventTrigger");
