@@ -67,13 +67,21 @@ void AudioSystem::BeforeUpdate() {
 
 void AudioSystem::AfterUpdate() {
     frame_.clear();
-    const AudioListener::Pose ear = AudioListener::CurrentPose();
-    const Quat toEar = glm::inverse(ear.rotation);
+    // The listener is looked up only when a positional voice needs it: without a listener the
+    // fallback searches the scene for the main camera.
+    bool haveEar = false;
+    AudioListener::Pose ear;
+    Quat toEar{kIdentity};
     for (const AudioSource* s : AudioSource::All()) {
         if (s->Voices().empty()) continue;
         float blend = Clamp01(s->spatialBlend);
         float distanceGain = 1, pan = 0;
         if (blend > 0) {
+            if (!haveEar) {
+                ear = AudioListener::CurrentPose();
+                toEar = glm::inverse(ear.rotation);
+                haveEar = true;
+            }
             Vec3 local = toEar * (s->GetTransform().Position() - ear.position);
             float distance = Length(local);
             distanceGain = AudioSource::RolloffGain(distance, s->minDistance, s->maxDistance);

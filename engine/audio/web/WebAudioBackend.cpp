@@ -13,8 +13,11 @@ EM_JS(int, kv_audio_js_init, (const float* curve, int curveLength), {
     if (globalThis.kvAudio) return 1;
     var AC = globalThis.AudioContext || globalThis.webkitAudioContext;
     if (!AC) return 0;
-    var ctx = Module.kvAudioContext || new AC();
-    Module.kvAudioContext = ctx;
+    var ctx = Module.kvAudioContext;
+    if (!ctx) {
+        try { ctx = new AC(); } catch (e) { console.warn("[WebAudio] " + e); return 0; }
+        Module.kvAudioContext = ctx;
+    }
     var master = ctx.createGain();
     master.gain.value = 0.5;
     var shaper = ctx.createWaveShaper();
@@ -22,7 +25,7 @@ EM_JS(int, kv_audio_js_init, (const float* curve, int curveLength), {
     shaper.oversample = "none";
     master.connect(shaper);
     shaper.connect(ctx.destination);
-    var resume = function() { if (ctx.state !== "running") ctx.resume(); };
+    var resume = function() { if (ctx.state !== "running") ctx.resume().catch(function() {}); };
     ["pointerdown", "keydown", "touchstart"].forEach(function(e) { document.addEventListener(e, resume, true); });
     resume();
     globalThis.kvAudio = { ctx: ctx, master: master, buffers: new Map(), voices: new Map() };
@@ -75,7 +78,7 @@ EM_JS(void, kv_audio_js_start, (int voiceId, int clipId, double offset, int loop
     K.voices.set(voiceId, { src: src, left: gl, right: gr, merger: merger });
 });
 
-EM_JS(void, kv_audio_js_update, (int voiceId, float rate, float left, float right), {
+EM_JS(void, kv_audio_js_update, (int voiceId, float rate, float left, float right, int loop), {
     var K = globalThis.kvAudio;
     var v = K.voices.get(voiceId);
     if (!v) return;
@@ -84,6 +87,7 @@ EM_JS(void, kv_audio_js_update, (int voiceId, float rate, float left, float righ
     v.left.gain.setTargetAtTime(left, now, 0.01);
     v.right.gain.setTargetAtTime(right, now, 0.01);
     v.src.playbackRate.setValueAtTime(rate, now);
+    v.src.loop = loop != 0;
 });
 
 EM_JS(void, kv_audio_js_master, (float gain), {
@@ -156,11 +160,13 @@ void WebAudioBackend::Submit(std::span<const VoiceFrame> voices, float masterVol
                               v.gainRight);
             m.sounding = true;
         } else if (m.sounding && (std::fabs(m.left - v.gainLeft) > kGainEpsilon ||
-                                  std::fabs(m.right - v.gainRight) > kGainEpsilon || m.rate != v.rate)) {
-            kv_audio_js_update(int(v.id), v.rate, v.gainLeft, v.gainRight);
+                                  std::fabs(m.right - v.gainRight) > kGainEpsilon || m.rate != v.rate ||
+                                  m.loop != v.loop)) {
+            kv_audio_js_update(int(v.id), v.rate, v.gainLeft, v.gainRight, v.loop ? 1 : 0);
         }
         m.generation = v.generation;
         m.rate = v.rate;
+        m.loop = v.loop;
         m.left = v.gainLeft;
         m.right = v.gainRight;
         next.emplace(v.id, m);

@@ -26,6 +26,7 @@ private:
     struct Mirror {
         uint32_t generation = 0;
         bool sounding = false;  // a node exists in the browser
+        bool loop = false;
         float rate = 1, left = 1, right = 1;
     };
     bool available_ = false;
