@@ -1,0 +1,215 @@
+#include "game/host/GameHost.h"
+
+#include "engine/assets/DataContainer.h"
+#include "engine/core/Log.h"
+#include "game/GameRegistry.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace kv::game {
+namespace {
+
+std::map<std::string, AssetLoader>& Loaders() {
+    static std::map<std::string, AssetLoader> loaders;
+    return loaders;
+}
+
+bool EndsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// "scenes/01 MAIN MENU.json" -> "01 MAIN MENU"
+std::string Stem(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+    size_t dot = file.find_last_of('.');
+    return dot == std::string::npos ? file : file.substr(0, dot);
+}
+
+bool ReadFile(const std::filesystem::path& path, std::vector<uint8_t>& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+}  // namespace
+
+GameHost::GameHost(Platform* platform) : runtime_(std::make_unique<Runtime>(platform)), provider_(&AssetCatalog::Global()) {
+    RegisterEverything();
+    runtime_->SetSceneProvider(&provider_);
+    CreateSystems();
+}
+
+GameHost::~GameHost() {
+    // The runtime tears the scenes down while the systems still exist.
+    runtime_.reset();
+    systems_.clear();
+}
+
+void GameHost::RegisterAssetLoader(const std::string& folder, AssetLoader loader) {
+    Loaders()[folder] = std::move(loader);
+}
+
+void GameHost::RegisterEverything() {
+    RegisterGameComponents();
+}
+
+void GameHost::CreateSystems() {
+    for (auto& s : systems_) runtime_->AddSystem(s.get());
+}
+
+bool GameHost::LoadAsset(const std::string& path, std::span<const uint8_t> bytes, std::string* error) {
+    size_t slash = path.find('/');
+    std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    auto it = Loaders().find(folder);
+    if (it == Loaders().end()) {
+        if (error) *error = "no loader for files under \"" + folder + "\"";
+        return false;
+    }
+    return it->second(Stem(path), bytes, AssetCatalog::Global(), error);
+}
+
+bool GameHost::LoadSceneFile(const std::string& path, std::string text, std::string* error) {
+    if (path == "buildlist.json" || EndsWith(path, "/BuildList.json")) {
+        nlohmann::json list = nlohmann::json::parse(text, nullptr, false, true);
+        if (!list.is_array()) {
+            if (error) *error = "the build list must be a list of scene names";
+            return false;
+        }
+        std::vector<std::string> names;
+        for (auto& n : list)
+            if (n.is_string()) names.push_back(n.get<std::string>());
+        runtime_->SetBuildList(std::move(names));
+        return true;
+    }
+    if (path.rfind("scenes/", 0) == 0 || path.rfind("Scenes/", 0) == 0) {
+        provider_.AddScene(Stem(path), std::move(text), path);
+        return true;
+    }
+    if (path.rfind("prefabs/", 0) == 0 || path.rfind("Prefabs/", 0) == 0) {
+        provider_.AddPrefab(Stem(path), std::move(text), path);
+        return true;
+    }
+    if (error) *error = "not a scene, prefab or build list";
+    return false;
+}
+
+namespace {
+void LoadEntries(GameHost& host, const DataContainer& container, ContentReport& report, int depth);
+
+void LoadOne(GameHost& host, const std::string& name, std::span<const uint8_t> bytes, ContentReport& report,
+             int depth) {
+    std::string error;
+    if (EndsWith(name, ".bundle") || EndsWith(name, ".resource") || name == "Resources/default resources") {
+        if (depth > 2) return;
+        auto inner = DataContainer::Parse(bytes, &error);
+        if (!inner) {
+            report.errors.push_back(name + ": " + error);
+            return;
+        }
+        LoadEntries(host, *inner, report, depth + 1);
+        return;
+    }
+    if (name == "buildlist.json" || name.rfind("scenes/", 0) == 0 || name.rfind("prefabs/", 0) == 0) {
+        bool scene = name.rfind("scenes/", 0) == 0;
+        if (host.LoadSceneFile(name, std::string(bytes.begin(), bytes.end()), &error)) {
+            if (scene) ++report.scenes;
+            else if (name != "buildlist.json") ++report.prefabs;
+        } else {
+            report.errors.push_back(name + ": " + error);
+        }
+        return;
+    }
+    if (name.find('/') == std::string::npos) return;  // boot.config and the other top-level notes
+    if (host.LoadAsset(name, bytes, &error)) ++report.assets;
+    else report.errors.push_back(name + ": " + error);
+}
+
+void LoadEntries(GameHost& host, const DataContainer& container, ContentReport& report, int depth) {
+    for (const DataEntry& e : container.Entries()) LoadOne(host, e.name, container.Bytes(e), report, depth);
+}
+}  // namespace
+
+ContentReport GameHost::LoadContainer(std::span<const uint8_t> bytes) {
+    ContentReport report;
+    std::string error;
+    auto container = DataContainer::Parse(bytes, &error);
+    if (!container) {
+        report.errors.push_back("data container: " + error);
+    } else {
+        LoadEntries(*this, *container, report, 0);
+    }
+    for (auto& e : report.errors) Log::Error(e);
+    return report;
+}
+
+ContentReport GameHost::LoadDirectories(const std::string& assetsDir, const std::string& artDir) {
+    namespace fs = std::filesystem;
+    ContentReport report;
+    std::error_code ec;
+    auto loadTexts = [&](const std::string& sub, const std::string& prefix, int& counter) {
+        fs::path dir = fs::path(assetsDir) / sub;
+        if (!fs::is_directory(dir, ec)) return;
+        std::vector<fs::path> files;
+        for (auto& entry : fs::directory_iterator(dir, ec))
+            if (entry.path().extension() == ".json") files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        for (auto& file : files) {
+            std::vector<uint8_t> bytes;
+            std::string error;
+            std::string name = file.filename().string();
+            std::string path = name == "BuildList.json" ? "buildlist.json" : prefix + name;
+            if (!ReadFile(file, bytes)) {
+                report.errors.push_back(file.string() + ": cannot read");
+                continue;
+            }
+            if (LoadSceneFile(path, std::string(bytes.begin(), bytes.end()), &error)) {
+                if (path != "buildlist.json") ++counter;
+            } else {
+                report.errors.push_back(file.string() + ": " + error);
+            }
+        }
+    };
+    loadTexts("Scenes", "scenes/", report.scenes);
+    loadTexts("Prefabs", "prefabs/", report.prefabs);
+
+    std::ifstream manifest(fs::path(artDir) / "manifest.txt");
+    std::string line;
+    while (manifest && std::getline(manifest, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string kind, name, path;
+        std::getline(fields, kind, '\t');
+        std::getline(fields, name, '\t');
+        std::getline(fields, path, '\t');
+        if (kind == "icon" || kind == "page" || kind == "contact") continue;  // the shell's, not the game's
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (!ReadFile(fs::path(artDir) / path, bytes)) {
+            report.errors.push_back(path + ": cannot read");
+            continue;
+        }
+        if (LoadAsset(path, bytes, &error)) ++report.assets;
+        else report.errors.push_back(path + ": " + error);
+    }
+    for (auto& e : report.errors) Log::Error(e);
+    return report;
+}
+
+bool GameHost::StartScene(int index) {
+    const auto& list = runtime_->BuildList();
+    if (index < 0 || index >= static_cast<int>(list.size())) {
+        Log::Error("GameHost: no scene at build index " + std::to_string(index));
+        return false;
+    }
+    return runtime_->LoadSceneNow(list[static_cast<size_t>(index)]);
+}
+
+bool GameHost::StartScene(const std::string& name) { return runtime_->LoadSceneNow(name); }
+
+}  // namespace kv::game

@@ -1,0 +1,70 @@
+// GameHost puts the engine and the game together: it registers every component class and asset
+// loader, owns the runtime and its systems in frame order, loads the game's content (from the
+// packed data container, or from the source folders for tools), and starts the first scene.
+// The web entry point, kvplay, scenecheck and the scene tests all start the game through it.
+#pragma once
+
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneLoader.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace kv::game {
+
+// Reads one asset file's bytes into the catalog. Returns false with a reason on bad content.
+using AssetLoader =
+    std::function<bool(const std::string& name, std::span<const uint8_t> bytes, AssetCatalog&, std::string* error)>;
+
+struct ContentReport {
+    int scenes = 0;
+    int prefabs = 0;
+    int assets = 0;
+    std::vector<std::string> errors;  // one line each: "path: reason"
+};
+
+class GameHost {
+public:
+    // `platform` may be null (tools); it must outlive the host.
+    explicit GameHost(Platform* platform);
+    ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    Runtime& GetRuntime() { return *runtime_; }
+    JsonSceneProvider& Provider() { return provider_; }
+    AssetCatalog& Catalog() { return AssetCatalog::Global(); }
+
+    // The packed data container (the bytes of kvpc.data after the gzip layer).
+    ContentReport LoadContainer(std::span<const uint8_t> bytes);
+    // Source folders: Assets/ (Scenes/, Prefabs/, Scenes/BuildList.json) and the generated art folder
+    // with its manifest.txt.
+    ContentReport LoadDirectories(const std::string& assetsDir, const std::string& artDir);
+
+    // One asset file by its path in the data ("audio/DoorOpen.wav"): picks the loader by folder.
+    bool LoadAsset(const std::string& path, std::span<const uint8_t> bytes, std::string* error);
+    // Scene and prefab text by path ("scenes/01 MAIN MENU.json", "prefabs/Lamp.json", "buildlist.json").
+    bool LoadSceneFile(const std::string& path, std::string text, std::string* error);
+
+    // Loads the build list's scene by index (default 0) or by name, immediately.
+    bool StartScene(int index = 0);
+    bool StartScene(const std::string& name);
+
+    // Folder prefix ("audio/") to loader; later registrations replace earlier ones.
+    static void RegisterAssetLoader(const std::string& folder, AssetLoader loader);
+
+private:
+    void RegisterEverything();
+    void CreateSystems();
+
+    std::unique_ptr<Runtime> runtime_;
+    JsonSceneProvider provider_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+};
+
+}  // namespace kv::game

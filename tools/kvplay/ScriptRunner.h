@@ -1,0 +1,71 @@
+// Runs a kvplay script against a running game and writes the observation log.
+//
+// Script: one command a line; '#' starts a comment; tokens split on spaces, "double quotes" keep
+// spaces together. Paths at the end of a line may be written without quotes.
+//   wait SECONDS                 frames N                  time-scale VALUE
+//   key down|up|press NAME       mouse move DX DY          mouse down|up|click left|right|middle
+//   wheel DELTA                  click PATH                aim PATH
+//   watch PATH                   dump PATH [Component.field ...]
+//   expect active|inactive PATH  expect scene NAME         expect field PATH Component.field VALUE
+//
+// Log: one event a line, "t=SECONDS what", t on the unscaled clock since the run began:
+//   scene "NAME"                 a scene finished loading
+//   log LEVEL: TEXT              a line of the engine log
+//   sound "CLIP" at PATH         a clip started (one-shots included)
+//   active PATH / inactive PATH  a watched object, or one below it, changed
+//   dump PATH Component.field = VALUE
+//   expect ok|FAILED ...         and "error: line N: ..." for script mistakes
+#pragma once
+
+#include "engine/core/Runtime.h"
+
+#include <functional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace kv::tools {
+
+class ScriptRunner {
+public:
+    // Hooks into systems that the runner drives but does not own. Unset hooks report
+    // "not available yet".
+    struct Hooks {
+        std::function<bool(const std::string& path, std::string* error)> click;
+        std::function<bool(const std::string& path, std::string* error)> aim;
+    };
+
+    ScriptRunner(Runtime& runtime, std::ostream& out, Hooks hooks = {});
+    ~ScriptRunner();
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
+
+    // Runs every line; returns false after the first failed expectation or script error.
+    bool Run(const std::string& script);
+    // Steps one frame of the fixed delta, reporting what it saw.
+    void Frame();
+    // Reports a clip that started (the audio system's observer calls this).
+    void SoundStarted(const std::string& clip, const std::string& sourcePath);
+    void Watch(const std::string& path);
+
+    static constexpr double kFrameSeconds = 1.0 / 60.0;
+
+private:
+    bool RunLine(const std::string& line, int number);
+    bool Fail(int number, const std::string& message);
+    void Emit(const std::string& event);
+    void ReportActivity();
+    std::string Dump(SceneObject& object, const std::string& componentField, bool* ok);
+
+    Runtime& runtime_;
+    std::ostream& out_;
+    Hooks hooks_;
+    int logSink_ = 0;
+    int sceneListener_ = 0;
+    std::vector<std::string> watched_;
+    std::set<std::string> activeUnderWatch_;
+    bool failed_ = false;
+};
+
+}  // namespace kv::tools

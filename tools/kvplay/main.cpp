@@ -1,0 +1,78 @@
+// kvplay: runs the real game headless from a scene, feeds it a script of timed input and prints
+// what happened. Usage:
+//   kvplay [--scene NAME|INDEX] [--seed N] [--assets DIR] [--art DIR] [--watch PATH]... SCRIPT|-
+#include "engine/core/Log.h"
+#include "engine/math/Random.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/host/GameHost.h"
+#include "game/host/Hooks.h"
+#include "tools/kvplay/ScriptRunner.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+int Usage(const char* message) {
+    std::cerr << "kvplay: " << message << "\n"
+              << "usage: kvplay [--scene NAME|INDEX] [--seed N] [--assets DIR] [--art DIR] [--watch PATH]... SCRIPT|-\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string scene = "0", script, assets = KV_SOURCE_ASSETS_DIR, art = KV_ART_DIR_DEFAULT;
+    std::vector<std::string> watches;
+    uint64_t seed = 1;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        const char* v = nullptr;
+        if (arg == "--scene" && (v = value())) scene = v;
+        else if (arg == "--seed" && (v = value())) seed = std::strtoull(v, nullptr, 10);
+        else if (arg == "--assets" && (v = value())) assets = v;
+        else if (arg == "--art" && (v = value())) art = v;
+        else if (arg == "--watch" && (v = value())) watches.push_back(v);
+        else if (arg.rfind("--", 0) == 0) return Usage(("unknown or incomplete option " + arg).c_str());
+        else if (script.empty()) script = arg;
+        else return Usage("only one script");
+    }
+    if (script.empty()) return Usage("no script");
+    std::stringstream text;
+    if (script == "-") {
+        text << std::cin.rdbuf();
+    } else {
+        std::ifstream in(script);
+        if (!in) return Usage(("cannot read " + script).c_str());
+        text << in.rdbuf();
+    }
+
+    kv::Random::Seed(seed);
+    kv::HeadlessPlatform platform;
+    kv::game::GameHost host(&platform);
+    kv::tools::ScriptRunner::Hooks hooks;
+    hooks.click = [&](const std::string& path, std::string* error) { return kv::game::ClickPath(host, path, error); };
+    hooks.aim = [&](const std::string& path, std::string* error) { return kv::game::AimAtPath(host, path, error); };
+    kv::tools::ScriptRunner runner(host.GetRuntime(), std::cout, hooks);
+    kv::game::ObserveSounds(host, [&](const std::string& clip, const std::string& source) {
+        runner.SoundStarted(clip, source);
+    });
+    auto report = host.LoadDirectories(assets, art);
+    if (host.GetRuntime().BuildList().empty()) {
+        std::cerr << "kvplay: no build list in " << assets << "/Scenes/BuildList.json\n";
+        return 1;
+    }
+    bool started;
+    char* end = nullptr;
+    long index = std::strtol(scene.c_str(), &end, 10);
+    if (end && *end == '\0') started = host.StartScene(static_cast<int>(index));
+    else started = host.StartScene(scene);
+    if (!started) return 1;
+    for (auto& w : watches) runner.Watch(w);
+    bool ok = runner.Run(text.str());
+    std::cout.flush();
+    return ok && report.errors.empty() ? 0 : 1;
+}
