@@ -10,8 +10,9 @@
 
 namespace {
 
-// Logged by every frame; the game page's line carries the canvas rectangle in CSS pixels.
-constexpr const char* kProbeScript = R"(
+// Runs in every frame. The game page's line carries the canvas rectangle in CSS pixels; the
+// front page also talks to the shell over the message channel.
+constexpr const char* kProbeScript = R"JS(
 (() => {
     const report = () => {
         const canvas = document.getElementById("game-canvas");
@@ -20,8 +21,18 @@ constexpr const char* kProbeScript = R"(
         console.log(`[e2e] canvas ${Math.round(r.left)} ${Math.round(r.top)} ${Math.round(r.width)} ${Math.round(r.height)} in ${window.innerWidth} ${window.innerHeight}`);
     };
     setInterval(report, 500);
+    // The real message channel, once per page: `greet`, and an opener request it must refuse.
+    const channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.kv;
+    if (window === window.top && channel) {
+        channel.postMessage({cmd: "greet", args: {name: "e2e"}}).then(
+            (reply) => console.log(`[e2e] greet reply: ${reply}`),
+            (error) => console.log(`[e2e] greet error: ${error}`));
+        channel.postMessage({cmd: "plugin:opener|open_url", args: {url: "javascript:alert(1)"}}).then(
+            (reply) => console.log(`[e2e] opener reply: ${reply}`),
+            (error) => console.log(`[e2e] opener error: ${error}`));
+    }
 })();
-)";
+)JS";
 
 }  // namespace
 
