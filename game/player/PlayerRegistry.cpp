@@ -1,8 +1,26 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/GameRegistry.h"
+#include "game/player/CrosshairController.h"
+#include "game/player/InputBlockerByObject.h"
+#include "game/player/InteractRaycaster.h"
+#include "game/player/LookAtActivator.h"
+#include "game/player/LookAtText.h"
+#include "game/player/PlayerControlResetOnStart.h"
+#include "game/player/SimpleFirstPersonController.h"
 
 namespace kv::game {
 
-void RegisterPlayerComponents() {}
+void RegisterPlayerComponents() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ComponentRegistry::Register<SimpleFirstPersonController>("SimpleFirstPersonController");
+    ComponentRegistry::Register<PlayerControlResetOnStart>("PlayerControlResetOnStart");
+    ComponentRegistry::Register<InputBlockerByObject>("InputBlockerByObject");
+    ComponentRegistry::Register<InteractRaycaster>("InteractRaycaster");
+    ComponentRegistry::Register<CrosshairController>("CrosshairController");
+    ComponentRegistry::Register<LookAtText>("LookAtText");
+    ComponentRegistry::Register<LookAtActivator>("LookAtActivator");
+}
 
 }  // namespace kv::game
