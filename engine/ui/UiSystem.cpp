@@ -1,7 +1,6 @@
 #include "engine/ui/UiSystem.h"
 
 #include "engine/core/Component.h"
-#include "engine/core/Log.h"
 #include "engine/render/Draw2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -135,6 +134,22 @@ void UiSystem::RecordDraw(Draw2D& draw) const {
     });
 }
 
+void UiSystem::RecordDebugOutlines(Draw2D& draw) const {
+    const Color green{0.2f, 1, 0.3f, 0.9f};
+    WalkCanvases(CurrentScreenSize(), [&](const Graphic& graphic, const WalkState& state) {
+        if (!graphic.raycastTarget || !state.blocksRaycasts) return;
+        auto c = state.layout.ScreenCorners();
+        for (size_t i = 0; i < 4; ++i) {
+            Vec2 a = c[i], b = c[(i + 1) % 4];
+            Vec2 along = b - a;
+            float length = glm::length(along);
+            if (length <= 0) continue;
+            Vec2 n = Vec2{-along.y, along.x} / length;  // one pixel across the edge
+            draw.AddQuad(nullptr, {a, a + n, b + n, b}, Draw2D::kFullUv, green);
+        }
+    });
+}
+
 // --------------------------------------------------------------------------------------- frame
 
 void UiSystem::BeforeUpdate() {
@@ -151,7 +166,10 @@ void UiSystem::BeforeUpdate() {
 }
 
 void UiSystem::Render() {
-    if (Draw2D* draw = Draw2D::Active()) RecordDraw(*draw);
+    Draw2D* draw = Draw2D::Active();
+    if (!draw) return;
+    RecordDraw(*draw);
+    if (debugOutlines) RecordDebugOutlines(*draw);
 }
 
 void UiSystem::OnSceneUnloading(Scene&) {

@@ -58,6 +58,10 @@ public:
 
     // Records every active root canvas, bottom first.
     void RecordDraw(Draw2D& draw) const;
+    // Outlines every pointer target's rectangle (green) over the canvas, for debugging layouts and
+    // finding what swallows a click. Render adds them while `debugOutlines` is set.
+    void RecordDebugOutlines(Draw2D& draw) const;
+    bool debugOutlines = false;
 
     // Clicks the element at scene path `path` with the left button at its centre: the pointer moves
     // there (enter/exit), presses and releases, through the same code as real input. The mouse

@@ -1,5 +1,7 @@
 #include "tests/ui/UiFixture.h"
 
+#include "engine/render/Draw2D.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -191,6 +193,11 @@ TEST(ClickPath, ClicksThroughTheEventCode) {
     EXPECT_THAT(Journal(), IsEmpty());
     // A click on A lands on its letter, a descendant: fine.
     ASSERT_TRUE(ClickPath("Canvas/Grid/A", &error)) << error;
+
+    // The debug outlines show the three pointer targets, four edges each.
+    Draw2D outlines;
+    w.ui.RecordDebugOutlines(outlines);
+    EXPECT_EQ(outlines.Quads().size(), 12u);
 }
 
 TEST(ClickPath, ExplainsWhyAnElementCannotBeClicked) {
