@@ -10,6 +10,7 @@ void ActivationSpan::Describe(Fields<ActivationSpan>& f) {
     f.Field("object", &ActivationSpan::object);
     f.Field("start", &ActivationSpan::start);
     f.Field("end", &ActivationSpan::end);
+    f.Field("active", &ActivationSpan::active);
 }
 
 void AudioCue::Describe(Fields<AudioCue>& f) {

@@ -2,7 +2,8 @@
 // TimelinePlayer's "tracks") or from a timeline asset, through the same field list.
 //
 //   {"duration": 16.667,
-//    "activations": [{"object": "Canvas/LOGO", "start": 0, "end": 3.333}],
+//    "activations": [{"object": "Canvas/LOGO", "start": 0, "end": 3.333},
+//                    {"object": "Player", "start": 0, "end": 19.783, "active": false}],
 //    "audio": [{"clip": "Tick", "time": 5.0}, {"clip": "Noise", "time": 0, "end": 8.7, "loop": true},
 //              {"clip": "Door Metal", "time": 6.491, "source": "Exit Door"}],
 //    "animations": [{"object": "Canvas/BG", "position": [{"time": 0, "value": [0, 0, 0]}, ...],
@@ -21,11 +22,14 @@ namespace kv {
 
 class AudioClip;
 
-// An object switched on for [start, end) and off outside every span of it.
+// An object switched on for [start, end) and off outside every span of it. A span with `active`
+// false turns this round (off during it, on outside), for objects a sequence hides while it runs;
+// outside all of an object's spans it takes the opposite of its first span's value.
 struct ActivationSpan {
     ObjectRef object;
     float start = 0;
     float end = 0;
+    bool active = true;
     static void Describe(Fields<ActivationSpan>& f);
 };
 

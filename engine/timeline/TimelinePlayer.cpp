@@ -123,13 +123,18 @@ void TimelinePlayer::Evaluate() {
     for (Tracked& tr : tracked_) {
         SceneObject* o = tr.object.Get();
         if (!o) continue;
-        bool spanned = false, on = false;
+        bool spanned = false, on = false, covered = false;
         for (auto* spans : {&tracks.activations, &tracks.cameras})
-            for (const ActivationSpan& s : *spans)
-                if (s.object.Get() == o) {
-                    spanned = true;
-                    on = on || (s.start <= t && t < s.end);
+            for (const ActivationSpan& s : *spans) {
+                if (s.object.Get() != o) continue;
+                if (!spanned) on = !s.active;  // the state outside its spans
+                spanned = true;
+                if (s.start <= t && t < s.end) {
+                    // An "on" span wins over an "off" span that covers the same moment.
+                    on = covered ? (on || s.active) : s.active;
+                    covered = true;
                 }
+            }
         if (spanned && o->ActiveSelf() != on) o->SetActive(on);
     }
     for (const TransformTrack& track : tracks.animations) {

@@ -189,6 +189,25 @@ TEST(TimelinePlayer, PlaysOnActivationAndAnimatesTransformsLinearly) {
     EXPECT_EQ(door->GetTransform().LocalPosition(), (Vec3{1, 0, 0}));
 }
 
+TEST(TimelinePlayer, OffSpansHideAnObjectWhileTheyRunAndItComesBackAfter) {
+    TimelineWorld w;
+    ASSERT_TRUE(w.Load(R"({"name": "S", "objects": [
+      {"name": "Player"},
+      {"name": "Ending", "components": [{"type": "TimelinePlayer", "playOnAwake": false, "tracks": {
+        "activations": [{"object": "Player", "start": 0, "end": 0.5, "active": false}], "duration": 1}}]}
+    ]})"));
+    auto* player = w.Get<TimelinePlayer>("Ending");
+    SceneObject* body = w.Find("Player");
+    player->Play();
+    EXPECT_FALSE(body->ActiveSelf());
+    w.Frames(29);
+    EXPECT_FALSE(body->ActiveSelf());
+    w.Frames(1);
+    EXPECT_TRUE(body->ActiveSelf());
+    player->Stop();
+    EXPECT_TRUE(body->ActiveSelf());
+}
+
 TEST(TimelineAsset, BindsPathsAndClipsAndRejectsGarbage) {
     TimelineWorld w;
     w.Clip("Tick", 0.1);
