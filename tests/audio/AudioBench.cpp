@@ -30,7 +30,8 @@ void BM_AudioFrame32Voices(benchmark::State& state) {
     camera->AddComponent<AudioListener>();
     std::vector<AudioSource*> sources;
     for (int i = 0; i < kVoices; ++i) {
-        AudioSource* s = w.Source("S" + std::to_string(i), Vec3{float(i % 8) - 4, 0, float(i / 8) + 1});
+        std::string name = std::to_string(i);  // not "S" + ...: g++ 12 -O3 warns falsely (-Wrestrict)
+        AudioSource* s = w.Source(name, Vec3{float(i % 8) - 4, 0, float(i / 8) + 1});
         s->clip = i % 2 ? a : b;
         s->loop = true;
         s->spatialBlend = i % 2 ? 1.0f : 0.0f;
