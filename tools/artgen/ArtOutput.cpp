@@ -71,6 +71,11 @@ void ArtOutput::Record(ManifestEntry entry, const std::vector<std::uint8_t>& byt
     entries.push_back(std::move(entry));
 }
 
+void ArtOutput::Fail(const std::string& message) {
+    std::lock_guard<std::mutex> lock(mutex);
+    errors.push_back(message);
+}
+
 std::vector<ManifestEntry> ArtOutput::Entries() const {
     std::lock_guard<std::mutex> lock(mutex);
     std::vector<ManifestEntry> sorted = entries;

@@ -37,6 +37,9 @@ public:
     // Any other file: `relPath` under the root, listed under `kind` with `name`.
     void Bytes(AssetKind kind, const std::string& name, const std::string& relPath, const std::vector<std::uint8_t>& bytes);
 
+    // Records a recipe's failure (bad or missing input data); Finish then reports failure.
+    void Fail(const std::string& message);
+
     // Writes manifest.txt; false when a file could not be written at any point.
     bool Finish();
     std::vector<ManifestEntry> Entries() const;

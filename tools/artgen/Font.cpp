@@ -90,7 +90,10 @@ void Font::Draw(Image& target, const std::string& text, float x, float baselineY
         stbtt_GetCodepointHMetrics(info, cp, &advance, &lsb);
         float fx = penX - std::floor(penX), fy = baselineY - std::floor(baselineY);
         int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* bitmap = stbtt_GetCodepointBitmapSubpixel(info, scale, scale, fx, fy, cp, &w, &h, &xoff, &yoff);
+        // An empty glyph (a space) of a CFF face comes back from stb_truetype as a bitmap of
+        // uninitialised bytes, which made output differ between runs: such glyphs are not drawn.
+        bool empty = stbtt_IsGlyphEmpty(info, stbtt_FindGlyphIndex(info, cp)) != 0;
+        unsigned char* bitmap = empty ? nullptr : stbtt_GetCodepointBitmapSubpixel(info, scale, scale, fx, fy, cp, &w, &h, &xoff, &yoff);
         if (bitmap) {
             int bx = static_cast<int>(std::floor(penX)) + xoff, by = static_cast<int>(std::floor(baselineY)) + yoff;
             for (int py = 0; py < h; ++py)
