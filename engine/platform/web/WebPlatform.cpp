@@ -1,0 +1,229 @@
+#include "engine/platform/web/WebPlatform.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"  // Runtime.h needs it complete
+#include "engine/core/Runtime.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+// clang-format off
+EM_JS(void, kv_web_block_context_menu, (const char* selector), {
+    var canvas = document.querySelector(UTF8ToString(selector));
+    if (canvas) canvas.addEventListener("contextmenu", function(e) { e.preventDefault(); });
+});
+
+EM_JS(void, kv_web_set_cursor_visible, (const char* selector, int visible), {
+    var canvas = document.querySelector(UTF8ToString(selector));
+    if (canvas) canvas.style.cursor = visible ? "" : "none";
+});
+
+EM_JS(void, kv_web_focus, (const char* selector), {
+    var canvas = document.querySelector(UTF8ToString(selector));
+    if (canvas && document.activeElement !== canvas) canvas.focus();
+});
+// clang-format on
+
+namespace kv {
+
+namespace {
+
+// KeyboardEvent.code (the physical key, whatever the layout) to our key codes.
+KeyCode KeyFromCode(std::string_view code) {
+    if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z')
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (code[3] - 'A'));
+    if (code.size() == 6 && code.substr(0, 5) == "Digit" && code[5] >= '0' && code[5] <= '9')
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (code[5] - '0'));
+    if (code.size() >= 2 && code[0] == 'F' && code.size() <= 3) {
+        int n = 0;
+        for (char c : code.substr(1)) {
+            if (c < '0' || c > '9') return KeyCode::None;
+            n = n * 10 + (c - '0');
+        }
+        if (n >= 1 && n <= 12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + n - 1);
+        return KeyCode::None;
+    }
+    struct Named {
+        std::string_view code;
+        KeyCode key;
+    };
+    static constexpr Named kNamed[] = {
+        {"Space", KeyCode::Space},         {"Enter", KeyCode::Return},         {"NumpadEnter", KeyCode::Return},
+        {"Escape", KeyCode::Escape},       {"Tab", KeyCode::Tab},              {"Backspace", KeyCode::Backspace},
+        {"Delete", KeyCode::Delete},       {"ShiftLeft", KeyCode::LeftShift},  {"ShiftRight", KeyCode::RightShift},
+        {"ControlLeft", KeyCode::LeftControl}, {"ControlRight", KeyCode::RightControl},
+        {"AltLeft", KeyCode::LeftAlt},     {"AltRight", KeyCode::RightAlt},    {"ArrowUp", KeyCode::UpArrow},
+        {"ArrowDown", KeyCode::DownArrow}, {"ArrowLeft", KeyCode::LeftArrow},  {"ArrowRight", KeyCode::RightArrow},
+    };
+    for (const Named& n : kNamed)
+        if (n.code == code) return n.key;
+    return KeyCode::None;
+}
+
+// Keys whose browser default (focus moves, page scrolls) would fight the game.
+bool SwallowDefault(KeyCode key) {
+    switch (key) {
+        case KeyCode::Tab: case KeyCode::Space: case KeyCode::Backspace:
+        case KeyCode::UpArrow: case KeyCode::DownArrow: case KeyCode::LeftArrow: case KeyCode::RightArrow:
+            return true;
+        default: return false;
+    }
+}
+
+EM_BOOL OnKeyEvent(int type, const EmscriptenKeyboardEvent* e, void* user) {
+    auto* self = static_cast<WebPlatform*>(user);
+    self->OnKey(e->code, type == EMSCRIPTEN_EVENT_KEYDOWN);
+    return SwallowDefault(KeyFromCode(e->code)) ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL OnMouseEvent(int type, const EmscriptenMouseEvent* e, void* user) {
+    auto* self = static_cast<WebPlatform*>(user);
+    switch (type) {
+        case EMSCRIPTEN_EVENT_MOUSEDOWN: self->OnMouseButton(e->button, true); break;
+        case EMSCRIPTEN_EVENT_MOUSEUP: self->OnMouseButton(e->button, false); break;
+        case EMSCRIPTEN_EVENT_MOUSEMOVE:
+            self->OnMouseMove(static_cast<double>(e->targetX), static_cast<double>(e->targetY),
+                              static_cast<double>(e->movementX), static_cast<double>(e->movementY));
+            break;
+        default: break;
+    }
+    return EM_FALSE;
+}
+
+EM_BOOL OnWheelEvent(int, const EmscriptenWheelEvent* e, void* user) {
+    static_cast<WebPlatform*>(user)->OnWheel(e->deltaY, static_cast<int>(e->deltaMode));
+    return EM_TRUE;  // the page must not scroll
+}
+
+EM_BOOL OnPointerLock(int, const EmscriptenPointerlockChangeEvent* e, void* user) {
+    static_cast<WebPlatform*>(user)->OnPointerLockChange(e->isActive);
+    return EM_FALSE;
+}
+
+}  // namespace
+
+bool WebPlatform::Init(const std::string& canvasSelector, std::string* error) {
+    canvas_ = canvasSelector;
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_TRUE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = EM_TRUE;
+    attributes.premultipliedAlpha = EM_FALSE;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(canvas_.c_str(), &attributes);
+    if (context <= 0) {
+        if (error) *error = "WebGL2 is not available on " + canvas_ + " (error " + std::to_string(context) + ")";
+        return false;
+    }
+    if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+        if (error) *error = "the WebGL2 context cannot be made current";
+        return false;
+    }
+    SyncCanvasSize();
+
+    const char* c = canvas_.c_str();
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKeyEvent);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKeyEvent);
+    emscripten_set_mousedown_callback(c, this, EM_TRUE, OnMouseEvent);
+    emscripten_set_mousemove_callback(c, this, EM_TRUE, OnMouseEvent);
+    // Releases outside the canvas still count.
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouseEvent);
+    emscripten_set_wheel_callback(c, this, EM_TRUE, OnWheelEvent);
+    emscripten_set_pointerlockchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, OnPointerLock);
+    // The right button belongs to the game, not to a context menu.
+    kv_web_block_context_menu(c);
+    return true;
+}
+
+double WebPlatform::Now() const { return emscripten_get_now() / 1000.0; }
+
+void WebPlatform::SyncCanvasSize() {
+    double cssW = 0, cssH = 0;
+    if (emscripten_get_element_css_size(canvas_.c_str(), &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS || cssW < 1 || cssH < 1)
+        return;
+    double ratio = emscripten_get_device_pixel_ratio();
+    int w = static_cast<int>(std::lround(cssW * ratio)), h = static_cast<int>(std::lround(cssH * ratio));
+    cssSize_ = Vec2{static_cast<float>(cssW), static_cast<float>(cssH)};
+    if (w != static_cast<int>(size_.x) || h != static_cast<int>(size_.y)) {
+        emscripten_set_canvas_element_size(canvas_.c_str(), w, h);
+        size_ = Vec2{static_cast<float>(w), static_cast<float>(h)};
+    }
+    if (runtime_) runtime_->GetInput().SetScreenHeight(size_.y);
+}
+
+void WebPlatform::ApplyCursor(CursorLockMode mode, bool visible) {
+    wantLock_ = mode == CursorLockMode::Locked;
+    if (wantLock_ && !pointerLocked_) emscripten_request_pointerlock(canvas_.c_str(), EM_TRUE);  // deferred to a gesture if needed
+    if (!wantLock_ && pointerLocked_) emscripten_exit_pointerlock();
+    kv_web_set_cursor_visible(canvas_.c_str(), visible && !wantLock_ ? 1 : 0);
+}
+
+void WebPlatform::OnKey(const char* code, bool down) {
+    if (!runtime_) return;
+    KeyCode key = KeyFromCode(code);
+    if (key != KeyCode::None) runtime_->GetInput().SetKey(key, down);
+}
+
+void WebPlatform::OnMouseButton(int button, bool down) {
+    if (down) {
+        kv_web_focus(canvas_.c_str());
+        if (wantLock_ && !pointerLocked_) emscripten_request_pointerlock(canvas_.c_str(), EM_FALSE);
+    }
+    if (!runtime_ || button < 0 || button > 2) return;
+    runtime_->GetInput().SetMouseButton(button, down);
+}
+
+void WebPlatform::OnMouseMove(double targetX, double targetY, double movementX, double movementY) {
+    if (!runtime_) return;
+    float sx = cssSize_.x > 0 ? size_.x / cssSize_.x : 1, sy = cssSize_.y > 0 ? size_.y / cssSize_.y : 1;
+    runtime_->GetInput().AddMouseMotion(Vec2{static_cast<float>(movementX) * sx, static_cast<float>(movementY) * sy});
+    if (!pointerLocked_) runtime_->GetInput().SetMousePosition(Vec2{static_cast<float>(targetX) * sx, static_cast<float>(targetY) * sy});
+}
+
+void WebPlatform::OnWheel(double deltaY, int deltaMode) {
+    if (!runtime_) return;
+    // One notch is about 100 pixels or 3 lines in browsers; report notches, away from the user positive.
+    double notches = deltaMode == DOM_DELTA_PIXEL ? deltaY / 100.0 : deltaMode == DOM_DELTA_LINE ? deltaY / 3.0 : deltaY;
+    runtime_->GetInput().AddWheel(static_cast<float>(-notches));
+}
+
+void WebPlatform::OnPointerLockChange(bool locked) { pointerLocked_ = locked; }
+
+void WebPlatform::PollGamepad() {
+    if (!runtime_ || emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
+    int count = emscripten_get_num_gamepads();
+    for (int i = 0; i < count; ++i) {
+        EmscriptenGamepadEvent pad;
+        if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected || pad.numAxes < 2) continue;
+        runtime_->GetInput().SetStick(Vec2{static_cast<float>(pad.axis[0]), static_cast<float>(pad.axis[1])});
+        return;
+    }
+}
+
+void WebPlatform::Run(std::function<void(double)> frame) {
+    frame_ = std::move(frame);
+    lastFrame_ = Now();
+    emscripten_set_main_loop_arg(&WebPlatform::FrameThunk, this, 0, EM_FALSE);
+}
+
+void WebPlatform::FrameThunk(void* self) { static_cast<WebPlatform*>(self)->Frame(); }
+
+void WebPlatform::Frame() {
+    double now = Now();
+    // A long stall (hidden tab, debugger) must not turn into one giant step.
+    double dt = std::min(now - lastFrame_, 0.25);
+    lastFrame_ = now;
+    SyncCanvasSize();
+    PollGamepad();
+    if (frame_) frame_(firstFrame_ ? 1.0 / 60 : dt);
+    firstFrame_ = false;
+}
+
+}  // namespace kv

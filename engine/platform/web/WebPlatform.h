@@ -1,0 +1,62 @@
+// The browser platform: the WebGL2 context on the page's canvas, the frame loop on animation
+// frames, keyboard, mouse, wheel and gamepad input into the runtime's InputState, and the cursor
+// (pointer lock and the CSS cursor).
+//
+//   kv::WebPlatform platform;
+//   if (!platform.Init("#game-canvas", &error)) ...;   // context current from here on
+//   kv::Runtime runtime(&platform);
+//   platform.Attach(runtime);                           // input goes to this runtime
+//   platform.Run([&](double dt) { runtime.Tick(dt); }); // returns at once; frames follow
+//
+// The canvas's drawing buffer follows its CSS size times the device pixel ratio, checked every
+// frame; ScreenSize() is that buffer. Mouse positions are in buffer pixels. While the game wants
+// the cursor locked, mouse movement comes from pointer lock (movementX/Y); a browser that drops
+// the lock (Escape) gets it asked for again at the next click on the canvas.
+#pragma once
+
+#include "engine/core/Platform.h"
+
+#include <functional>
+#include <string>
+
+namespace kv {
+
+class Runtime;
+
+class WebPlatform : public Platform {
+public:
+    bool Init(const std::string& canvasSelector, std::string* error);
+    void Attach(Runtime& runtime) { runtime_ = &runtime; }
+    // Starts the animation-frame loop; `frame` gets the seconds since the previous frame.
+    void Run(std::function<void(double)> frame);
+
+    Vec2 ScreenSize() const override { return size_; }
+    void ApplyCursor(CursorLockMode mode, bool visible) override;
+    double Now() const override;
+
+    // Called by the html5 callbacks; public only for them.
+    void OnKey(const char* code, bool down);
+    void OnMouseButton(int button, bool down);
+    void OnMouseMove(double targetX, double targetY, double movementX, double movementY);
+    void OnWheel(double deltaY, int deltaMode);
+    void OnPointerLockChange(bool locked);
+    bool PointerLocked() const { return pointerLocked_; }
+
+private:
+    void SyncCanvasSize();
+    void PollGamepad();
+    void Frame();
+    static void FrameThunk(void* self);
+
+    std::string canvas_;
+    Runtime* runtime_ = nullptr;
+    Vec2 size_{1280, 720};
+    Vec2 cssSize_{1280, 720};
+    std::function<void(double)> frame_;
+    double lastFrame_ = 0;
+    bool firstFrame_ = true;
+    bool wantLock_ = false;
+    bool pointerLocked_ = false;
+};
+
+}  // namespace kv
