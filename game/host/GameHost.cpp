@@ -1,7 +1,20 @@
 #include "game/host/GameHost.h"
 
 #include "engine/assets/DataContainer.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/text/Font.h"
+#include "engine/text/WorldText.h"
+#include "engine/timeline/TimelineAsset.h"
+#include "engine/timeline/TimelineSystem.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameRegistry.h"
 
 #include <nlohmann/json.hpp>
@@ -56,11 +69,33 @@ void GameHost::RegisterAssetLoader(const std::string& folder, AssetLoader loader
 }
 
 void GameHost::RegisterEverything() {
+    RegisterPhysicsComponents();
+    RegisterRenderComponents();
+    RegisterTextComponents();
+    RegisterUiComponents();
+    RegisterAudioComponents();
+    RegisterTimelineComponents();
     RegisterGameComponents();
+    static bool loadersRegistered = false;
+    if (loadersRegistered) return;
+    loadersRegistered = true;
+    RegisterAssetLoader("textures/", [](const std::string& n, std::span<const uint8_t> b, AssetCatalog& c,
+                                        std::string* e) { return LoadTexture(n, b, c, e); });
+    RegisterAssetLoader("sprites/", LoadSprite);
+    RegisterAssetLoader("materials/", LoadMaterial);
+    RegisterAssetLoader("fonts/", LoadFont);
+    RegisterAssetLoader("audio/", LoadAudioClip);
+    RegisterAssetLoader("timelines/", LoadTimelineAsset);
 }
 
 void GameHost::CreateSystems() {
-    for (auto& s : systems_) runtime_->AddSystem(s.get());
+    // Frame order: triggers, then pointer events before Update; timelines and sound after it;
+    // the interface records its quads before the renderer draws the frame.
+    physics_ = AddSystem<PhysicsSystem>();
+    ui_ = AddSystem<UiSystem>();
+    AddSystem<TimelineSystem>();
+    audio_ = AddSystem<AudioSystem>();
+    render_ = AddSystem<RenderSystem>();
 }
 
 bool GameHost::LoadAsset(const std::string& path, std::span<const uint8_t> bytes, std::string* error) {

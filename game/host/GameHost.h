@@ -15,6 +15,13 @@
 #include <string>
 #include <vector>
 
+namespace kv {
+class AudioSystem;
+class PhysicsSystem;
+class RenderSystem;
+class UiSystem;
+}  // namespace kv
+
 namespace kv::game {
 
 // Reads one asset file's bytes into the catalog. Returns false with a reason on bad content.
@@ -55,16 +62,33 @@ public:
     bool StartScene(int index = 0);
     bool StartScene(const std::string& name);
 
+    PhysicsSystem& Physics() { return *physics_; }
+    UiSystem& Ui() { return *ui_; }
+    AudioSystem& Audio() { return *audio_; }
+    RenderSystem& Render() { return *render_; }
+
     // Folder prefix ("audio/") to loader; later registrations replace earlier ones.
     static void RegisterAssetLoader(const std::string& folder, AssetLoader loader);
 
 private:
     void RegisterEverything();
     void CreateSystems();
+    template <class T>
+    T* AddSystem() {
+        auto system = std::make_unique<T>();
+        T* raw = system.get();
+        runtime_->AddSystem(raw);
+        systems_.push_back(std::move(system));
+        return raw;
+    }
 
     std::unique_ptr<Runtime> runtime_;
     JsonSceneProvider provider_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    PhysicsSystem* physics_ = nullptr;
+    UiSystem* ui_ = nullptr;
+    AudioSystem* audio_ = nullptr;
+    RenderSystem* render_ = nullptr;
 };
 
 }  // namespace kv::game
