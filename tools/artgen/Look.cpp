@@ -80,6 +80,15 @@ void ScanLines(Image& image, int period, float depth) {
     }
 }
 
+void Posterize(Image& image, int levels) {
+    float k = static_cast<float>(levels - 1);
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            Color& c = image.At(x, y);
+            c = {std::round(c.r * k) / k, std::round(c.g * k) / k, std::round(c.b * k) / k, c.a};
+        }
+}
+
 void Grime(Image& image, std::uint64_t seed, float scale, float amount, Color tint) {
     Noise noise(static_cast<std::uint32_t>(seed));
     for (int y = 0; y < image.Height(); ++y)

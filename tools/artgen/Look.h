@@ -35,6 +35,9 @@ void GlitchSlices(Image& image, std::uint64_t seed, int slices, float maxShift);
 void AddGlow(Image& image, Color color, int radius, float strength = 1);
 // Horizontal scan lines of `period` pixels, darkening opaque pixels by `depth`.
 void ScanLines(Image& image, int period, float depth);
+// Rounds every channel to `levels` steps: smooth washes then compress to a fraction of their size
+// with no visible change under text and noise-free shading.
+void Posterize(Image& image, int levels);
 // Grime: irregular darker blotches from fractal noise, seeded, at `scale` pixels per feature.
 void Grime(Image& image, std::uint64_t seed, float scale, float amount, Color tint = Color::Rgb(0.1f, 0.09f, 0.05f));
 

@@ -167,8 +167,8 @@ Image Portrait(const Person& p, bool lit) {
                 c = Lerp(c, Color::Grey(l, c.a), 0.65f).Scaled(0.72f);
             }
     }
-    Grain(img, HashName(p.name) + (lit ? 1 : 0), 0.025f);
     Vignette(img, 0.5f);
+    Posterize(img, 48);
     return img;
 }
 

@@ -29,12 +29,13 @@ Image PaperSheet(int w, int h, std::uint32_t seed) {
     Image img(w, h);
     Noise n(seed);
     img.Shade([&](float x, float y) {
-        float b = n.Fbm(x / 160, y / 160, 4);
+        float b = n.Fbm(x / 160, y / 160, 3);
         Color c = Lerp(kPaper, Color::Rgb(0.64f, 0.54f, 0.34f), SmoothStep(0.55f, 0.85f, b) * 0.6f);
         float edge = std::min(std::min(x, y), std::min(static_cast<float>(w) - x, static_cast<float>(h) - y));
         return c.Scaled(0.78f + 0.22f * SmoothStep(0, 30, edge));
     });
     img.Line(0, static_cast<float>(h) * 0.5f, static_cast<float>(w), static_cast<float>(h) * 0.5f - 3, 2, Color::Rgb(0.4f, 0.35f, 0.25f, 0.3f));
+    Posterize(img, 28);
     return img;
 }
 
@@ -122,6 +123,7 @@ Image CdPiece(const ArtFonts& f, int piece, const std::string& owner) {
             Color rainbow = Color::Rgb(0.5f + 0.5f * std::cos(6.2832f * h), 0.5f + 0.5f * std::cos(6.2832f * (h - 0.33f)), 0.5f + 0.5f * std::cos(6.2832f * (h - 0.67f)));
             c = Lerp(c, rainbow.WithAlpha(c.a), 0.3f);
         }
+    Posterize(disc, 32);
     img.Draw(disc, 6, 8, 1, Color::Rgb(0, 0, 0, 0.5f));
     img.Draw(disc, 0, 0);
     std::string slots;

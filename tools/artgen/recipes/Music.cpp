@@ -32,17 +32,17 @@ void Hat(Clip& c, float at, std::uint64_t seed, float gain) {
 }
 
 void Bgm(ArtContext& ctx, const std::string& name) {
-    // 16 s: four slow minor chords, a distant heartbeat, a bell now and then.
-    Clip c(kRate, 16.0, true);
+    // 12 s: four slow minor chords, a distant heartbeat, a bell now and then.
+    Clip c(kRate, 12.0, true);
     const std::vector<std::vector<int>> chords = {{33, 45, 48, 52}, {29, 41, 45, 48}, {26, 38, 41, 45}, {28, 40, 44, 47}};
     for (std::size_t i = 0; i < chords.size(); ++i)
-        c.Mix(dsp::Pad(kRate, 5.5f, Chord(chords[i]), 700, 1.6f, 2.2f, 300 + i), 4.0 * static_cast<double>(i), 0.9f);
+        c.Mix(dsp::Pad(kRate, 4.2f, Chord(chords[i]), 700, 1.2f, 1.8f, 300 + i), 3.0 * static_cast<double>(i), 0.9f);
     for (int b = 0; b < 8; ++b) {
-        Kick(c, 2.0f * static_cast<float>(b), 0.35f);
-        Kick(c, 2.0f * static_cast<float>(b) + 0.28f, 0.22f);
+        Kick(c, 1.5f * static_cast<float>(b), 0.35f);
+        Kick(c, 1.5f * static_cast<float>(b) + 0.28f, 0.22f);
     }
     const int bells[] = {76, 72, 74, 71};
-    for (int i = 0; i < 4; ++i) c.Mix(dsp::Bell(kRate, 4.0f, Midi(static_cast<float>(bells[i])), 2.0f), 4.0 * i + 2.7, 0.12f);
+    for (int i = 0; i < 4; ++i) c.Mix(dsp::Bell(kRate, 4.0f, Midi(static_cast<float>(bells[i])), 2.0f), 3.0 * i + 2.0, 0.12f);
     dsp::AddReverb(c, 1.8f, 0.85f, 0.4f, 0.5f);
     Emit(ctx, name, c, -4);
 }
@@ -141,7 +141,7 @@ void VelvetTitle(ArtContext& ctx, const std::string& name) {
 }
 
 void LoadingSting(ArtContext& ctx, const std::string& name) {
-    float len = 2.2f;
+    float len = 1.8f;
     Clip c(kRate, len);
     Kick(c, 0, 1.0f);
     c.Mix(dsp::Metal(kRate, 2.0f, 110, 1000, 0.8f), 0, 0.5f);
@@ -157,7 +157,7 @@ void LoadingSting(ArtContext& ctx, const std::string& name) {
 
 void TitleJingle(ArtContext& ctx, const std::string& name) {
     // The start button's sound: a hit, a shriek of strings and a bell that hangs in the dark.
-    float len = 3.2f;
+    float len = 2.6f;
     Clip c(kRate, len);
     Kick(c, 0, 1.0f);
     c.Mix(dsp::Pad(kRate, 1.4f, Chord({64, 65, 70, 71}), 3500, 0.01f, 1.0f, 1100), 0, 0.6f);
@@ -171,8 +171,8 @@ void TitleJingle(ArtContext& ctx, const std::string& name) {
 }
 
 void AlbumClip(ArtContext& ctx, const std::string& name) {
-    // "Velvet RADIANT": five seconds of the album — a dreamy synth-pop phrase at 110 bpm.
-    float len = 5.0f;
+    // "Velvet RADIANT": four seconds of the album — a dreamy synth-pop phrase at 110 bpm.
+    float len = 4.0f;
     Clip c(kRate, len);
     float beat = 60.0f / 110.0f;
     const std::vector<std::vector<int>> chords = {{45, 57, 60, 64, 67}, {41, 53, 57, 60, 64}, {48, 55, 60, 64, 67}};

@@ -167,7 +167,7 @@ void MakeIcons(ArtContext& ctx) {
     ctx.out.Bytes(AssetKind::Icon, "128x128", "icons/128x128.png", png(128));
     ctx.out.Bytes(AssetKind::Icon, "128x128@2x", "icons/128x128@2x.png", png(256));
     ctx.out.Bytes(AssetKind::Icon, "icon.icns", "icons/icon.icns",
-                  MakeIcns({{"ic11", png(32)}, {"ic12", png(64)}, {"ic07", png(128)}, {"ic08", png(256)}, {"ic09", png(512)}}));
+                  MakeIcns({{"ic11", png(32)}, {"ic12", png(64)}, {"ic07", png(128)}, {"ic08", png(256)}}));
     ctx.out.Bytes(AssetKind::Icon, "icon.ico", "icons/icon.ico", MakeIco({{16, png(16)}, {32, png(32)}, {48, png(48)}, {256, png(256)}}));
 }
 

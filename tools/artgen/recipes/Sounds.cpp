@@ -97,7 +97,7 @@ Clip Whisper(float seconds, std::uint64_t seed) {
 
 void MakeScaryBack(ArtContext& ctx, const std::string& name, int index) {
     Rng rng(HashName(name.c_str()));
-    float len = 2.6f;
+    float len = 2.1f;
     Clip c(kRate, len);
     switch (index) {
         case 1: {  // low swell with a heartbeat under it
@@ -150,7 +150,7 @@ void MakeScaryBack(ArtContext& ctx, const std::string& name, int index) {
 
 void MakeJumpscare(ArtContext& ctx, const std::string& name) {
     Rng rng(HashName(name.c_str()));
-    float len = 1.8f;
+    float len = 1.5f;
     Clip c(kRate, len);
     Impact(c, 0.01f, rng.Next(), rng.Range(38, 52), rng.Range(180, 320), 1.0f);
     c.Mix(Cluster(1.6f, rng.Range(180, 300), rng.Next(), 0.01f), 0.0f, 1.3f);
@@ -240,11 +240,11 @@ void AddSoundRecipes(std::vector<Recipe>& r) {
         Emit(ctx, n, c, -3);
     });
     Add(r, "Door Trigger", [](ArtContext& ctx, const std::string& n) {
-        Clip c(kRate, 3.0);
+        Clip c(kRate, 2.4);
         Click(c, 0.0f, 91, 900, 1.0f);
-        c.Mix(Creak(2.6f, 92, 70, 0.8f), 0.1f, 0.9f);
-        c.Mix(Creak(2.4f, 93, 82, 0.9f), 0.3f, 0.6f);
-        dsp::Add(c, [](float t) { return 0.15f * std::sin(dsp::kTwoPi * 45 * t) * dsp::Ahr(t, 0.3f, 3.0f, 0.8f); });
+        c.Mix(Creak(2.1f, 92, 70, 0.8f), 0.1f, 0.9f);
+        c.Mix(Creak(1.9f, 93, 82, 0.9f), 0.3f, 0.6f);
+        dsp::Add(c, [](float t) { return 0.15f * std::sin(dsp::kTwoPi * 45 * t) * dsp::Ahr(t, 0.3f, 2.4f, 0.6f); });
         dsp::AddReverb(c, 1.3f, 0.75f, 0.45f, 0.3f);
         Emit(ctx, n, c, -2);
     });
@@ -364,7 +364,7 @@ void AddSoundRecipes(std::vector<Recipe>& r) {
         Emit(ctx, n, c, -3);
     });
     Add(r, "devil disappear", [](ArtContext& ctx, const std::string& n) {
-        Clip c(kRate, 2.0);
+        Clip c(kRate, 1.6);
         Clip rise = dsp::NoiseBurst(kRate, 0.9f, 191, 0.001f, 0.35f, BT::BandPass, 2400, 1.2f);
         std::reverse(rise.Samples().begin(), rise.Samples().end());
         c.Mix(rise, 0, 1.0f);
@@ -411,7 +411,7 @@ void AddSoundRecipes(std::vector<Recipe>& r) {
         Add(r, name, [](ArtContext& ctx, const std::string& n) { MakeJumpscare(ctx, n); });
     Add(r, "N Collidor", [](ArtContext& ctx, const std::string& n) {
         // Corridor air: wind in a long room, a mains hum and far-off metal settling.
-        float len = 8;
+        float len = 6;
         Clip c(kRate, len);
         Rng rng(221);
         Noise wind(222);
@@ -421,7 +421,7 @@ void AddSoundRecipes(std::vector<Recipe>& r) {
             return bp.Process(rng.Bipolar()) * (0.4f + 0.6f * wind.Value(t * 0.3f, 5)) * dsp::Ahr(t, 1.5f, len, 2.0f) +
                    0.05f * std::sin(dsp::kTwoPi * 50 * t) + 0.03f * std::sin(dsp::kTwoPi * 100 * t);
         });
-        for (int i = 0; i < 4; ++i) c.Mix(dsp::Metal(kRate, 2.0f, rng.Range(120, 300), rng.Next(), 0.7f), rng.Range(1.0f, 6.0f), 0.25f);
+        for (int i = 0; i < 4; ++i) c.Mix(dsp::Metal(kRate, 2.0f, rng.Range(120, 300), rng.Next(), 0.7f), rng.Range(1.0f, 4.5f), 0.25f);
         dsp::AddReverb(c, 1.8f, 0.84f, 0.35f, 0.4f);
         Emit(ctx, n, c, -6);
     });

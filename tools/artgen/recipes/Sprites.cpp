@@ -275,6 +275,7 @@ Image PaperBackground() {
         for (int x = 0; x < 600; ++x)
             if (x > 540 && static_cast<float>(y) < (static_cast<float>(x) - 540) * 70 / 60) img.At(x, y).a = 0;
     img.Line(0, 400, 600, 396, 2, Color::Rgb(0.4f, 0.35f, 0.25f, 0.35f));
+    Posterize(img, 40);
     return img;
 }
 

@@ -212,6 +212,7 @@ Image Cd() {
     });
     img.StrokeCircle(c, c, 125, 2, Color::Rgb(0.9f, 0.9f, 0.92f));
     img.StrokeCircle(c, c, 40, 1.5f, Color::Rgb(0.5f, 0.5f, 0.52f));
+    Posterize(img, 40);
     return img;
 }
 
