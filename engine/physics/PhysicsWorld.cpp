@@ -304,8 +304,14 @@ void PhysicsWorld::StepBodies(float dt) {
 void PhysicsWorld::StepTriggers() {
     std::vector<Pair> now;
     std::vector<int> bodyEntries;
+    // Bodies are few: the controllers, and the colliders under enabled rigid bodies.
     for (size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].collider && IsBody(*entries_[i].collider)) bodyEntries.push_back(static_cast<int>(i));
+        if (entries_[i].collider && entries_[i].collider->IsController()) bodyEntries.push_back(static_cast<int>(i));
+    for (Rigidbody* body : bodies_)
+        if (body->IsActiveAndEnabled())
+            for (Collider* c : body->Object().GetComponentsInChildren<Collider>())
+                if (c->proxy_ >= 0 && std::find(bodyEntries.begin(), bodyEntries.end(), c->proxy_) == bodyEntries.end())
+                    bodyEntries.push_back(c->proxy_);
     for (int bi : bodyEntries) {
         Collider* body = entries_[bi].collider;
         if (!body) continue;
