@@ -25,9 +25,11 @@ native: deps web
 	cmake --preset native >/dev/null
 	cmake --build --preset native -j $(JOBS)
 
+# Only the unit suites run under the sanitizers, so only they are built there.
 asan: deps
 	cmake --preset native-asan >/dev/null
-	cmake --build --preset native-asan -j $(JOBS)
+	cmake --build --preset native-asan -j $(JOBS) --target \
+	    $$(ctest --test-dir build/asan -L unit -N | awk '/Test +#/ {print $$3}')
 
 bench: native
 	@for b in build/bin/bench_*; do echo "== $$b"; $$b; done
