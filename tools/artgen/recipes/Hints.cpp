@@ -79,7 +79,7 @@ Image CharacterPaper(const ArtFonts& f, int index) {
     f.typewriter.Draw(img, "SUBJECT FILE: " + upper, 300, 80, 32, kTypeInk, Align::Center);
     img.FillRect(60, 100, 480, 3, kTypeInk);
     Type(img, f.typewriter, {"The trunk in this room is", "locked with four wheels.", "It was set for you alone.", "",
-                             "Your combination, top to", "bottom, wheel A to wheel D:"}, 60, 160, 26);
+                             "Your combination, left to", "right, wheel A to wheel D:"}, 60, 160, 26);
     std::string code = kPadlockCodes[index];
     for (int i = 0; i < 4; ++i) {
         float x = 90 + static_cast<float>(i) * 110, y = 420;
@@ -99,9 +99,11 @@ Image CharacterPaper(const ArtFonts& f, int index) {
 Image CdPiece(const ArtFonts& f, int piece, const std::string& owner) {
     Image img(512, 512);
     Noise n(static_cast<std::uint32_t>(piece * 31 + owner.size()));
-    float cx = 256, cy = 256, r = 230;
-    std::vector<Vec2> shape;
     float a0 = -2.6f + static_cast<float>(piece) * 0.25f, a1 = a0 + 2.5f;
+    // The disc's centre sits off the picture so that the shard itself is centred.
+    float mid = (a0 + a1) / 2, r = 230;
+    float cx = 256 - std::cos(mid) * 110, cy = 256 - std::sin(mid) * 110;
+    std::vector<Vec2> shape;
     shape.push_back({cx + 20, cy + 20});
     for (int i = 0; i <= 24; ++i) {
         float a = a0 + (a1 - a0) * static_cast<float>(i) / 24;
@@ -132,12 +134,12 @@ Image CdPiece(const ArtFonts& f, int piece, const std::string& owner) {
         if (i < 3) slots += " ";
     }
     // Marker writing: the code line with the known digit in its place, and the place spelled out.
-    float mx = cx + std::cos((a0 + a1) / 2) * 135, my = cy + std::sin((a0 + a1) / 2) * 135;
-    img.FillRect(mx - 120, my - 48, 240, 124, Color::Rgb(0.95f, 0.94f, 0.9f, 0.88f), 8);
+    float mx = 256, my = 250;
+    img.FillRect(mx - 150, my - (owner.empty() ? 48.0f : 84.0f), 300, owner.empty() ? 124.0f : 160.0f, Color::Rgb(0.95f, 0.94f, 0.9f, 0.88f), 8);
     f.display.Draw(img, slots, mx, my + 16, 64, Color::Rgb(0.05f, 0.05f, 0.05f), Align::Center, 6);
     const char* places[] = {"1ST", "2ND", "3RD", "4TH"};
-    f.display.Draw(img, std::string(places[piece - 1]) + " DIGIT OF THE DOOR CODE", mx, my + 60, 30, kBlood, Align::Center, 1);
-    if (!owner.empty()) f.typewriter.Draw(img, "property of " + owner, mx, my - 62, 22, Color::Rgb(0.9f, 0.95f, 0.9f), Align::Center);
+    f.display.Draw(img, std::string(places[piece - 1]) + " DIGIT OF THE DOOR CODE", mx, my + 58, 26, kBlood, Align::Center, 1);
+    if (!owner.empty()) f.typewriter.Draw(img, "property of " + owner, mx, my - 58, 22, Color::Rgb(0.1f, 0.1f, 0.3f), Align::Center);
     f.uiBold.Draw(img, "PIECE " + std::to_string(piece) + " / 4", 20, 496, 24, kWhite);
     return img;
 }
