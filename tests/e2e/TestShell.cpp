@@ -30,6 +30,16 @@ constexpr const char* kProbeScript = R"JS(
         channel.postMessage({cmd: "plugin:opener|open_url", args: {url: "javascript:alert(1)"}}).then(
             (reply) => console.log(`[e2e] opener reply: ${reply}`),
             (error) => console.log(`[e2e] opener error: ${error}`));
+        // A frame sent off the app origin must stay where it was (about:blank, still readable).
+        const probe = document.createElement("iframe");
+        probe.style.display = "none";
+        document.body.appendChild(probe);
+        probe.src = "data:text/html,<p>elsewhere</p>";
+        setTimeout(() => {
+            let where;
+            try { where = probe.contentWindow.location.href; } catch (e) { where = "unreadable"; }
+            console.log(`[e2e] foreign frame at ${where}`);
+        }, 1500);
     }
 })();
 )JS";

@@ -337,7 +337,8 @@ TEST_F(WindowTest, CanvasKeeps16By9WithBlackBars) {
 // The code module must compile while it streams in; Emscripten's fallback message would mean it
 // was downloaded whole first. Also shows that the build files really arrive through the app
 // scheme, pass the gzip header check and inflate in the web view, and that the page's message
-// channel answers `greet` and refuses a forbidden opener request.
+// channel answers `greet` and refuses a forbidden opener request, and a frame cannot be sent
+// off the app origin.
 TEST_F(WindowTest, LoaderStreamsTheBuildFilesWithoutTheArrayBufferFallback) {
     const std::string output = OutputFile("testshell-console");
     Process shell(KV_TEST_SHELL_EXE, {}, output);
@@ -348,6 +349,7 @@ TEST_F(WindowTest, LoaderStreamsTheBuildFilesWithoutTheArrayBufferFallback) {
     EXPECT_NE(ReadText(output).find("[e2e] greet reply: Hello, e2e"), std::string::npos) << ReadText(output);
     EXPECT_NE(ReadText(output).find("[e2e] opener error:"), std::string::npos) << ReadText(output);
     EXPECT_EQ(ReadText(output).find("[e2e] opener reply:"), std::string::npos) << ReadText(output);
+    EXPECT_NE(ReadText(output).find("[e2e] foreign frame at about:blank"), std::string::npos) << ReadText(output);
     // ENGINE STARTED: once the web build is real, also wait for "[kvpc.loader] engine started".
     std::this_thread::sleep_for(2s);
     EXPECT_EQ(ReadText(output).find("falling back to ArrayBuffer instantiation"), std::string::npos)
