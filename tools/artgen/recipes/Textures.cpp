@@ -100,13 +100,14 @@ Image Metal(std::uint32_t seed, Color paint, float rust, float brushed) {
         float brush = n.Value(u * 2, v * 160, 2, 160);
         Color c = paint.Scaled(0.85f + 0.25f * brushed * (brush - 0.5f) + 0.1f * n.Fbm(u * 4, v * 4, 3, 4, 4));
         float r = n.Fbm(u * 5 + 3, v * 5, 5, 5, 5);
-        float fine = n.Value(u * 64, v * 64, 64, 64);
-        float patch = SmoothStep(0.70f - rust * 0.14f, 0.75f - rust * 0.14f, r + 0.08f * (fine - 0.5f));
-        Color rustC = Lerp(Color::Rgb(0.32f, 0.13f, 0.05f), Color::Rgb(0.58f, 0.30f, 0.12f), fine);
+        float grain = n.Fbm(u * 24, v * 24, 3, 24, 24);
+        float edge = 0.78f - rust * 0.2f;
+        float patch = SmoothStep(edge, edge + 0.05f, r + 0.06f * (grain - 0.5f));
+        Color rustC = Lerp(Color::Rgb(0.30f, 0.12f, 0.05f), Color::Rgb(0.55f, 0.28f, 0.11f), grain);
         c = Lerp(c, rustC, patch);
         // Chipped paint edge: a dark rim around each rust patch.
-        float rim = SmoothStep(0.62f - rust * 0.14f, 0.70f - rust * 0.14f, r) * (1 - patch);
-        c = c.Scaled(1 - 0.25f * rim);
+        float rim = SmoothStep(edge - 0.06f, edge, r) * (1 - patch);
+        c = c.Scaled(1 - 0.3f * rim);
         c = Lerp(c, Color::Rgb(0.25f, 0.22f, 0.15f), Streaks(n, u, v) * 0.35f);
         return c;
     });
