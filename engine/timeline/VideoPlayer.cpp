@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Texture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,10 +46,7 @@ int VideoPlayer::Frame() const {
     return std::min(int(std::floor(time_ * frameRate + 1e-6)), int(frames.size()) - 1);
 }
 
-const std::string& VideoPlayer::Texture() const {
-    static const std::string none;
-    return prepared_ && !frames.empty() ? frames[size_t(Frame())] : none;
-}
+Texture* VideoPlayer::OutputTexture() const { return prepared_ && !frames.empty() ? frames[size_t(Frame())] : nullptr; }
 
 void VideoPlayer::Prepare() {
     if (prepared_ || preparing_) return;

@@ -1,6 +1,6 @@
-// Video playback as this engine does it: a clip is a sequence of still textures (named texture
-// assets, or a single still) shown at a frame rate. There is no decoding: "preparing" takes one
-// frame, then `prepareCompleted` is invoked and Texture() names the picture to show.
+// Video playback as this engine does it: a clip is a sequence of still textures (texture assets by
+// name in scene data, or a single still) shown at a frame rate. There is no decoding: "preparing"
+// takes one frame, then `prepareCompleted` is invoked and OutputTexture() is the picture to show.
 //
 // Contracts: Prepare() completes in the first frame after the one it was called in. Play() before
 // that prepares first and starts once prepared (time counts from then). Playing advances on the
@@ -13,14 +13,15 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Event.h"
 
-#include <string>
 #include <vector>
 
 namespace kv {
 
+class Texture;
+
 class VideoPlayer : public Component {
 public:
-    std::vector<std::string> frames;  // texture asset names, in order; one name is a still
+    std::vector<Texture*> frames;  // in order; one texture is a still
     float frameRate = 30;
     bool isLooping = false;
     bool playOnAwake = true;
@@ -42,8 +43,8 @@ public:
     double Time() const { return time_; }
     double Length() const;
     int Frame() const;
-    // The texture asset to show now; empty until prepared.
-    const std::string& Texture() const;
+    // The picture to show now; null until prepared.
+    Texture* OutputTexture() const;
 
     void OnEnable() override;
     void OnDisable() override;

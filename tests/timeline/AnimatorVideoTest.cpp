@@ -1,5 +1,7 @@
 #include "tests/timeline/TimelineFixture.h"
 
+#include "engine/render/Texture.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -60,32 +62,43 @@ const char* kVideo = R"({"name": "S", "objects": [
   {"name": "Empty", "components": [{"type": "VideoPlayer", "playOnAwake": false}]}
 ]})";
 
+void AddTextures(TimelineWorld& w, std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        auto t = std::make_unique<Texture>();
+        t->SetName(name);
+        w.catalog.Add(std::move(t));
+    }
+}
+
+std::string Shown(const VideoPlayer* video) { return video->OutputTexture() ? video->OutputTexture()->Name() : ""; }
+
 // The shape of an interface video: prepare, and start playback from the prepared event.
 TEST(VideoPlayer, PreparesAfterOneFrameThenPlaysItsFramesAndLoops) {
     TimelineWorld w;
+    AddTextures(w, {"F0", "F1", "F2", "F3"});
     ASSERT_TRUE(w.Load(kVideo));
     auto* video = w.Get<VideoPlayer>("Screen");
     std::vector<std::string> seen;
     video->prepareCompleted.AddListener([&] {
-        seen.push_back("prepared " + video->Texture());
+        seen.push_back("prepared " + Shown(video));
         video->Play();
     });
     video->loopPointReached.AddListener([&] { seen.push_back("end"); });
     video->Prepare();
     EXPECT_FALSE(video->IsPrepared());
-    EXPECT_EQ(video->Texture(), "");
+    EXPECT_EQ(Shown(video), "");
     w.Frames(1);
     EXPECT_TRUE(video->IsPrepared());
     EXPECT_TRUE(video->IsPlaying());
     EXPECT_THAT(seen, ElementsAre("prepared F0"));
     EXPECT_DOUBLE_EQ(video->Length(), 0.4);
     w.Frames(6);  // 0.1 s
-    EXPECT_EQ(video->Texture(), "F1");
+    EXPECT_EQ(Shown(video), "F1");
     w.Frames(17);  // 0.383 s
-    EXPECT_EQ(video->Texture(), "F3");
+    EXPECT_EQ(Shown(video), "F3");
     w.Frames(1);  // 0.4 s: the end; not looping, it stays on the last picture
     EXPECT_FALSE(video->IsPlaying());
-    EXPECT_EQ(video->Texture(), "F3");
+    EXPECT_EQ(Shown(video), "F3");
     EXPECT_THAT(seen, ElementsAre("prepared F0", "end"));
 
     video->Stop();
@@ -93,12 +106,13 @@ TEST(VideoPlayer, PreparesAfterOneFrameThenPlaysItsFramesAndLoops) {
     video->Play();
     w.Frames(24 + 12);  // 0.6 s: once round and 0.2 s in
     EXPECT_TRUE(video->IsPlaying());
-    EXPECT_EQ(video->Texture(), "F2");
+    EXPECT_EQ(Shown(video), "F2");
     EXPECT_THAT(seen, ElementsAre("prepared F0", "end", "end"));
 }
 
 TEST(VideoPlayer, PlayOnAwakePreparesFirstAndNothingToShowNeverPrepares) {
     TimelineWorld w;
+    AddTextures(w, {"Poster"});
     ASSERT_TRUE(w.Load(R"({"name": "S", "objects": [
       {"name": "Still", "components": [{"type": "VideoPlayer", "frames": ["Poster"], "frameRate": 1}]}]})"));
     auto* still = w.Get<VideoPlayer>("Still");
@@ -106,9 +120,10 @@ TEST(VideoPlayer, PlayOnAwakePreparesFirstAndNothingToShowNeverPrepares) {
     w.Frames(1);
     EXPECT_TRUE(still->IsPrepared());
     EXPECT_TRUE(still->IsPlaying());
-    EXPECT_EQ(still->Texture(), "Poster");
+    EXPECT_EQ(Shown(still), "Poster");
 
     TimelineWorld empty;
+    AddTextures(empty, {"F0", "F1", "F2", "F3"});
     ASSERT_TRUE(empty.Load(kVideo));
     auto* none = empty.Get<VideoPlayer>("Empty");
     int prepared = 0;
