@@ -87,7 +87,7 @@ void AudioSource::Play() {
 
 void AudioSource::PlayOneShot(AudioClip* oneShot, float volumeScale) {
     if (!oneShot || oneShot->Frames() == 0 || !IsActiveAndEnabled()) return;
-    StartVoice(*oneShot, volumeScale, false);
+    StartVoice(*oneShot, volumeScale >= 0 ? volumeScale : 0.0f, false);
     AudioSystem::NotifyClipStarted(this, *oneShot);
 }
 
@@ -112,6 +112,7 @@ float AudioSource::Time() const { return hasMain_ ? float(voices_.front().positi
 
 void AudioSource::SetTime(float seconds) {
     if (!hasMain_) return;
+    if (!(seconds >= 0)) seconds = 0;  // NaN too
     Voice& v = voices_.front();
     double length = v.clip->Length();
     v.position = Clamp(seconds, 0.0f, float(std::max(0.0, length - kEndEpsilon * 2)));
@@ -127,7 +128,7 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::Advance(double seconds, uint64_t frame) {
-    double rate = std::max(0.0f, pitch);
+    double rate = pitch > 0 ? std::min(pitch, 16.0f) : 0.0f;  // as rendered: NaN holds still
     for (size_t i = 0; i < voices_.size();) {
         Voice& v = voices_[i];
         bool isMain = hasMain_ && i == 0;

@@ -16,6 +16,12 @@
 namespace kv {
 namespace {
 
+// Gains and rates reach the browser's audio parameters, which reject NaN and infinities: odd field
+// values (a NaN volume, a zero-width roll-off) become silence or a standstill here, not an error.
+float Tame(float v, float max) { return v >= 0 ? std::min(v, max) : 0.0f; }
+constexpr float kMaxGain = 16;
+constexpr float kMaxRate = 16;
+
 AudioSystem::ClipStartedListener& StartedListener() {
     static AudioSystem::ClipStartedListener listener;
     return listener;
@@ -99,9 +105,9 @@ void AudioSystem::AfterUpdate() {
             f.position = v.position;
             f.loop = s->HasClipVoice() && i == 0 && s->loop;
             f.paused = v.paused;
-            f.rate = std::max(0.0f, s->pitch);
-            f.gainLeft = gain * v.volumeScale * left;
-            f.gainRight = gain * v.volumeScale * right;
+            f.rate = Tame(s->pitch, kMaxRate);
+            f.gainLeft = Tame(gain * v.volumeScale * left, kMaxGain);
+            f.gainRight = Tame(gain * v.volumeScale * right, kMaxGain);
             frame_.push_back(f);
         }
     }

@@ -62,6 +62,36 @@ TEST(AudioSpatial, SystemAppliesRolloffPanAndBlendForTheListenerPose) {
     EXPECT_NEAR(w.audio.LastFrame()[1].gainRight, 0.0f, 1e-5);
 }
 
+TEST(AudioSpatial, OddFieldValuesGiveFiniteGainsAndRates) {
+    AudioWorld w;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    AudioSource* a = w.Source("A", Vec3{2, 0, 0});
+    a->volume = nan;
+    a->pitch = inf;
+    a->spatialBlend = nan;
+    AudioSource* b = w.Source("B", Vec3{0, 0, 0});
+    b->spatialBlend = 1;
+    b->minDistance = 0;
+    b->maxDistance = nan;
+    b->pitch = nan;
+    for (AudioSource* s : {a, b}) {
+        s->clip = w.Clip("C", 1.0);
+        s->Play();
+        s->SetTime(nan);
+        s->PlayOneShot(s->clip, -3);
+    }
+    w.Frames(2);
+    ASSERT_EQ(w.audio.LastFrame().size(), 4u);
+    for (const VoiceFrame& v : w.audio.LastFrame()) {
+        for (float x : {v.gainLeft, v.gainRight, v.rate}) {
+            EXPECT_TRUE(std::isfinite(x)) << v.id;
+            EXPECT_GE(x, 0.0f) << v.id;
+        }
+        EXPECT_TRUE(std::isfinite(v.position)) << v.id;
+    }
+}
+
 TEST(AudioMaster, VolumeIsClampedToZeroToTwo) {
     const std::pair<float, float> cases[] = {{-1, 0},  {0, 0}, {0.5f, 0.5f}, {1, 1},
                                              {2, 2},   {3, 2}, {std::numeric_limits<float>::quiet_NaN(), 0}};
