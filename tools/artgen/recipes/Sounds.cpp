@@ -301,8 +301,9 @@ void AddSoundRecipes(std::vector<Recipe>& r) {
         Emit(ctx, n, c, -2);
     });
     Add(r, "Submarine Effect", [](ArtContext& ctx, const std::string& n) {
-        // One wail per loop; the sweep is a whole cycle, so the loop joins seamlessly.
-        Clip c(kRate, 2.0, true);
+        // Two wails per loop (the alarm plays it 4 s unlooped); the sweep is a whole number of
+        // cycles, so the loop joins seamlessly.
+        Clip c(kRate, 4.0, true);
         double ph = 0;
         dsp::Add(c, [&](float t) {
             float sweep = 0.5f - 0.5f * std::cos(dsp::kTwoPi * t / 2.0f);
