@@ -27,6 +27,7 @@
 #include "game/player/PlayerAim.h"
 #include "game/player/PlayerControlBlocker.h"
 #include "game/player/SimpleFirstPersonController.h"
+#include "tests/player/Probes.h"
 
 #include <gtest/gtest.h>
 
@@ -36,27 +37,6 @@
 #include <vector>
 
 namespace kv::test {
-
-// A usable thing that counts its uses.
-class InteractProbe : public Component, public game::IInteractable {
-public:
-    int uses = 0;
-    static void Describe(Fields<InteractProbe>& f) { f.Field("uses", &InteractProbe::uses); }
-    void Interact() override { ++uses; }
-};
-
-inline std::vector<std::string>& TriggerLog() {
-    static std::vector<std::string> log;
-    return log;
-}
-
-// Writes "<own name> enter|exit <other's name>/<other's tag>".
-class TriggerProbe : public Component {
-public:
-    static void Describe(Fields<TriggerProbe>&) {}
-    void OnTriggerEnter(Collider& o) override { TriggerLog().push_back(Name() + " enter " + o.Object().Name() + "/" + o.Object().Tag()); }
-    void OnTriggerExit(Collider& o) override { TriggerLog().push_back(Name() + " exit " + o.Object().Name() + "/" + o.Object().Tag()); }
-};
 
 inline std::string ReadFixture(const std::string& name) {
     std::ifstream in(std::string(KV_PLAYER_FIXTURES) + "/" + name);
@@ -75,8 +55,7 @@ struct Room {
         RegisterRenderComponents();
         RegisterUiComponents();
         game::RegisterPlayerComponents();
-        ComponentRegistry::Register<InteractProbe>("InteractProbe");
-        ComponentRegistry::Register<TriggerProbe>("TriggerProbe");
+        RegisterProbes();
         TriggerLog().clear();
         game::PlayerControlBlocker::IsBlocked = false;
         for (const char* name : {"default aim", "interact aim"}) {
