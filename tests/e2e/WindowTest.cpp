@@ -285,12 +285,19 @@ TEST_F(WindowTest, OpensOneWindowShowingTheLoadingTextThenTheLoadingPictureAndEx
                 std::chrono::duration<double>(textSeen - started).count(),
                 std::chrono::duration<double>(textGone - textSeen).count());
 
-    EXPECT_TRUE(WaitFor(5s, [&] { return ShowsLoadingPicture(image = display.Capture(window)); }))
-        << "the game page's loading picture did not show after the text overlay";
-    Save(image, "2-loading-picture");
-
-    // ENGINE DREW: once the engine starts, the loading picture is hidden and the canvas shows
-    // scene 0. Add here the pixel rule for the engine's first frame (wait for it, then check).
+    if (KV_WEB_BUILD_PLACEHOLDER) {
+        // No engine can start: the game page's loading picture stays.
+        EXPECT_TRUE(WaitFor(5s, [&] { return ShowsLoadingPicture(image = display.Capture(window)); }))
+            << "the game page's loading picture did not show after the text overlay";
+        Save(image, "2-loading-picture");
+    } else {
+        // The engine may have started behind the text overlay already, so what follows it is the
+        // loading picture or the engine's canvas.
+        image = display.Capture(window);
+        Save(image, "2-after-text-overlay");
+        // ENGINE DREW: add here the pixel rule for the engine's first frame (wait for it, then
+        // check), replacing the loading picture once the engine has started.
+    }
 
     display.RequestClose(window);
     const auto status = shell.WaitExit(10s);
@@ -317,8 +324,10 @@ TEST_F(WindowTest, CanvasKeeps16By9WithBlackBars) {
         EXPECT_TRUE(WaitFor(kStartTimeout, [&] { return ReadText(output).find(c.expectedCanvas) != std::string::npos; }))
             << size << ": expected \"" << c.expectedCanvas << "\"\n" << ReadText(output);
 
+        // Past the front page's text overlay: the loading picture or, with an engine, its canvas.
         Image image;
-        EXPECT_TRUE(WaitFor(15s, [&] { return ShowsLoadingPicture(image = display.Capture(window)); })) << size;
+        EXPECT_TRUE(WaitFor(kStartTimeout, [&] { return ShowsTextOverlay(image = display.Capture(window)); })) << size;
+        EXPECT_TRUE(WaitFor(15s, [&] { return !ShowsTextOverlay(image = display.Capture(window)); })) << size;
         Save(image, "3-bars-" + size);
         // The bars themselves: the strips outside the 16:9 rectangle are black.
         const int barX = (c.width - 1280) / 2;
@@ -343,14 +352,17 @@ TEST_F(WindowTest, LoaderStreamsTheBuildFilesWithoutTheArrayBufferFallback) {
     const std::string output = OutputFile("testshell-console");
     Process shell(KV_TEST_SHELL_EXE, {}, output);
     ASSERT_NE(WaitForWindow(), 0u);
-    EXPECT_TRUE(WaitFor(kStartTimeout, [&] {
-        return ReadText(output).find("[kvpc.loader] data container:") != std::string::npos;
-    })) << ReadText(output);
-    EXPECT_NE(ReadText(output).find("[e2e] greet reply: Hello, e2e"), std::string::npos) << ReadText(output);
-    EXPECT_NE(ReadText(output).find("[e2e] opener error:"), std::string::npos) << ReadText(output);
+    auto waitForLine = [&](const char* text) {
+        return WaitFor(kStartTimeout, [&] { return ReadText(output).find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(waitForLine("[kvpc.loader] data container:")) << ReadText(output);
+    EXPECT_TRUE(waitForLine("[e2e] greet reply: Hello, e2e")) << ReadText(output);
+    EXPECT_TRUE(waitForLine("[e2e] opener error:")) << ReadText(output);
+    EXPECT_TRUE(waitForLine("[e2e] foreign frame at about:blank")) << ReadText(output);
     EXPECT_EQ(ReadText(output).find("[e2e] opener reply:"), std::string::npos) << ReadText(output);
-    EXPECT_NE(ReadText(output).find("[e2e] foreign frame at about:blank"), std::string::npos) << ReadText(output);
-    // ENGINE STARTED: once the web build is real, also wait for "[kvpc.loader] engine started".
+    if (!KV_WEB_BUILD_PLACEHOLDER) {
+        EXPECT_TRUE(waitForLine("[kvpc.loader] engine started")) << ReadText(output);
+    }
     std::this_thread::sleep_for(2s);
     EXPECT_EQ(ReadText(output).find("falling back to ArrayBuffer instantiation"), std::string::npos)
         << ReadText(output);
