@@ -197,6 +197,14 @@ public:
         return image;
     }
 
+    // The minimum size the window asks the window manager to keep (WM_NORMAL_HINTS).
+    std::pair<int, int> MinimumSize(Window window) const {
+        XSizeHints hints{};
+        long supplied = 0;
+        if (!XGetWMNormalHints(display, window, &hints, &supplied) || !(hints.flags & PMinSize)) return {0, 0};
+        return {hints.min_width, hints.min_height};
+    }
+
     // What the window manager's close button sends.
     void RequestClose(Window window) const {
         XEvent event{};
@@ -270,6 +278,7 @@ TEST_F(WindowTest, OpensOneWindowShowingTheLoadingTextThenTheLoadingPictureAndEx
     ASSERT_NE(window, 0u) << "no window titled \"KARVALE ESCAPE\"";
     EXPECT_EQ(display.Windows(kTitle).size(), 1u);
     EXPECT_EQ(display.Size(window), std::make_pair(1280, 720));
+    EXPECT_EQ(display.MinimumSize(window), std::make_pair(800, 450));
 
     Image image;
     const bool textShown = WaitFor(kStartTimeout, [&] { return ShowsTextOverlay(image = display.Capture(window)); });
