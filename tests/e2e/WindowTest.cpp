@@ -359,6 +359,7 @@ TEST_F(WindowTest, CanvasKeeps16By9WithBlackBars) {
 // off the app origin.
 TEST_F(WindowTest, LoaderStreamsTheBuildFilesWithoutTheArrayBufferFallback) {
     const std::string output = OutputFile("testshell-console");
+    const auto started = Clock::now();
     Process shell(KV_TEST_SHELL_EXE, {}, output);
     ASSERT_NE(WaitForWindow(), 0u);
     auto waitForLine = [&](const char* text) {
@@ -371,6 +372,8 @@ TEST_F(WindowTest, LoaderStreamsTheBuildFilesWithoutTheArrayBufferFallback) {
     EXPECT_EQ(ReadText(output).find("[e2e] opener reply:"), std::string::npos) << ReadText(output);
     if (!KV_WEB_BUILD_PLACEHOLDER) {
         EXPECT_TRUE(waitForLine("[kvpc.loader] engine started")) << ReadText(output);
+        std::printf("engine started %.2f s after process start\n",
+                    std::chrono::duration<double>(Clock::now() - started).count());
     }
     std::this_thread::sleep_for(2s);
     EXPECT_EQ(ReadText(output).find("falling back to ArrayBuffer instantiation"), std::string::npos)
