@@ -7,6 +7,12 @@ function(kv_target_defaults target)
     if(KV_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        # g++ 12's object-size warnings misfire on inlined std::vector and std::string code at -O2
+        # and above (GCC bugs 105329, 106199): they stay off rather than fail optimised builds.
+        target_compile_options(${target} PRIVATE -Wno-stringop-overflow -Wno-stringop-overread
+                                                 -Wno-array-bounds -Wno-free-nonheap-object)
+    endif()
     if(KV_SANITIZE)
         target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                  -fno-sanitize-recover=undefined)
