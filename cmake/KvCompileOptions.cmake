@@ -9,7 +9,8 @@ function(kv_target_defaults target)
     endif()
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         # g++ 12's object-size warnings misfire on inlined std::vector and std::string code at -O2
-        # and above (GCC bugs 105329, 106199): they stay off rather than fail optimised builds.
+        # and above (false positives known in that release): they stay off rather than fail
+        # optimised builds.
         target_compile_options(${target} PRIVATE -Wno-stringop-overflow -Wno-stringop-overread
                                                  -Wno-array-bounds -Wno-free-nonheap-object)
     endif()
