@@ -105,21 +105,6 @@ int main() {
         if (first) kv::web::EnsureAudioContext();
         first = false;
         engine->runtime.Tick(dt);
-        static int n = 0;
-        if (n++ == 5) {
-            const kv::FramePlan& p = engine->renderer.LastPlan();
-            kv::Mat4 vp = p.projection * p.view;
-            std::string s = "DEBUG screen " + std::to_string(p.screen.x) + "x" + std::to_string(p.screen.y) + " cam " +
-                            std::to_string(p.cameraPosition.x) + "," + std::to_string(p.cameraPosition.y) + "," +
-                            std::to_string(p.cameraPosition.z) + " opaque " + std::to_string(p.opaque.size()) +
-                            " draws " + std::to_string(engine->renderer.LastStats().drawCalls);
-            for (auto& it : p.opaque) {
-                kv::Vec4 c = vp * kv::Vec4(kv::Vec3(it.model[3]), 1);
-                s += " | " + std::to_string(c.x / c.w) + "," + std::to_string(c.y / c.w) + " v" +
-                     std::to_string(it.mesh->vertices.size()) + " l" + std::to_string(it.lightCount);
-            }
-            kv::Log::Warning(s);
-        }
     });
     return 0;
 }

@@ -151,10 +151,11 @@ void WebPlatform::SyncCanvasSize() {
     double ratio = emscripten_get_device_pixel_ratio();
     int w = static_cast<int>(std::lround(cssW * ratio)), h = static_cast<int>(std::lround(cssH * ratio));
     cssSize_ = Vec2{static_cast<float>(cssW), static_cast<float>(cssH)};
-    if (w != static_cast<int>(size_.x) || h != static_cast<int>(size_.y)) {
-        emscripten_set_canvas_element_size(canvas_.c_str(), w, h);
-        size_ = Vec2{static_cast<float>(w), static_cast<float>(h)};
-    }
+    // Compare with the element itself: a fresh canvas has a 300 x 150 buffer whatever its CSS says.
+    int bufferW = 0, bufferH = 0;
+    emscripten_get_canvas_element_size(canvas_.c_str(), &bufferW, &bufferH);
+    if (w != bufferW || h != bufferH) emscripten_set_canvas_element_size(canvas_.c_str(), w, h);
+    size_ = Vec2{static_cast<float>(w), static_cast<float>(h)};
     if (runtime_) runtime_->GetInput().SetScreenHeight(size_.y);
 }
 
