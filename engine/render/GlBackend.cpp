@@ -105,7 +105,6 @@ void main() {
     color += uEmission;
     color = mix(uFogColor.rgb, color, FogFactor(vWorld));
     fragColor = vec4(color, base.a);
-    fragColor = vec4(normalize(vNormal) * 0.5 + 0.5, 1.0);
 }
 )";
 
@@ -237,8 +236,6 @@ public:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         if (plan.hasCamera) DrawScene(plan, stats);
         DrawOverlay(overlay, plan.screen, stats);
-        static int frames = 0;
-        if (frames++ < 3) Log::Warning("DEBUG glGetError " + std::to_string(glGetError()));
     }
 
 private:
