@@ -9,4 +9,6 @@ int main() {
 
 }  // namespace karvaleescapedesktop
 
-int main() { return karvaleescapedesktop::main(); }
+int main() {
+    return karvaleescapedesktop::main();
+}

@@ -9,8 +9,9 @@
 // payload inside the file; anything else is rejected by Parse with a readable reason.
 //
 // Ownership: a parsed container owns its bytes: Parse(span) copies them, so the caller's buffer may
-// go away right after it; Parse(vector&&) takes the buffer over without a copy (for large files). Entries and the spans returned by Bytes stay valid as long as the
-// container lives (moving it keeps them valid: the byte buffer moves with it).
+// go away right after it; Parse(vector&&) takes the buffer over without a copy (for large files). Entries and
+// the spans returned by Bytes stay valid as long as the container lives (moving it keeps them valid: the byte
+// buffer moves with it).
 #pragma once
 
 #include <cstdint>
@@ -29,7 +30,7 @@ struct DataEntry {
 };
 
 class DataContainer {
-public:
+  public:
     static constexpr std::string_view kMagic{"KarvaleData_1.0\0", 16};
 
     // Returns nothing and fills *error (when given) if the bytes are not a well-formed container.
@@ -42,7 +43,7 @@ public:
     std::span<const uint8_t> Bytes(const DataEntry& entry) const;
     const std::vector<DataEntry>& Entries() const { return entries; }
 
-private:
+  private:
     static std::optional<DataContainer> ParseOwned(std::vector<uint8_t> bytes, std::string* error);
 
     std::vector<uint8_t> bytes;

@@ -34,9 +34,9 @@ AppDescription BuildDefaultDescription() {
     // commands and its URL schemes; `greet` is the app's own command.
     WindowPermissions main;
     main.window = "main";
-    main.permissionIds = {"core:app:default",  "core:event:default", "core:window:default",
+    main.permissionIds = {"core:app:default",     "core:event:default", "core:window:default",
                           "core:webview:default", "core:image:default", "core:resources:default",
-                          "core:menu:default", "core:tray:default",  "core:path:default",
+                          "core:menu:default",    "core:tray:default",  "core:path:default",
                           "opener:default"};
     main.commands = {"greet", "plugin:opener|open_url", "plugin:opener|reveal_item_in_dir"};
     main.openerSchemes = Opener::DefaultSchemes();

@@ -25,9 +25,9 @@ struct WindowConfig {
 // capability's permission identifiers.
 struct WindowPermissions {
     std::string window;
-    std::vector<std::string> permissionIds;     // as granted, for diagnostics
-    std::vector<std::string> commands;          // callable command names
-    std::vector<std::string> openerSchemes;     // URL schemes the opener may hand on
+    std::vector<std::string> permissionIds;  // as granted, for diagnostics
+    std::vector<std::string> commands;       // callable command names
+    std::vector<std::string> openerSchemes;  // URL schemes the opener may hand on
 };
 
 struct AppDescription {

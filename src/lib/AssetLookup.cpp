@@ -17,8 +17,8 @@ const AssetEntry* AssetLookup::Resolve(std::string_view requestPath, const Fallb
     // A folder path ("/karvaleescape/") finds its index page like the bare name does.
     std::string_view base = path;
     while (!base.empty() && base.back() == '/') base.remove_suffix(1);
-    const std::array<std::string, 4> candidates = {path, std::string(base) + ".html",
-                                                   std::string(base) + "/index.html", std::string(kFrontPage)};
+    const std::array<std::string, 4> candidates = {
+        path, std::string(base) + ".html", std::string(base) + "/index.html", std::string(kFrontPage)};
     for (size_t i = 0; i < candidates.size(); ++i) {
         if (const AssetEntry* entry = Find(candidates[i])) return entry;
         if (log && i + 1 < candidates.size()) log(path, candidates[i + 1]);
@@ -28,7 +28,7 @@ const AssetEntry* AssetLookup::Resolve(std::string_view requestPath, const Fallb
 
 std::string_view AssetLookup::ContentTypeFor(std::string_view path) {
     static constexpr std::pair<std::string_view, std::string_view> kTypes[] = {
-        {".html", "text/html"},     {".js", "text/javascript"}, {".css", "text/css"},
+        {".html", "text/html"},    {".js", "text/javascript"}, {".css", "text/css"},
         {".svg", "image/svg+xml"}, {".png", "image/png"},
     };
     const std::string_view bare = StripQuery(path);

@@ -2,8 +2,8 @@
 //
 // Rules, in order: the path itself, path + ".html", path + "/index.html", then the front page
 // "/index.html" (trailing slashes are dropped before a suffix is added, so "/karvaleescape/"
-// finds "/karvaleescape/index.html"). A query string or fragment never takes part in the lookup. Each fallback is
-// reported to the caller's FallbackLog (the shell logs it at debug level) with the requested path
+// finds "/karvaleescape/index.html"). A query string or fragment never takes part in the lookup. Each
+// fallback is reported to the caller's FallbackLog (the shell logs it at debug level) with the requested path
 // and the path it tries next. Pure C++, no GLib, so tests and the fuzzer run it without a display.
 #pragma once
 
@@ -17,7 +17,7 @@
 namespace karvaleescapedesktop_lib {
 
 class AssetLookup {
-public:
+  public:
     static constexpr std::string_view kFrontPage = "/index.html";
 
     using FallbackLog = std::function<void(std::string_view requested, std::string_view next)>;
@@ -36,7 +36,7 @@ public:
     // The path part of a request: everything before the first '?' or '#'.
     static std::string_view StripQuery(std::string_view requestPath);
 
-private:
+  private:
     std::span<const AssetEntry> table;
 };
 

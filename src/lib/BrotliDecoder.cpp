@@ -8,7 +8,9 @@ BrotliDecoder::BrotliDecoder(std::span<const uint8_t> compressed, uint64_t expec
       availableIn(compressed.size()),
       expectedSize(expectedSize) {}
 
-BrotliDecoder::~BrotliDecoder() { BrotliDecoderDestroyInstance(state); }
+BrotliDecoder::~BrotliDecoder() {
+    BrotliDecoderDestroyInstance(state);
+}
 
 int64_t BrotliDecoder::Fail(std::string message) {
     if (error.empty()) error = std::move(message);
@@ -40,14 +42,13 @@ int64_t BrotliDecoder::Read(std::span<uint8_t> out) {
             return Fail("brotli: stream is truncated");
         case BROTLI_DECODER_RESULT_ERROR:
         default:
-            return Fail(std::string("brotli: ") +
-                        BrotliDecoderErrorString(BrotliDecoderGetErrorCode(state)));
+            return Fail(std::string("brotli: ") + BrotliDecoderErrorString(BrotliDecoderGetErrorCode(state)));
     }
     return static_cast<int64_t>(written);
 }
 
-bool BrotliDecoder::DecodeAll(std::span<const uint8_t> compressed, uint64_t expectedSize, std::vector<uint8_t>* out,
-                              std::string* error) {
+bool BrotliDecoder::DecodeAll(std::span<const uint8_t> compressed, uint64_t expectedSize,
+                              std::vector<uint8_t>* out, std::string* error) {
     BrotliDecoder decoder(compressed, expectedSize);
     out->resize(expectedSize);
     uint64_t at = 0;

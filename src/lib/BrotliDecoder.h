@@ -13,7 +13,7 @@
 namespace karvaleescapedesktop_lib {
 
 class BrotliDecoder {
-public:
+  public:
     BrotliDecoder(std::span<const uint8_t> compressed, uint64_t expectedSize);
     ~BrotliDecoder();
     BrotliDecoder(const BrotliDecoder&) = delete;
@@ -26,10 +26,10 @@ public:
     uint64_t Produced() const { return produced; }
 
     // Whole-file convenience for tests and tools.
-    static bool DecodeAll(std::span<const uint8_t> compressed, uint64_t expectedSize, std::vector<uint8_t>* out,
-                          std::string* error);
+    static bool DecodeAll(std::span<const uint8_t> compressed, uint64_t expectedSize,
+                          std::vector<uint8_t>* out, std::string* error);
 
-private:
+  private:
     int64_t Fail(std::string message);
 
     BrotliDecoderState* state;

@@ -16,7 +16,9 @@ struct KvBrotliInputStreamClass {
 
 G_DEFINE_TYPE(KvBrotliInputStream, kv_brotli_input_stream, G_TYPE_INPUT_STREAM)
 
-KvBrotliInputStream* Self(gpointer object) { return reinterpret_cast<KvBrotliInputStream*>(object); }
+KvBrotliInputStream* Self(gpointer object) {
+    return reinterpret_cast<KvBrotliInputStream*>(object);
+}
 
 gssize Read(GInputStream* stream, void* buffer, gsize count, GCancellable* cancellable, GError** error) {
     if (g_cancellable_set_error_if_cancelled(cancellable, error)) return -1;
@@ -29,7 +31,9 @@ gssize Read(GInputStream* stream, void* buffer, gsize count, GCancellable* cance
     return static_cast<gssize>(n);
 }
 
-gboolean Close(GInputStream*, GCancellable*, GError**) { return TRUE; }
+gboolean Close(GInputStream*, GCancellable*, GError**) {
+    return TRUE;
+}
 
 void Finalize(GObject* object) {
     delete Self(object)->decoder;
@@ -42,13 +46,16 @@ void kv_brotli_input_stream_class_init(KvBrotliInputStreamClass* klass) {
     G_INPUT_STREAM_CLASS(klass)->close_fn = Close;
 }
 
-void kv_brotli_input_stream_init(KvBrotliInputStream* self) { self->decoder = nullptr; }
+void kv_brotli_input_stream_init(KvBrotliInputStream* self) {
+    self->decoder = nullptr;
+}
 
 }  // namespace
 
 GInputStream* NewBrotliInputStream(const AssetEntry& entry) {
     auto* stream = Self(g_object_new(kv_brotli_input_stream_get_type(), nullptr));
-    stream->decoder = new BrotliDecoder(std::span<const uint8_t>(entry.compressed, entry.compressedSize), entry.size);
+    stream->decoder =
+        new BrotliDecoder(std::span<const uint8_t>(entry.compressed, entry.compressedSize), entry.size);
     return G_INPUT_STREAM(stream);
 }
 

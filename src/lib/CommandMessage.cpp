@@ -8,7 +8,8 @@ std::optional<CommandMessage> CommandMessage::Parse(std::string_view json, std::
         return std::nullopt;
     };
     if (json.size() > kMaxBytes) return fail("message is larger than 64 KiB");
-    nlohmann::json parsed = nlohmann::json::parse(json.begin(), json.end(), nullptr, /*allow_exceptions=*/false);
+    nlohmann::json parsed =
+        nlohmann::json::parse(json.begin(), json.end(), nullptr, /*allow_exceptions=*/false);
     if (parsed.is_discarded()) return fail("message is not JSON");
     if (!parsed.is_object()) return fail("message is not an object");
     auto command = parsed.find("cmd");
@@ -25,7 +26,8 @@ std::optional<CommandMessage> CommandMessage::Parse(std::string_view json, std::
 std::optional<std::string> CommandMessage::StringArg(std::string_view key, std::string* error) const {
     auto value = args.find(std::string(key));
     if (value == args.end() || !value->is_string()) {
-        if (error != nullptr) *error = "\"" + command + "\" needs a string argument \"" + std::string(key) + "\"";
+        if (error != nullptr)
+            *error = "\"" + command + "\" needs a string argument \"" + std::string(key) + "\"";
         return std::nullopt;
     }
     return value->get<std::string>();

@@ -9,10 +9,10 @@
 namespace karvaleescapedesktop_lib {
 
 struct AssetEntry {
-    std::string_view path;        // served path, always starting with "/"
-    const uint8_t* compressed;    // Brotli stream in the executable's read-only data
-    uint64_t compressedSize;      // bytes of the Brotli stream
-    uint64_t size;                // bytes after decompression (the response length)
+    std::string_view path;      // served path, always starting with "/"
+    const uint8_t* compressed;  // Brotli stream in the executable's read-only data
+    uint64_t compressedSize;    // bytes of the Brotli stream
+    uint64_t size;              // bytes after decompression (the response length)
 };
 
 // The twelve served files, in table order.

@@ -25,9 +25,9 @@ bool GioLauncher::ShowItem(const std::string& fileUri, std::string* error) {
     if (bus != nullptr) {
         const char* uris[] = {fileUri.c_str(), nullptr};
         GVariant* result = g_dbus_connection_call_sync(
-            bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
-            "ShowItems", g_variant_new("(^ass)", uris, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
-            nullptr);
+            bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+            "org.freedesktop.FileManager1", "ShowItems", g_variant_new("(^ass)", uris, ""), nullptr,
+            G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
         g_object_unref(bus);
         if (result != nullptr) {
             g_variant_unref(result);

@@ -8,7 +8,7 @@
 namespace karvaleescapedesktop_lib {
 
 class GioLauncher : public Opener::Launcher {
-public:
+  public:
     bool LaunchUri(const std::string& uri, std::string* error) override;
     bool ShowItem(const std::string& fileUri, std::string* error) override;
 };

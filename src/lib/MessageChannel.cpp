@@ -9,7 +9,9 @@
 namespace karvaleescapedesktop_lib {
 namespace {
 
-MessageChannel::Reply Error(std::string reason) { return {false, std::move(reason)}; }
+MessageChannel::Reply Error(std::string reason) {
+    return {false, std::move(reason)};
+}
 
 }  // namespace
 
@@ -26,7 +28,8 @@ MessageChannel::Reply MessageChannel::Handle(std::string_view senderUri, std::st
     if (message->command == "greet") {
         auto name = message->StringArg("name", &error);
         if (!name) return Error(error);
-        return {true, nlohmann::json(Greet(*name)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
+        return {true,
+                nlohmann::json(Greet(*name)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
     }
     if (message->command == "plugin:opener|open_url") {
         auto url = message->StringArg("url", &error);
@@ -44,4 +47,3 @@ MessageChannel::Reply MessageChannel::Handle(std::string_view senderUri, std::st
 }
 
 }  // namespace karvaleescapedesktop_lib
-

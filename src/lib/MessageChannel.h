@@ -15,7 +15,7 @@
 namespace karvaleescapedesktop_lib {
 
 class MessageChannel {
-public:
+  public:
     struct Reply {
         bool ok = false;
         std::string value;  // JSON text when ok, otherwise the reason
@@ -26,7 +26,7 @@ public:
 
     Reply Handle(std::string_view senderUri, std::string_view messageJson) const;
 
-private:
+  private:
     const WindowPermissions& permissions;
     Opener& opener;
 };

@@ -16,7 +16,8 @@ bool Refuse(std::string* error, std::string what) {
 
 bool Opener::IsAllowedUrl(std::string_view url, std::string* error) const {
     if (url.empty()) return Refuse(error, "empty URL");
-    if (std::any_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; })) {
+    if (std::any_of(url.begin(), url.end(),
+                    [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; })) {
         return Refuse(error, "URL contains whitespace or control characters");
     }
     const std::string text(url);

@@ -16,9 +16,9 @@
 namespace karvaleescapedesktop_lib {
 
 class Opener {
-public:
+  public:
     class Launcher {
-    public:
+      public:
         virtual ~Launcher() = default;
         virtual bool LaunchUri(const std::string& uri, std::string* error) = 0;
         // fileUri names an existing item; the file manager opens its folder with it selected.
@@ -36,7 +36,7 @@ public:
     // The URL check of OpenUrl alone.
     bool IsAllowedUrl(std::string_view url, std::string* error) const;
 
-private:
+  private:
     Launcher& launcher;
     std::vector<std::string> allowedSchemes;
 };

@@ -38,11 +38,13 @@ void* RunStartupJob(void* data) {
 
 }  // namespace
 
-std::optional<AppDescription> BuildDescriptionOnStartupThread(const DescriptionBuilder& builder, std::string* panic) {
+std::optional<AppDescription> BuildDescriptionOnStartupThread(const DescriptionBuilder& builder,
+                                                              std::string* panic) {
     StartupJob job{&builder, std::nullopt, {}};
     pthread_attr_t attributes;
     pthread_t thread;
-    if (pthread_attr_init(&attributes) != 0 || pthread_attr_setstacksize(&attributes, kStartupStackBytes) != 0 ||
+    if (pthread_attr_init(&attributes) != 0 ||
+        pthread_attr_setstacksize(&attributes, kStartupStackBytes) != 0 ||
         pthread_create(&thread, &attributes, RunStartupJob, &job) != 0) {
         Fatal("unable to create thread with 8MiB stack");
     }
@@ -71,6 +73,8 @@ void RunWith(const DescriptionBuilder& builder, const ShellOptions& options) {
     shell.Run();
 }
 
-void run() { RunWith(BuildDefaultDescription, ShellOptions{}); }
+void run() {
+    RunWith(BuildDefaultDescription, ShellOptions{});
+}
 
 }  // namespace karvaleescapedesktop_lib

@@ -21,6 +21,7 @@ void RunWith(const DescriptionBuilder& builder, const ShellOptions& options);
 
 // Runs `builder` on a new thread with an 8 MiB stack and joins it. Returns nothing, with the
 // reason in *panic, when the builder throws. Aborts if the thread cannot be created.
-std::optional<AppDescription> BuildDescriptionOnStartupThread(const DescriptionBuilder& builder, std::string* panic);
+std::optional<AppDescription> BuildDescriptionOnStartupThread(const DescriptionBuilder& builder,
+                                                              std::string* panic);
 
 }  // namespace karvaleescapedesktop_lib

@@ -22,10 +22,11 @@ struct Shell::Callbacks {
             return;
         }
         const char* path = webkit_uri_scheme_request_get_path(request);
-        const AssetEntry* entry =
-            shell->lookup.Resolve(path != nullptr ? path : "/", [](std::string_view requested, std::string_view next) {
-                g_debug("[AssetLookup] \"%.*s\" 항목이 없어 \"%.*s\" 경로를 시도합니다.", static_cast<int>(requested.size()),
-                        requested.data(), static_cast<int>(next.size()), next.data());
+        const AssetEntry* entry = shell->lookup.Resolve(
+            path != nullptr ? path : "/", [](std::string_view requested, std::string_view next) {
+                g_debug("[AssetLookup] \"%.*s\" 항목이 없어 \"%.*s\" 경로를 시도합니다.",
+                        static_cast<int>(requested.size()), requested.data(), static_cast<int>(next.size()),
+                        next.data());
             });
         if (entry == nullptr) {
             GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no entry for %s", path);
@@ -68,15 +69,15 @@ struct Shell::Callbacks {
     // Frames stay on the app origin. A link the user follows to an allowed outside URL goes to
     // the opener (the desktop's browser or mail client); anything else goes nowhere. New windows
     // are never opened.
-    static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                   gpointer data) {
+    static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer data) {
         auto* shell = static_cast<Shell*>(data);
         if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
             type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
             return FALSE;
         }
-        WebKitNavigationAction* action =
-            webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+            WEBKIT_NAVIGATION_POLICY_DECISION(decision));
         const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
         const std::string target = uri != nullptr ? uri : "";
         if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && IsAllowedFrameUri(target)) {
@@ -141,31 +142,36 @@ bool Shell::Open(std::string* error) {
 
     WebKitWebContext* context = webkit_web_context_new();
     const std::string scheme(kAppScheme);
-    webkit_web_context_register_uri_scheme(context, scheme.c_str(), Callbacks::OnSchemeRequest, this, nullptr);
+    webkit_web_context_register_uri_scheme(context, scheme.c_str(), Callbacks::OnSchemeRequest, this,
+                                           nullptr);
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
     webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
 
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     webkit_user_content_manager_register_script_message_handler_with_reply(content, "kv", nullptr);
-    g_signal_connect(content, "script-message-with-reply-received::kv", G_CALLBACK(Callbacks::OnMessage), this);
+    g_signal_connect(content, "script-message-with-reply-received::kv", G_CALLBACK(Callbacks::OnMessage),
+                     this);
 
     if (!options.userScript.empty()) {
-        WebKitUserScript* script = webkit_user_script_new(options.userScript.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                                          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, nullptr, nullptr);
+        WebKitUserScript* script =
+            webkit_user_script_new(options.userScript.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, nullptr, nullptr);
         webkit_user_content_manager_add_script(content, script);
         webkit_user_script_unref(script);
     }
 
     WebKitSettings* settings = webkit_settings_new();
-    g_object_set(settings, "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS, "enable-webgl",
-                 TRUE, "media-playback-requires-user-gesture", FALSE, "enable-fullscreen", TRUE,
-                 "javascript-can-open-windows-automatically", FALSE, "enable-write-console-messages-to-stdout",
-                 options.consoleToStdout ? TRUE : FALSE, nullptr);
-    WebKitWebsitePolicies* policies = webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
+    g_object_set(settings, "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS,
+                 "enable-webgl", TRUE, "media-playback-requires-user-gesture", FALSE, "enable-fullscreen",
+                 TRUE, "javascript-can-open-windows-automatically", FALSE,
+                 "enable-write-console-messages-to-stdout", options.consoleToStdout ? TRUE : FALSE, nullptr);
+    WebKitWebsitePolicies* policies =
+        webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
 
-    webView = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
-                                           content, "settings", settings, "website-policies", policies, nullptr));
+    webView =
+        WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+                                     content, "settings", settings, "website-policies", policies, nullptr));
     g_object_unref(policies);
     g_object_unref(settings);
     g_object_unref(content);
@@ -198,6 +204,8 @@ bool Shell::Open(std::string* error) {
     return true;
 }
 
-void Shell::Run() { gtk_main(); }
+void Shell::Run() {
+    gtk_main();
+}
 
 }  // namespace karvaleescapedesktop_lib

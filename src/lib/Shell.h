@@ -27,7 +27,7 @@ struct ShellOptions {
 };
 
 class Shell {
-public:
+  public:
     Shell(const AppDescription& description, const ShellOptions& options);
     ~Shell();
     Shell(const Shell&) = delete;
@@ -43,7 +43,7 @@ public:
     // Signal handlers; public only so the C callbacks in Shell.cpp can reach them.
     struct Callbacks;
 
-private:
+  private:
     const AppDescription& description;
     ShellOptions options;
     AssetLookup lookup;

@@ -35,13 +35,14 @@ using namespace std::chrono_literals;
 
 // One started program; ended (SIGTERM, then SIGKILL) when the object goes.
 class Process {
-public:
+  public:
     Process(const std::string& exe, const std::vector<std::string>& args, const std::string& outputFile) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         // The page console arrives on standard error (from the web process), the test hooks' own
         // lines on standard output: both go to one file.
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
         std::vector<std::string> all = {exe};
         all.insert(all.end(), args.begin(), args.end());
@@ -75,7 +76,7 @@ public:
         return std::nullopt;
     }
 
-private:
+  private:
     pid_t pid = -1;
 };
 
@@ -90,15 +91,19 @@ struct Image {
     const Rgb& At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
-bool IsBlack(const Rgb& p) { return p.r < 24 && p.g < 24 && p.b < 24; }
-bool IsWhite(const Rgb& p) { return p.r > 200 && p.g > 200 && p.b > 200; }
+bool IsBlack(const Rgb& p) {
+    return p.r < 24 && p.g < 24 && p.b < 24;
+}
+bool IsWhite(const Rgb& p) {
+    return p.r > 200 && p.g > 200 && p.b > 200;
+}
 bool IsStronglyColoured(const Rgb& p) {
     return std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 100;
 }
 
 struct Stats {
     double blackShare = 0;
-    int count = 0;  // pixels matching the rule
+    int count = 0;                                   // pixels matching the rule
     int left = 0, top = 0, right = -1, bottom = -1;  // their bounding box
     double CentreX() const { return (left + right) / 2.0; }
     double CentreY() const { return (top + bottom) / 2.0; }
@@ -144,7 +149,7 @@ bool ShowsLoadingPicture(const Image& image) {
 }
 
 class XSession {
-public:
+  public:
     XSession() : display(XOpenDisplay(nullptr)) {}
     ~XSession() {
         if (display != nullptr) XCloseDisplay(display);
@@ -161,8 +166,9 @@ public:
         for (unsigned i = 0; i < count; ++i) {
             XWindowAttributes attributes;
             char* name = nullptr;
-            if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
-                XFetchName(display, children[i], &name) && name != nullptr) {
+            if (XGetWindowAttributes(display, children[i], &attributes) &&
+                attributes.map_state == IsViewable && XFetchName(display, children[i], &name) &&
+                name != nullptr) {
                 if (title == name) found.push_back(children[i]);
             }
             if (name != nullptr) XFree(name);
@@ -188,9 +194,10 @@ public:
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 const unsigned long pixel = XGetPixel(shot, x, y);
-                image.pixels[static_cast<size_t>(y) * width + x] = {static_cast<uint8_t>((pixel & shot->red_mask) >> 16),
-                                                                   static_cast<uint8_t>((pixel & shot->green_mask) >> 8),
-                                                                   static_cast<uint8_t>(pixel & shot->blue_mask)};
+                image.pixels[static_cast<size_t>(y) * width + x] = {
+                    static_cast<uint8_t>((pixel & shot->red_mask) >> 16),
+                    static_cast<uint8_t>((pixel & shot->green_mask) >> 8),
+                    static_cast<uint8_t>(pixel & shot->blue_mask)};
             }
         }
         XDestroyImage(shot);
@@ -201,7 +208,8 @@ public:
     std::pair<int, int> MinimumSize(Window window) const {
         XSizeHints hints{};
         long supplied = 0;
-        if (!XGetWMNormalHints(display, window, &hints, &supplied) || !(hints.flags & PMinSize)) return {0, 0};
+        if (!XGetWMNormalHints(display, window, &hints, &supplied) || !(hints.flags & PMinSize))
+            return {0, 0};
         return {hints.min_width, hints.min_height};
     }
 
@@ -218,7 +226,7 @@ public:
         XFlush(display);
     }
 
-private:
+  private:
     ::Display* display;
 };
 
@@ -244,13 +252,15 @@ std::string ReadText(const std::string& path) {
     return text.str();
 }
 
-std::string OutputFile(const std::string& name) { return std::string(KV_E2E_OUT_DIR) + "/" + name + ".stdout"; }
+std::string OutputFile(const std::string& name) {
+    return std::string(KV_E2E_OUT_DIR) + "/" + name + ".stdout";
+}
 
 constexpr const char* kTitle = "KARVALE ESCAPE";
 constexpr auto kStartTimeout = 30s;  // first start of the web process on a busy machine
 
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(display.Open()) << "no X display (run under xvfb-run)"; }
 
     Window WaitForWindow() {
@@ -270,7 +280,8 @@ TEST_F(WindowTest, OpensOneWindowShowingTheLoadingTextThenTheLoadingPictureAndEx
     // Without the web build the loader's alert would cover the page in the product; the test
     // build prints alerts instead and shows the same pages.
     const char* exe = KV_WEB_BUILD_PLACEHOLDER ? KV_TEST_SHELL_EXE : KV_SHELL_EXE;
-    if (KV_WEB_BUILD_PLACEHOLDER) std::printf("no web build embedded: checking the pages with the test build\n");
+    if (KV_WEB_BUILD_PLACEHOLDER)
+        std::printf("no web build embedded: checking the pages with the test build\n");
     const auto started = Clock::now();
     Process shell(exe, {}, OutputFile("product"));
     ASSERT_TRUE(shell.Running());
@@ -281,7 +292,8 @@ TEST_F(WindowTest, OpensOneWindowShowingTheLoadingTextThenTheLoadingPictureAndEx
     EXPECT_EQ(display.MinimumSize(window), std::make_pair(800, 450));
 
     Image image;
-    const bool textShown = WaitFor(kStartTimeout, [&] { return ShowsTextOverlay(image = display.Capture(window)); });
+    const bool textShown =
+        WaitFor(kStartTimeout, [&] { return ShowsTextOverlay(image = display.Capture(window)); });
     if (!textShown) Save(image, "1-text-overlay-missing");
     ASSERT_TRUE(textShown) << "\"Loading KARVALE ESCAPE...\" never appeared white on black";
     Save(image, "1-text-overlay");
@@ -330,12 +342,15 @@ TEST_F(WindowTest, CanvasKeeps16By9WithBlackBars) {
         const Window window = WaitForWindow();
         ASSERT_NE(window, 0u) << size;
         EXPECT_EQ(display.Size(window), std::make_pair(c.width, c.height));
-        EXPECT_TRUE(WaitFor(kStartTimeout, [&] { return ReadText(output).find(c.expectedCanvas) != std::string::npos; }))
-            << size << ": expected \"" << c.expectedCanvas << "\"\n" << ReadText(output);
+        EXPECT_TRUE(WaitFor(kStartTimeout,
+                            [&] { return ReadText(output).find(c.expectedCanvas) != std::string::npos; }))
+            << size << ": expected \"" << c.expectedCanvas << "\"\n"
+            << ReadText(output);
 
         // Past the front page's text overlay: the loading picture or, with an engine, its canvas.
         Image image;
-        EXPECT_TRUE(WaitFor(kStartTimeout, [&] { return ShowsTextOverlay(image = display.Capture(window)); })) << size;
+        EXPECT_TRUE(WaitFor(kStartTimeout, [&] { return ShowsTextOverlay(image = display.Capture(window)); }))
+            << size;
         EXPECT_TRUE(WaitFor(15s, [&] { return !ShowsTextOverlay(image = display.Capture(window)); })) << size;
         Save(image, "3-bars-" + size);
         // The bars themselves: the strips outside the 16:9 rectangle are black.

@@ -20,7 +20,7 @@ std::span<const AssetEntry> EmbeddedAssetTable() {
 namespace {
 
 class CheckingLauncher : public Opener::Launcher {
-public:
+  public:
     bool LaunchUri(const std::string& uri, std::string*) override {
         const auto colon = uri.find(':');
         const std::string scheme = uri.substr(0, colon);
@@ -43,8 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CheckingLauncher launcher;
     static Opener opener(launcher, description.PermissionsFor("main")->openerSchemes);
     static const MessageChannel channel(*description.PermissionsFor("main"), opener);
-    static const char* const senders[] = {"karvale://localhost/index.html", "karvale://localhost/karvaleescape/",
-                                          "https://example.com/", "karvale://evil/", "about:blank", ""};
+    static const char* const senders[] = {"karvale://localhost/index.html",
+                                          "karvale://localhost/karvaleescape/",
+                                          "https://example.com/",
+                                          "karvale://evil/",
+                                          "about:blank",
+                                          ""};
     if (size == 0) return 0;
     const bool ownPage = data[0] % 6 < 2;
     const std::string message(reinterpret_cast<const char*>(data + 1), size - 1);

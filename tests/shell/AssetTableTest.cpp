@@ -20,7 +20,8 @@ namespace {
 std::vector<uint8_t> Served(const AssetEntry& entry) {
     std::vector<uint8_t> bytes;
     std::string error;
-    EXPECT_TRUE(BrotliDecoder::DecodeAll({entry.compressed, entry.compressedSize}, entry.size, &bytes, &error))
+    EXPECT_TRUE(
+        BrotliDecoder::DecodeAll({entry.compressed, entry.compressedSize}, entry.size, &bytes, &error))
         << entry.path << ": " << error;
     return bytes;
 }
@@ -62,7 +63,8 @@ TEST(AssetTable, EveryEntryDecompressesToItsSourceFile) {
     ASSERT_EQ(sources.size(), EmbeddedAssetTable().size());
     for (const AssetEntry& entry : EmbeddedAssetTable()) {
         std::ifstream in(sources[std::string(entry.path)], std::ios::binary);
-        const std::vector<uint8_t> source{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::vector<uint8_t> source{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
         EXPECT_EQ(Served(entry), source) << entry.path;
         EXPECT_EQ(entry.size, source.size()) << entry.path;
     }
@@ -119,7 +121,8 @@ TEST(AssetTable, PagesReferenceEachOther) {
     const std::string game = ServedText("/karvaleescape/index.html");
     EXPECT_NE(game.find("id=\"game-canvas\""), std::string::npos);
     EXPECT_NE(game.find("\"Build/kvpc.data.kvweb\""), std::string::npos);
-    EXPECT_NE(ServedText("/karvaleescape/Build/kvpc.loader.js").find("createKarvaleInstance"), std::string::npos);
+    EXPECT_NE(ServedText("/karvaleescape/Build/kvpc.loader.js").find("createKarvaleInstance"),
+              std::string::npos);
 }
 
 TEST(AssetLookup, ResolvesByTheRulesInOrder) {
@@ -150,7 +153,9 @@ TEST(AssetLookup, ResolvesByTheRulesInOrder) {
 TEST(AssetLookup, LogsEachFallbackWithTheRequestAndTheNextPath) {
     const AssetLookup lookup(EmbeddedAssetTable());
     std::vector<std::pair<std::string, std::string>> log;
-    auto record = [&log](std::string_view requested, std::string_view next) { log.emplace_back(requested, next); };
+    auto record = [&log](std::string_view requested, std::string_view next) {
+        log.emplace_back(requested, next);
+    };
 
     lookup.Resolve("/karvaleescape/?lang=en", record);
     EXPECT_EQ(log, (std::vector<std::pair<std::string, std::string>>{
@@ -158,8 +163,9 @@ TEST(AssetLookup, LogsEachFallbackWithTheRequestAndTheNextPath) {
                        {"/karvaleescape/", "/karvaleescape/index.html"}}));
     log.clear();
     lookup.Resolve("/missing", record);
-    EXPECT_EQ(log, (std::vector<std::pair<std::string, std::string>>{
-                       {"/missing", "/missing.html"}, {"/missing", "/missing/index.html"}, {"/missing", "/index.html"}}));
+    EXPECT_EQ(log, (std::vector<std::pair<std::string, std::string>>{{"/missing", "/missing.html"},
+                                                                     {"/missing", "/missing/index.html"},
+                                                                     {"/missing", "/index.html"}}));
     log.clear();
     lookup.Resolve("/icon.svg", record);
     EXPECT_TRUE(log.empty());

@@ -14,14 +14,16 @@ namespace {
 std::vector<uint8_t> SampleInput() {
     std::vector<uint8_t> input(200000);
     std::mt19937 random(3);
-    for (size_t i = 0; i < input.size(); ++i) input[i] = static_cast<uint8_t>(i % 251 < 200 ? i % 13 : random());
+    for (size_t i = 0; i < input.size(); ++i)
+        input[i] = static_cast<uint8_t>(i % 251 < 200 ? i % 13 : random());
     return input;
 }
 
 std::vector<uint8_t> Compress(const std::vector<uint8_t>& input) {
     std::vector<uint8_t> out(BrotliEncoderMaxCompressedSize(input.size()) + 16);
     size_t size = out.size();
-    EXPECT_TRUE(BrotliEncoderCompress(5, 22, BROTLI_MODE_GENERIC, input.size(), input.data(), &size, out.data()));
+    EXPECT_TRUE(
+        BrotliEncoderCompress(5, 22, BROTLI_MODE_GENERIC, input.size(), input.data(), &size, out.data()));
     out.resize(size);
     return out;
 }

@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kPage = "karvale://localhost/index.html";
 
 class RecordingLauncher : public Opener::Launcher {
-public:
+  public:
     bool LaunchUri(const std::string& uri, std::string*) override {
         launched.push_back(uri);
         return true;
@@ -26,14 +26,15 @@ public:
 };
 
 class MessageChannelTest : public ::testing::Test {
-protected:
+  protected:
     AppDescription description = BuildDefaultDescription();
     RecordingLauncher launcher;
     Opener opener{launcher, description.PermissionsFor("main")->openerSchemes};
     MessageChannel channel{*description.PermissionsFor("main"), opener};
 
     MessageChannel::Reply Open(const std::string& url) {
-        return channel.Handle(kPage, nlohmann::json{{"cmd", "plugin:opener|open_url"}, {"args", {{"url", url}}}}.dump());
+        return channel.Handle(
+            kPage, nlohmann::json{{"cmd", "plugin:opener|open_url"}, {"args", {{"url", url}}}}.dump());
     }
 };
 
@@ -50,9 +51,10 @@ TEST_F(MessageChannelTest, GreetAnswersWithOneLineStartingHello) {
 }
 
 TEST_F(MessageChannelTest, RefusesSendersOffTheAppOrigin) {
-    for (const char* sender : {"https://example.com/", "http://localhost/index.html", "karvale://evil/index.html",
-                               "karvale://localhost:8080/index.html", "karvale://user@localhost/index.html",
-                               "file:///index.html", "about:blank", "", "karvale:/index.html"}) {
+    for (const char* sender :
+         {"https://example.com/", "http://localhost/index.html", "karvale://evil/index.html",
+          "karvale://localhost:8080/index.html", "karvale://user@localhost/index.html", "file:///index.html",
+          "about:blank", "", "karvale:/index.html"}) {
         const auto reply = channel.Handle(sender, R"({"cmd":"greet","args":{"name":"x"}})");
         EXPECT_FALSE(reply.ok) << sender;
         EXPECT_NE(reply.value.find("refused"), std::string::npos) << sender;
@@ -62,10 +64,12 @@ TEST_F(MessageChannelTest, RefusesSendersOffTheAppOrigin) {
 TEST_F(MessageChannelTest, MalformedMessagesGetAnErrorReply) {
     const std::string tooLarge = R"({"cmd":"greet","args":{"name":")" + std::string(70000, 'a') + "\"}}";
     for (const std::string& message :
-         {std::string(""), std::string("not json"), std::string("[]"), std::string("\"greet\""), std::string("{}"),
-          std::string(R"({"cmd":1})"), std::string(R"({"cmd":"greet"})"), std::string(R"({"cmd":"greet","args":[]})"),
-          std::string(R"({"cmd":"greet","args":{"name":5}})"), std::string(R"({"cmd":"shutdown","args":{}})"),
-          std::string(R"({"cmd":"greet","args":{"name":"x"})"), std::string("{\"cmd\":\"gr\0eet\"}", 14), tooLarge}) {
+         {std::string(""), std::string("not json"), std::string("[]"), std::string("\"greet\""),
+          std::string("{}"), std::string(R"({"cmd":1})"), std::string(R"({"cmd":"greet"})"),
+          std::string(R"({"cmd":"greet","args":[]})"), std::string(R"({"cmd":"greet","args":{"name":5}})"),
+          std::string(R"({"cmd":"shutdown","args":{}})"),
+          std::string(R"({"cmd":"greet","args":{"name":"x"})"), std::string("{\"cmd\":\"gr\0eet\"}", 14),
+          tooLarge}) {
         const auto reply = channel.Handle(kPage, message);
         EXPECT_FALSE(reply.ok) << message.substr(0, 80);
         EXPECT_FALSE(reply.value.empty()) << message.substr(0, 80);
@@ -73,15 +77,15 @@ TEST_F(MessageChannelTest, MalformedMessagesGetAnErrorReply) {
 }
 
 TEST_F(MessageChannelTest, OpenerPassesOnlyTheFourSchemes) {
-    for (const char* url : {"https://example.com/page?q=1", "http://example.com", "mailto:someone@example.com",
-                            "tel:+15551234567"}) {
+    for (const char* url : {"https://example.com/page?q=1", "http://example.com",
+                            "mailto:someone@example.com", "tel:+15551234567"}) {
         EXPECT_TRUE(Open(url).ok) << url;
     }
     EXPECT_EQ(launcher.launched.size(), 4u);
     for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "relative/path.html", "/etc/passwd",
-                            "karvale://localhost/index.html", "ftp://example.com/", "data:text/html,hi", "http://",
-                            "https://exa mple.com/", "https://example.com/\n--help", "", "smb://host/share",
-                            "-https://example.com"}) {
+                            "karvale://localhost/index.html", "ftp://example.com/", "data:text/html,hi",
+                            "http://", "https://exa mple.com/", "https://example.com/\n--help", "",
+                            "smb://host/share", "-https://example.com"}) {
         const auto reply = Open(url);
         EXPECT_FALSE(reply.ok) << url;
         EXPECT_NE(reply.value.find("opener"), std::string::npos) << url << ": " << reply.value;
@@ -91,8 +95,9 @@ TEST_F(MessageChannelTest, OpenerPassesOnlyTheFourSchemes) {
 
 TEST_F(MessageChannelTest, RevealNeedsAnExistingAbsolutePath) {
     auto reveal = [this](const std::string& path) {
-        return channel.Handle(kPage,
-                              nlohmann::json{{"cmd", "plugin:opener|reveal_item_in_dir"}, {"args", {{"path", path}}}}.dump());
+        return channel.Handle(
+            kPage,
+            nlohmann::json{{"cmd", "plugin:opener|reveal_item_in_dir"}, {"args", {{"path", path}}}}.dump());
     };
     EXPECT_TRUE(reveal("/tmp").ok);
     ASSERT_EQ(launcher.shown.size(), 1u);
@@ -105,12 +110,14 @@ TEST_F(MessageChannelTest, RevealNeedsAnExistingAbsolutePath) {
 
 TEST(AppOrigin, FramesStayOnTheAppOrigin) {
     EXPECT_EQ(AppUrl("/index.html"), "karvale://localhost/index.html");
-    for (const char* uri : {"karvale://localhost/index.html", "karvale://localhost/karvaleescape/index.html?x#y",
-                            "about:blank", "about:srcdoc"}) {
+    for (const char* uri :
+         {"karvale://localhost/index.html", "karvale://localhost/karvaleescape/index.html?x#y", "about:blank",
+          "about:srcdoc"}) {
         EXPECT_TRUE(IsAllowedFrameUri(uri)) << uri;
     }
-    for (const char* uri : {"https://example.com/", "karvale://localhost.example.com/", "blob:karvale://localhost/1",
-                            "data:text/html,x", "javascript:alert(1)", "about:config", "file:///"}) {
+    for (const char* uri :
+         {"https://example.com/", "karvale://localhost.example.com/", "blob:karvale://localhost/1",
+          "data:text/html,x", "javascript:alert(1)", "about:config", "file:///"}) {
         EXPECT_FALSE(IsAllowedFrameUri(uri)) << uri;
     }
 }

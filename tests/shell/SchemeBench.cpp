@@ -48,8 +48,8 @@ void ServeBuildFileOfSize(benchmark::State& state) {
         }
         compressed.resize(BrotliEncoderMaxCompressedSize(size) + 16);
         size_t compressedSize = compressed.size();
-        BrotliEncoderCompress(5, BROTLI_MAX_WINDOW_BITS, BROTLI_MODE_GENERIC, size, input.data(), &compressedSize,
-                              compressed.data());
+        BrotliEncoderCompress(5, BROTLI_MAX_WINDOW_BITS, BROTLI_MODE_GENERIC, size, input.data(),
+                              &compressedSize, compressed.data());
         compressed.resize(compressedSize);
     }
     const AssetEntry entry{"/x.kvweb", compressed.data(), compressed.size(), size};
