@@ -38,4 +38,6 @@ void Collider::OnEnable() { physics::PhysicsWorld::Get().Add(*this); }
 
 void Collider::OnDisable() { physics::PhysicsWorld::Get().Remove(*this); }
 
+void Collider::OnDestroy() { physics::PhysicsWorld::Get().Forget(*this); }
+
 }  // namespace kv

@@ -10,10 +10,10 @@
 //
 // Ending overlaps early: when a collider is disabled or its object deactivated, the next pass
 // reports the exit (unless it is back and still overlapping by then, as when a controller is
-// switched off and on within one frame). When its object is destroyed, the exit is reported at
-// once, while the collider still exists. Either way only components that are active and enabled
-// hear trigger events, so the side that went away hears nothing. (A collider that is deactivated
-// and then destroyed before the next pass ends its overlaps silently.)
+// switched off and on within one frame). When it is destroyed (alone or with its object), the exit
+// is reported at once, at the end of that frame, while the collider still exists. Either way only
+// components that are active and enabled hear trigger events, so the side that went away hears
+// nothing.
 #pragma once
 
 #include "engine/core/Runtime.h"

@@ -130,13 +130,12 @@ void PhysicsWorld::Remove(Collider& collider) {
     entries_[index] = Entry{};
     free_.push_back(index);
     collider.proxy_ = -1;
-    // A collider that is only switched off keeps its pairs until the next trigger pass: if it is
-    // back by then (the controller's nudge disables and enables it within one Update) nothing is
-    // reported; otherwise the pass reports the exit. A collider whose object is being destroyed
-    // cannot wait, so the side that stays active hears of it now.
-    bool dying = false;
-    for (SceneObject* o = &collider.Object(); o; o = o->Parent()) dying = dying || o->IsDestroyed();
-    if (!dying) return;
+    // Its trigger pairs stay until the next pass: if it is back by then (the controller's nudge
+    // switches it off and on within one Update) nothing is reported, otherwise the pass reports
+    // the exit. Forget() settles them at once when the collider is about to be destroyed.
+}
+
+void PhysicsWorld::Forget(Collider& collider) {
     std::vector<Pair> ended;
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         if (it->trigger == &collider || it->other == &collider) {

@@ -36,6 +36,9 @@ public:
     void Add(Collider& collider);
     // Leaves the world; its trigger overlaps end as PhysicsSystem.h describes.
     void Remove(Collider& collider);
+    // Ends the collider's trigger overlaps now (it is being destroyed): OnTriggerExit to the
+    // other side while the collider still exists.
+    void Forget(Collider& collider);
     // Re-reads one collider's pose.
     void Refresh(Collider& collider);
     void SyncTransforms();

@@ -105,6 +105,19 @@ TEST(Trigger, DeactivatingOrDestroyingEndsTheOverlapForTheOtherSide) {
     EXPECT_THAT(Events(), IsEmpty());
 }
 
+TEST(Trigger, DestroyingOnlyTheColliderEndsTheOverlapToo) {
+    TriggerScene w;
+    w.body->GetTransform().SetPosition({5, 1.03f, 0});
+    w.Frames(1);
+    Events().clear();
+    SceneObject::Destroy(w.zone);
+    w.Frames(1);
+    EXPECT_THAT(Events(), ElementsAre("Player exit Zone/Respawn"));
+    Events().clear();
+    w.Frames(1);
+    EXPECT_THAT(Events(), IsEmpty());
+}
+
 TEST(Trigger, RigidBodiesCountAsBodies) {
     TriggerScene w;
     SceneObject* ball = SceneObject::Create("Ball");
