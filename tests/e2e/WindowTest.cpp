@@ -148,9 +148,13 @@ bool ShowsLoadingPicture(const Image& image) {
     return colour.count > 500 && NearCentre(image, colour);
 }
 
+// Windows come and go while we list them (GTK's short-lived helper windows): a request about one
+// that has just vanished fails with BadWindow, which the default handler turns into an exit.
+int IgnoreVanishedWindows(Display*, XErrorEvent*) { return 0; }
+
 class XSession {
   public:
-    XSession() : display(XOpenDisplay(nullptr)) {}
+    XSession() : display(XOpenDisplay(nullptr)) { XSetErrorHandler(IgnoreVanishedWindows); }
     ~XSession() {
         if (display != nullptr) XCloseDisplay(display);
     }
