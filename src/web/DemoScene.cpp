@@ -13,6 +13,8 @@
 #include "engine/text/Font.h"
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace kv {
 
@@ -140,18 +142,26 @@ void AddDemoScene(AssetCatalog& catalog, JsonSceneProvider& provider, const Data
     glass->renderMode = RenderMode::Transparent;
     glass->doubleSided = true;
 
+    // Fonts sit in the container itself or in its nested scene-and-asset bundle "data.bundle".
     std::string fontName;
-    if (container)
-        for (const DataEntry& entry : container->Entries()) {
+    std::optional<DataContainer> bundle;
+    std::vector<const DataContainer*> sources;
+    if (container) {
+        sources.push_back(container);
+        if (const DataEntry* nested = container->Find("data.bundle")) {
+            bundle = DataContainer::Parse(container->Bytes(*nested), nullptr);
+            if (bundle) sources.push_back(&*bundle);
+        }
+    }
+    for (const DataContainer* source : sources)
+        for (const DataEntry& entry : source->Entries()) {
+            if (!fontName.empty()) break;
             if (entry.name.size() < 4 || entry.name.substr(entry.name.size() - 4) != ".ttf") continue;
             std::string name = entry.name.substr(0, entry.name.size() - 4);
             if (auto slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
             std::string error;
-            if (LoadFont(name, container->Bytes(entry), catalog, &error)) {
-                fontName = name;
-                break;
-            }
-            Log::Warning("[Demo] " + error);
+            if (LoadFont(name, source->Bytes(entry), catalog, &error)) fontName = name;
+            else Log::Warning("[Demo] " + error);
         }
     std::string scene = kScene;
     std::string text;
