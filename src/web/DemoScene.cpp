@@ -6,11 +6,14 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
 #include "engine/math/Noise.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Draw2D.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 #include "engine/text/Font.h"
+#include "engine/text/TextLayout.h"
 
 #include <cmath>
 #include <optional>
@@ -45,6 +48,35 @@ public:
             float n = Clamp01(PerlinNoise(t * 6, 3.7f));
             light->intensity = minIntensity + (maxIntensity - minIntensity) * n;
         }
+    }
+};
+
+// Draws a caption bar through the overlay layer each frame (the interface's path to the screen).
+class DemoCaption : public Component {
+public:
+    std::string text = "ENGINE DEMO";
+    Font* font = nullptr;
+    static void Describe(Fields<DemoCaption>& f) {
+        f.Field("text", &DemoCaption::text);
+        f.Field("font", &DemoCaption::font);
+    }
+    void Update() override {
+        Draw2D* draw = Draw2D::Active();
+        if (!draw) return;
+        Vec2 screen = Camera::ScreenSize();
+        float scale = screen.y / 1080;
+        Rect bar{0, 40 * scale, screen.x, 70 * scale};
+        draw->AddRect(nullptr, bar, Color{0, 0, 0, 0.55f});
+        draw->AddRect(nullptr, Rect{0, bar.YMax(), screen.x, 3 * scale}, Color{0, 1, 0.133f, 0.8f});
+        if (!font) return;
+        TextStyle style;
+        style.font = font;
+        style.fontSize = 40 * scale;
+        style.alignH = TextAlignH::Center;
+        style.alignV = TextAlignV::Middle;
+        style.color = Color{0.85f, 1, 0.9f, 1};
+        TextLayout layout = LayoutText(text, style, bar);
+        DrawTextLayout(*draw, layout, style, Mat4{1});
     }
 };
 
@@ -108,7 +140,9 @@ const char* kScene = R"({"name": "Engine Demo", "objects": [
 const char* kWorldText = R"(,
   {"name": "Title", "position": [0, 3.4, 4.4], "components": [
      {"type": "WorldText", "text": "KARVALE ESCAPE", "font": "FONT", "fontSize": 7, "color": [0.75, 1, 0.8, 1],
-      "rectSize": [12, 2]}]})";
+      "rectSize": [12, 2]}]},
+  {"name": "Caption", "components": [{"type": "DemoCaption", "font": "FONT",
+     "text": "What is this room? I\u2019ve never seen it before"}]})";
 
 }  // namespace
 
@@ -117,6 +151,7 @@ void AddDemoScene(AssetCatalog& catalog, JsonSceneProvider& provider, const Data
     if (!registered) {
         ComponentRegistry::Register<DemoSpin>("DemoSpin");
         ComponentRegistry::Register<DemoFlicker>("DemoFlicker");
+        ComponentRegistry::Register<DemoCaption>("DemoCaption");
         registered = true;
     }
     RegisterBuiltinMeshes(catalog);
@@ -167,7 +202,8 @@ void AddDemoScene(AssetCatalog& catalog, JsonSceneProvider& provider, const Data
     std::string text;
     if (!fontName.empty()) {
         text = kWorldText;
-        text.replace(text.find("FONT"), 4, fontName);
+        for (size_t at = text.find("FONT"); at != std::string::npos; at = text.find("FONT"))
+            text.replace(at, 4, fontName);
     }
     scene.replace(scene.find("WORLD_TEXT"), 10, text);
     provider.AddScene(kDemoSceneName, scene, "DemoScene.cpp");
