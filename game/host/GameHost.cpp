@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/text/Font.h"
@@ -79,6 +80,7 @@ void GameHost::RegisterEverything() {
     static bool loadersRegistered = false;
     if (loadersRegistered) return;
     loadersRegistered = true;
+    RegisterBuiltinMeshes(AssetCatalog::Global());
     RegisterAssetLoader("textures/", [](const std::string& n, std::span<const uint8_t> b, AssetCatalog& c,
                                         std::string* e) { return LoadTexture(n, b, c, e); });
     RegisterAssetLoader("sprites/", LoadSprite);
