@@ -189,8 +189,22 @@ class XSession {
 
     Image Capture(Window window) const {
         const auto [width, height] = Size(window);
+        return Grab(window, 0, 0, width, height);
+    }
+
+    // The window's area as the screen shows it. The web view draws WebGL into its own surfaces,
+    // which reading the window itself does not include; the screen has the composed picture.
+    Image CaptureFromScreen(Window window) const {
+        const auto [width, height] = Size(window);
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+        return Grab(DefaultRootWindow(display), x, y, width, height);
+    }
+
+    Image Grab(Window drawable, int left, int top, int width, int height) const {
         Image image;
-        XImage* shot = XGetImage(display, window, 0, 0, width, height, AllPlanes, ZPixmap);
+        XImage* shot = XGetImage(display, drawable, left, top, width, height, AllPlanes, ZPixmap);
         if (shot == nullptr) return image;
         image.width = width;
         image.height = height;
@@ -320,8 +334,29 @@ TEST_F(WindowTest, OpensOneWindowShowingTheLoadingTextThenTheLoadingPictureAndEx
         // loading picture or the engine's canvas.
         image = display.Capture(window);
         Save(image, "2-after-text-overlay");
-        // ENGINE DREW: add here the pixel rule for the engine's first frame (wait for it, then
-        // check), replacing the loading picture once the engine has started.
+        // The engine has drawn once the loading picture is gone and the canvas shows a moving
+        // picture: two shots half a second apart differ in many pixels (the first scene always
+        // animates), and a fair share of the window is not black.
+        Image later;
+        int changed = 0;
+        double lit = 0;
+        const bool drew = WaitFor(30s, [&] {
+            image = display.CaptureFromScreen(window);
+            std::this_thread::sleep_for(500ms);
+            later = display.CaptureFromScreen(window);
+            if (later.pixels.size() != image.pixels.size() || ShowsLoadingPicture(later)) return false;
+            changed = 0;
+            for (size_t i = 0; i < later.pixels.size(); ++i) {
+                const Rgb& a = image.pixels[i];
+                const Rgb& b = later.pixels[i];
+                changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24;
+            }
+            lit = 1.0 - Measure(later, IsBlack).blackShare;
+            return changed > 1000 && lit > 0.02;
+        });
+        Save(later, drew ? "3-engine-frame" : "3-engine-frame-missing");
+        EXPECT_TRUE(drew) << "the engine never drew a moving picture (" << changed << " pixels changed, "
+                          << lit * 100 << "% not black)";
     }
 
     display.RequestClose(window);
