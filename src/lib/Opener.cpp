@@ -41,7 +41,17 @@ bool Opener::IsAllowedUrl(std::string_view url, std::string* error) const {
 
 bool Opener::OpenUrl(std::string_view url, std::string* error) {
     if (!IsAllowedUrl(url, error)) return false;
-    return launcher.LaunchUri(std::string(url), error);
+    // Launch the URL as GLib understood it when checking (scheme lower-cased, "htTps:" -> "https:"),
+    // so the desktop handler gets exactly what passed the checks.
+    const std::string text(url);
+    GUri* parsed = g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, nullptr);
+    if (parsed == nullptr) return Refuse(error, "not an absolute URL");
+    char* normal = g_uri_to_string(parsed);
+    const std::string launched = normal != nullptr ? normal : "";
+    g_free(normal);
+    g_uri_unref(parsed);
+    if (launched.empty()) return Refuse(error, "not an absolute URL");
+    return launcher.LaunchUri(launched, error);
 }
 
 bool Opener::RevealItemInDir(std::string_view path, std::string* error) {
