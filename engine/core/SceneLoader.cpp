@@ -10,7 +10,7 @@ namespace kv {
 namespace {
 
 constexpr const char* kPrefabRootMark = "\x01prefabRoot";
-constexpr const char* kFileMark = "\x01file";
+constexpr const char* kFileMark = "\x01" "file";  // split: "\x01f" would be one hex escape
 constexpr int kMaxPrefabDepth = 8;
 
 // Records where a parse failed, without exceptions (the web build has none).

@@ -77,6 +77,7 @@ TEST(SceneData, EveryFieldKindLoadsAndWiredCallsRun) {
        "overrides": {"Switch": {"components": {"Everything": {"number": 2}}}}},
       {"prefab": "Lamp", "name": "Lamp B"}
     ]})");
+    EXPECT_THAT(w.provider.Check("S"), ::testing::IsEmpty());
     w.runtime.LoadSceneNow("S");
     Scene& s = *w.runtime.ActiveScene();
     SceneObject* thing = s.FindPath("Thing");
