@@ -23,6 +23,18 @@ void CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
 
 }  // namespace
 
+void Runtime::RunTeardownHooks(const std::vector<SceneObject*>& roots) {
+    // Hooks first, over every object that goes, while all of them still exist: the whole set is
+    // marked inactive, then every OnDisable runs, then every OnDestroy.
+    std::vector<SceneObject*> all;
+    for (SceneObject* r : roots) CollectSubtree(*r, all);
+    for (SceneObject* o : all) o->activeInHierarchy_ = false;
+    for (SceneObject* o : all)
+        for (size_t i = 0; i < o->components_.size(); ++i) o->components_[i]->RunDisable();
+    for (SceneObject* o : all)
+        for (size_t i = 0; i < o->components_.size(); ++i) o->components_[i]->RunDestroy();
+}
+
 Runtime::Runtime(Platform* platform) : platform_(platform) {
     gCurrent = this;
     survivors_.SetLive(true);
@@ -35,13 +47,7 @@ Runtime::~Runtime() {
     if (activeScene_)
         for (auto& r : activeScene_->Roots()) roots.push_back(r.get());
     for (auto& r : survivors_.Roots()) roots.push_back(r.get());
-    std::vector<SceneObject*> all;
-    for (SceneObject* r : roots) CollectSubtree(*r, all);
-    for (SceneObject* o : all) o->activeInHierarchy_ = false;
-    for (SceneObject* o : all)
-        for (auto& c : o->components_) c->RunDisable();
-    for (SceneObject* o : all)
-        for (auto& c : o->components_) c->RunDestroy();
+    RunTeardownHooks(roots);
     activeScene_.reset();
     while (!survivors_.Roots().empty()) survivors_.RemoveRoot(survivors_.Roots().front().get());
     for (auto& [id, state] : routines_)
@@ -259,14 +265,7 @@ void Runtime::ProcessDestroys() {
         std::vector<SceneObject*> roots;
         for (auto& ref : objects)
             if (SceneObject* o = ref.Get()) roots.push_back(o);
-        // Hooks first, over every object that goes, while all of them still exist.
-        std::vector<SceneObject*> all;
-        for (SceneObject* r : roots) CollectSubtree(*r, all);
-        for (SceneObject* o : all) o->activeInHierarchy_ = false;
-        for (SceneObject* o : all)
-            for (size_t i = 0; i < o->components_.size(); ++i) o->components_[i]->RunDisable();
-        for (SceneObject* o : all)
-            for (size_t i = 0; i < o->components_.size(); ++i) o->components_[i]->RunDestroy();
+        RunTeardownHooks(roots);
         for (auto& ref : objects) {
             SceneObject* o = ref.Get();
             if (!o) continue;

@@ -175,6 +175,7 @@ private:
     void Finish(uint64_t id);
     void EndOfFrame();
     void ProcessDestroys();
+    static void RunTeardownHooks(const std::vector<SceneObject*>& roots);
     void ReplaceScene(const std::string& name, std::unique_ptr<ScenePreparation> preparation);
     std::unique_ptr<ScenePreparation> Prepare(const std::string& name);
     void RebuildOrder();

@@ -31,14 +31,13 @@ void MarkChanged() {
 
 // Collects the objects whose activeInHierarchy flips when `root` sees `parentActive`, setting the
 // new flag as it goes, so every hook afterwards sees the finished hierarchy.
-void CollectFlips(SceneObject& root, bool parentActive, std::vector<SceneObject*>& flipped,
+void CollectFlips(SceneObject& root, std::vector<SceneObject*>& flipped,
                   const std::function<bool(SceneObject&)>& computeAndSet) {
     bool was = root.ActiveInHierarchy();
     bool now = computeAndSet(root);
-    (void)parentActive;
     if (was == now) return;
     flipped.push_back(&root);
-    for (auto& child : root.Children()) CollectFlips(*child, now, flipped, computeAndSet);
+    for (auto& child : root.Children()) CollectFlips(*child, flipped, computeAndSet);
 }
 
 }  // namespace
@@ -101,7 +100,7 @@ void SceneObject::PropagateActive(bool parentActive) {
     activeInHierarchy_ = now;
     if (was == now) return;
     flipped.push_back(this);
-    for (auto& child : children_) CollectFlips(*child, now, flipped, compute);
+    for (auto& child : children_) CollectFlips(*child, flipped, compute);
     MarkChanged();
 
     if (now) {
