@@ -1,5 +1,5 @@
 #include "tools/pack/GzipWrapper.h"
-#include "tests/pack/GzipInspect.h"
+#include "tests/pack/GzipHeader.h"
 
 #include <gtest/gtest.h>
 

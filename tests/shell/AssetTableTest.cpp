@@ -3,7 +3,7 @@
 #include "src/lib/AssetLookup.h"
 #include "src/lib/BrotliDecoder.h"
 #include "src/lib/EmbeddedAssets.h"
-#include "tests/pack/GzipInspect.h"
+#include "tests/pack/GzipHeader.h"
 
 #include <gtest/gtest.h>
 
