@@ -8,8 +8,10 @@ void RegisterGameComponents() {
     done = true;
     RegisterFlowComponents();
     RegisterPlayerComponents();
+    RegisterWorldComponents();
     RegisterPuzzleComponents();
     RegisterPresentationComponents();
+    RegisterAtmosphereComponents();
 }
 
 }  // namespace kv::game

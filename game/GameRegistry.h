@@ -9,7 +9,9 @@ void RegisterGameComponents();
 // One per subsystem folder, each defined in that folder.
 void RegisterFlowComponents();
 void RegisterPlayerComponents();
+void RegisterWorldComponents();
 void RegisterPuzzleComponents();
-void RegisterPresentationComponents();
+void RegisterPresentationComponents();  // text effects and interface widgets
+void RegisterAtmosphereComponents();    // the demon, lights, ambient motion, trigger sounds
 
 }  // namespace kv::game
