@@ -1,0 +1,27 @@
+#include "game/flow/SelectedCharacterManager.h"
+
+namespace kv::game {
+
+Ref<SelectedCharacterManager> SelectedCharacterManager::Instance;
+
+void SelectedCharacterManager::Describe(Fields<SelectedCharacterManager>& f) {
+    f.Field("selectedCharacterIndex", &SelectedCharacterManager::selectedCharacterIndex);
+    f.Operation("ResetSelectedCharacter", &SelectedCharacterManager::ResetSelectedCharacter);
+}
+
+void SelectedCharacterManager::Awake() {
+    if (Instance && Instance.Get() != this) {
+        SceneObject::Destroy(&Object());
+        return;
+    }
+    Instance = this;
+    SceneObject::DontDestroyOnLoad(&Object());
+}
+
+void SelectedCharacterManager::OnDestroy() {
+    if (Instance.Get() == this) Instance = nullptr;
+}
+
+void SelectedCharacterManager::ResetSelectedCharacter() { selectedCharacterIndex = -1; }
+
+}  // namespace kv::game
