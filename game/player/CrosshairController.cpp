@@ -11,7 +11,7 @@ void CrosshairController::Describe(Fields<CrosshairController>& f) {
     f.Field("interactSprite", &CrosshairController::interactSprite);
     f.Field("defaultScale", &CrosshairController::defaultScale);
     f.Field("interactScale", &CrosshairController::interactScale);
-    f.Field("isInteractState", &CrosshairController::isInteractState);
+    f.State("isInteractState", &CrosshairController::isInteractState);
 }
 
 void CrosshairController::SetInteractState(bool isActive) {

@@ -15,8 +15,8 @@ void InteractRaycaster::Describe(Fields<InteractRaycaster>& f) {
     f.Field("interactDistance", &InteractRaycaster::interactDistance);
     f.Field("interactLayer", &InteractRaycaster::interactLayer);
     f.Field("crosshairController", &InteractRaycaster::crosshairController);
-    f.Field("currentInteractable", &InteractRaycaster::currentInteractable);
-    f.Field("currentLookAtText", &InteractRaycaster::currentLookAtText);
+    f.State("currentInteractable", &InteractRaycaster::currentInteractable);
+    f.State("currentLookAtText", &InteractRaycaster::currentLookAtText);
 }
 
 IInteractable* InteractRaycaster::CurrentInteractable() const {

@@ -10,7 +10,7 @@ namespace kv::game {
 
 void LookAtActivator::Describe(Fields<LookAtActivator>& f) {
     f.Field("lookAt", &LookAtActivator::lookAt);
-    f.Field("wasLooking", &LookAtActivator::wasLooking);
+    f.State("wasLooking", &LookAtActivator::wasLooking);
     f.Operation("Interact", &LookAtActivator::Interact);
 }
 

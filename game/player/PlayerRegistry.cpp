@@ -3,6 +3,8 @@
 #include "game/player/CrosshairController.h"
 #include "game/player/InputBlockerByObject.h"
 #include "game/player/InteractRaycaster.h"
+#include "game/player/InventoryManager.h"
+#include "game/player/InventoryUIManager.h"
 #include "game/player/LookAtActivator.h"
 #include "game/player/LookAtText.h"
 #include "game/player/PlayerControlResetOnStart.h"
@@ -21,6 +23,8 @@ void RegisterPlayerComponents() {
     ComponentRegistry::Register<CrosshairController>("CrosshairController");
     ComponentRegistry::Register<LookAtText>("LookAtText");
     ComponentRegistry::Register<LookAtActivator>("LookAtActivator");
+    ComponentRegistry::Register<InventoryManager>("InventoryManager");
+    ComponentRegistry::Register<InventoryUIManager>("InventoryUIManager");
 }
 
 }  // namespace kv::game

@@ -33,12 +33,11 @@ void SimpleFirstPersonController::Describe(Fields<SimpleFirstPersonController>& 
     f.Field("moveThreshold", &SimpleFirstPersonController::moveThreshold);
     f.Field("correctionInterval", &SimpleFirstPersonController::correctionInterval);
     f.Field("correctionThreshold", &SimpleFirstPersonController::correctionThreshold);
-    // Run-time state, for dumps and observation.
-    f.Field("cameraPitch", &SimpleFirstPersonController::cameraPitch);
-    f.Field("footstepTimer", &SimpleFirstPersonController::footstepTimer);
-    f.Field("footstepIndex", &SimpleFirstPersonController::footstepIndex);
-    f.Field("correctionTimer", &SimpleFirstPersonController::correctionTimer);
-    f.Field("stuckCooldownTimer", &SimpleFirstPersonController::stuckCooldownTimer);
+    f.State("cameraPitch", &SimpleFirstPersonController::cameraPitch);
+    f.State("footstepTimer", &SimpleFirstPersonController::footstepTimer);
+    f.State("footstepIndex", &SimpleFirstPersonController::footstepIndex);
+    f.State("correctionTimer", &SimpleFirstPersonController::correctionTimer);
+    f.State("stuckCooldownTimer", &SimpleFirstPersonController::stuckCooldownTimer);
 }
 
 void SimpleFirstPersonController::Awake() {

@@ -1,0 +1,48 @@
+#include "game/player/FlashlightController.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/input/Input.h"
+#include "game/player/AudioSourceSetup.h"
+
+namespace kv::game {
+
+void FlashlightController::Describe(Fields<FlashlightController>& f) {
+    f.Field("flashlight", &FlashlightController::flashlight);
+    f.Field("hasFlashlight", &FlashlightController::hasFlashlight);
+    f.Field("minIntensity", &FlashlightController::minIntensity);
+    f.Field("maxIntensity", &FlashlightController::maxIntensity);
+    f.Field("intensityStep", &FlashlightController::intensityStep);
+    f.Field("switchSound", &FlashlightController::switchSound);
+    f.Operation("ToggleFlashlight", &FlashlightController::ToggleFlashlight);
+}
+
+void FlashlightController::Start() {
+    audioSource = TakeOrAddAudioSource(*this);
+    if (Light* light = flashlight.Get()) {
+        light->intensity = Clamp(light->intensity, minIntensity, maxIntensity);
+        light->SetEnabled(false);
+    }
+}
+
+void FlashlightController::Update() {
+    Light* light = flashlight.Get();
+    if (!hasFlashlight || !light) return;
+    if (Input::GetKeyDown(KeyCode::F)) ToggleFlashlight();
+    if (!isOn) return;
+    float scroll = Input::GetAxis("Mouse ScrollWheel");
+    if (scroll == 0) return;
+    light->intensity = Clamp(light->intensity + scroll * intensityStep, minIntensity, maxIntensity);
+}
+
+void FlashlightController::Interact() {
+    if (hasFlashlight) ToggleFlashlight();
+}
+
+void FlashlightController::ToggleFlashlight() {
+    isOn = !isOn;
+    if (Light* light = flashlight.Get()) light->SetEnabled(isOn);
+    PlayOneShot(audioSource, switchSound);
+}
+
+}  // namespace kv::game

@@ -1,0 +1,40 @@
+#include "game/player/InventoryManager.h"
+
+#include "engine/core/Log.h"
+
+#include <algorithm>
+
+namespace kv::game {
+
+Ref<InventoryManager> InventoryManager::Instance;
+
+void InventoryManager::Describe(Fields<InventoryManager>& f) {
+    (void)f;
+}
+
+void InventoryManager::Awake() {
+    if (Instance && Instance.Get() != this) {
+        SceneObject::Destroy(&Object());
+        return;
+    }
+    Instance = this;
+}
+
+void InventoryManager::AddItem(ItemType item) {
+    if (HasItem(item)) return;
+    items.push_back(item);
+    Log::Info("아이템 획득: " + ItemTypeName(item));
+}
+
+bool InventoryManager::HasItem(ItemType item) const {
+    return std::find(items.begin(), items.end(), item) != items.end();
+}
+
+void InventoryManager::RemoveItem(ItemType item) {
+    auto it = std::find(items.begin(), items.end(), item);
+    if (it == items.end()) return;
+    items.erase(it);
+    Log::Info("아이템 제거: " + ItemTypeName(item));
+}
+
+}  // namespace kv::game
