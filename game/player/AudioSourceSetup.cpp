@@ -5,16 +5,25 @@
 namespace kv::game {
 
 AudioSource* TakeOrAddAudioSource(Component& owner, float addedSpatialBlend) {
-    if (auto* existing = owner.GetComponent<AudioSource>()) return existing;
-    // Added sources carry no clip, so the play-on-wake of the moment they are enabled plays nothing.
-    auto* source = owner.Object().AddComponent<AudioSource>();
-    source->playOnAwake = false;
-    source->spatialBlend = addedSpatialBlend;
-    return source;
+    return owner.Object().GetOrAddComponent<AudioSource>([addedSpatialBlend](AudioSource& source) {
+        source.playOnAwake = false;
+        source.spatialBlend = addedSpatialBlend;
+    });
 }
 
 void PlayOneShot(AudioSource* source, AudioClip* clip) {
     if (source && clip) source->PlayOneShot(clip);
+}
+
+}  // namespace kv::game
+
+namespace kv::game {
+
+AudioSource* RequireAudioSource(Component& owner) {
+    AudioSource* source = TakeOrAddAudioSource(owner, 1);
+    source->playOnAwake = false;
+    source->spatialBlend = 1;
+    return source;
 }
 
 }  // namespace kv::game

@@ -18,3 +18,11 @@ AudioSource* TakeOrAddAudioSource(Component& owner, float addedSpatialBlend = 1)
 void PlayOneShot(AudioSource* source, AudioClip* clip);
 
 }  // namespace kv::game
+
+namespace kv::game {
+
+// For components that require a source: takes or adds one and sets it not to play on wake and
+// fully positional, whether it was there before or not.
+AudioSource* RequireAudioSource(Component& owner);
+
+}  // namespace kv::game

@@ -1,6 +1,7 @@
 #include "game/player/FlashlightController.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "game/player/AudioSourceSetup.h"
@@ -9,11 +10,13 @@ namespace kv::game {
 
 void FlashlightController::Describe(Fields<FlashlightController>& f) {
     f.Field("flashlight", &FlashlightController::flashlight);
-    f.Field("hasFlashlight", &FlashlightController::hasFlashlight);
+    f.State("hasFlashlight", &FlashlightController::hasFlashlight);
     f.Field("minIntensity", &FlashlightController::minIntensity);
     f.Field("maxIntensity", &FlashlightController::maxIntensity);
     f.Field("intensityStep", &FlashlightController::intensityStep);
     f.Field("switchSound", &FlashlightController::switchSound);
+    f.State("audioSource", &FlashlightController::audioSource);
+    f.State("isOn", &FlashlightController::isOn);
     f.Operation("ToggleFlashlight", &FlashlightController::ToggleFlashlight);
 }
 

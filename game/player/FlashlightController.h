@@ -35,7 +35,7 @@ public:
     bool IsOn() const { return isOn; }
 
 private:
-    AudioSource* audioSource = nullptr;
+    Ref<AudioSource> audioSource;
     bool isOn = false;
 };
 

@@ -1,6 +1,7 @@
 #include "game/player/InteractableFlashlight.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "game/player/AudioSourceSetup.h"
 #include "game/player/Pickup.h"
 #include "game/player/PlayerControlBlocker.h"
@@ -11,6 +12,7 @@ void InteractableFlashlight::Describe(Fields<InteractableFlashlight>& f) {
     f.Field("flashlightController", &InteractableFlashlight::flashlightController);
     f.Field("itemType", &InteractableFlashlight::itemType);
     f.Field("pickupSound", &InteractableFlashlight::pickupSound);
+    f.State("audioSource", &InteractableFlashlight::audioSource);
 }
 
 void InteractableFlashlight::Start() { audioSource = TakeOrAddAudioSource(*this); }

@@ -22,7 +22,7 @@ public:
     void Interact() override;  // refused while the player is blocked
 
 private:
-    AudioSource* audioSource = nullptr;
+    Ref<AudioSource> audioSource;
 };
 
 }  // namespace kv::game

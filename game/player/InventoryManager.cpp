@@ -9,7 +9,7 @@ namespace kv::game {
 Ref<InventoryManager> InventoryManager::Instance;
 
 void InventoryManager::Describe(Fields<InventoryManager>& f) {
-    (void)f;
+    f.State("items", &InventoryManager::items);
 }
 
 void InventoryManager::Awake() {

@@ -1,6 +1,7 @@
 #include "game/player/KeyPickup.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "game/player/AudioSourceSetup.h"
 #include "game/player/LookAtText.h"
@@ -12,6 +13,7 @@ namespace kv::game {
 void KeyPickup::Describe(Fields<KeyPickup>& f) {
     f.Field("itemType", &KeyPickup::itemType);
     f.Field("pickupSound", &KeyPickup::pickupSound);
+    f.State("audioSource", &KeyPickup::audioSource);
 }
 
 void KeyPickup::Start() { audioSource = TakeOrAddAudioSource(*this); }

@@ -19,10 +19,7 @@ void FinishPickup(Component& pickup, ItemType kind, AudioClip* pickupSound) {
     if (InventoryManager* inventory = InventoryManager::Instance.Get()) inventory->AddItem(kind);
     if (InventoryUIManager* slots = InventoryUIManager::Instance.Get()) slots->ShowSlot(kind);
     float delay = pickupSound ? static_cast<float>(pickupSound->Length()) : 0.0f;
-    ObjectRef object = &pickup.Object();
-    pickup.Invoke([object] {
-        if (SceneObject* o = object.Get()) SceneObject::Destroy(o);
-    }, delay);
+    SceneObject::Destroy(&pickup.Object(), delay);
 }
 
 }  // namespace kv::game

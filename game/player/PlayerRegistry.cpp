@@ -2,9 +2,13 @@
 #include "game/GameRegistry.h"
 #include "game/player/CrosshairController.h"
 #include "game/player/InputBlockerByObject.h"
+#include "game/player/DriverPickup.h"
+#include "game/player/FlashlightController.h"
 #include "game/player/InteractRaycaster.h"
+#include "game/player/InteractableFlashlight.h"
 #include "game/player/InventoryManager.h"
 #include "game/player/InventoryUIManager.h"
+#include "game/player/KeyPickup.h"
 #include "game/player/LookAtActivator.h"
 #include "game/player/LookAtText.h"
 #include "game/player/PlayerControlResetOnStart.h"
@@ -25,6 +29,10 @@ void RegisterPlayerComponents() {
     ComponentRegistry::Register<LookAtActivator>("LookAtActivator");
     ComponentRegistry::Register<InventoryManager>("InventoryManager");
     ComponentRegistry::Register<InventoryUIManager>("InventoryUIManager");
+    ComponentRegistry::Register<KeyPickup>("KeyPickup");
+    ComponentRegistry::Register<DriverPickup>("DriverPickup");
+    ComponentRegistry::Register<InteractableFlashlight>("InteractableFlashlight");
+    ComponentRegistry::Register<FlashlightController>("FlashlightController");
 }
 
 }  // namespace kv::game

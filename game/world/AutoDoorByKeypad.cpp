@@ -14,6 +14,9 @@ void AutoDoorByKeypad::Describe(Fields<AutoDoorByKeypad>& f) {
     f.Field("openSpeed", &AutoDoorByKeypad::openSpeed);
     f.Field("doorOpenClip", &AutoDoorByKeypad::doorOpenClip);
     f.Field("doorLockedClip", &AutoDoorByKeypad::doorLockedClip);
+    f.State("audioSource", &AutoDoorByKeypad::audioSource);
+    f.State("isOpen", &AutoDoorByKeypad::isOpen);
+    f.State("isRattling", &AutoDoorByKeypad::isRattling);
     f.Operation("OpenByKeypad", &AutoDoorByKeypad::OpenByKeypad);
 }
 

@@ -30,7 +30,7 @@ public:
     bool IsOpen() const { return isOpen; }
 
 private:
-    AudioSource* audioSource = nullptr;
+    Ref<AudioSource> audioSource;
     bool isOpen = false;
     bool isRattling = false;
 };

@@ -1,6 +1,7 @@
 #include "game/world/CDCollectorManager.h"
 
 #include "engine/core/Log.h"
+#include "game/flow/SelectedCharacterManager.h"
 
 #include <algorithm>
 #include <string>
@@ -9,14 +10,11 @@ namespace kv::game {
 
 Ref<CDCollectorManager> CDCollectorManager::Instance;
 
-namespace {
-int SelectedCharacterIndex() { return -1; }
-}  // namespace
-
 void CDCollectorManager::Describe(Fields<CDCollectorManager>& f) {
     f.Field("cdStatusUIRoot", &CDCollectorManager::cdStatusUIRoot);
     f.Field("cdStatusText", &CDCollectorManager::cdStatusText);
     f.Field("cd3DObjects", &CDCollectorManager::cd3DObjects);
+    f.State("collectedCDIndices", &CDCollectorManager::collectedCDIndices);
     f.Operation("CollectCD", &CDCollectorManager::CollectCD);
     f.Operation("ShowCDUI", &CDCollectorManager::ShowCDUI);
 }
@@ -41,7 +39,8 @@ void CDCollectorManager::CollectCD(int index) {
         if (variants.size() == 1) {
             if (SceneObject* object = variants[0].Get()) object->SetActive(true);
         } else {
-            int c = SelectedCharacterIndex();
+            SelectedCharacterManager* store = SelectedCharacterManager::Instance.Get();
+            int c = store ? store->selectedCharacterIndex : -1;
             if (c >= 0 && c < static_cast<int>(variants.size())) {
                 if (SceneObject* object = variants[static_cast<size_t>(c)].Get()) object->SetActive(true);
             } else {
@@ -49,7 +48,7 @@ void CDCollectorManager::CollectCD(int index) {
             }
         }
     }
-    if (Text* text = cdStatusText.Get()) text->SetText(std::to_string(collectedCDIndices.size()) + "/4");
+    if (ITextLabel* text = cdStatusText.Get()) text->SetText(std::to_string(collectedCDIndices.size()) + "/4");
 }
 
 void CDCollectorManager::ShowCDUI(bool show) {

@@ -14,6 +14,10 @@ void QuestKeycardCollector::Describe(Fields<QuestKeycardCollector>& f) {
     f.Field("onQuestCompleteUI", &QuestKeycardCollector::onQuestCompleteUI);
     f.Field("hideOnQuestCompleteUI", &QuestKeycardCollector::hideOnQuestCompleteUI);
     f.Field("questCompleteClip", &QuestKeycardCollector::questCompleteClip);
+    f.State("audioSource", &QuestKeycardCollector::audioSource);
+    f.State("collectedFlags", &QuestKeycardCollector::collectedFlags);
+    f.State("collectedCount", &QuestKeycardCollector::collectedCount);
+    f.State("questStarted", &QuestKeycardCollector::questStarted);
     f.Operation("CollectKeycard", &QuestKeycardCollector::CollectKeycard);
 }
 
@@ -56,7 +60,7 @@ void QuestKeycardCollector::CollectKeycard(int index) {
 }
 
 void QuestKeycardCollector::SetProgressText() {
-    if (Text* text = progressText.Get()) text->SetText(std::to_string(collectedCount));
+    if (ITextLabel* text = progressText.Get()) text->SetText(std::to_string(collectedCount));
 }
 
 }  // namespace kv::game

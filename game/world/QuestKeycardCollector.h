@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
+#include "engine/text/ITextLabel.h"
 
 #include <string>
 #include <vector>
@@ -25,7 +25,7 @@ public:
     // ----- Quest start
     ObjectRef questPopupUI;     // "I need the cards to escape"
     ObjectRef questProgressUI;  // the count, "/ 7", "ACCESS CARD"
-    Ref<Text> progressText;     // the count, in decimal
+    Ref<ITextLabel> progressText;// the count, in decimal
     // ----- Cards
     std::vector<Ref<Button>> keycardButtons = std::vector<Ref<Button>>(kCardCount);  // card index = position
     // ----- Completion
@@ -45,7 +45,7 @@ public:
 private:
     void SetProgressText();
 
-    AudioSource* audioSource = nullptr;
+    Ref<AudioSource> audioSource;
     std::vector<bool> collectedFlags = std::vector<bool>(kCardCount, false);
     int collectedCount = 0;
     bool questStarted = false;
