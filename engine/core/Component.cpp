@@ -44,6 +44,7 @@ void Component::RunEnable() {
     if (enabledCalled_ || !enabled_ || destroyed_ || !object_->ActiveInHierarchy()) return;
     enabledCalled_ = true;
     Runtime::Current().MarkHierarchyChanged();
+    if (!started_) Runtime::Current().MarkStartPending();
     OnEnable();
 }
 

@@ -49,9 +49,15 @@ public:
     T* GetComponent() const {
         return object_->GetComponent<T>();
     }
+    // See SceneObject::GetOrAddComponent: `setup` runs on a new T before its Awake.
+    template <class T>
+    T* GetOrAddComponent(const std::function<void(T&)>& setup = {}) const {
+        return object_->GetOrAddComponent<T>(setup);
+    }
 
     // Starts a routine owned by this component; it runs at once up to its first wait. Starting one
     // on a component that is not active and enabled does nothing and returns an empty handle.
+    // Another routine may `co_await WaitFor(handle)` until it ends.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();

@@ -15,17 +15,21 @@ uint64_t StartChildRoutine(Routine::promise_type& parent, Routine::HandleType ch
     return h.id;
 }
 
+bool RoutineRunning(uint64_t id) { return id != 0 && Runtime::Current().IsRoutineRunning(RoutineHandle{id}); }
+
 }  // namespace detail
 
 detail::WaitAwaiter NextFrame() { return {RoutineWait{WaitKind::NextFrame}}; }
 
 detail::WaitAwaiter Seconds(float seconds) {
-    return {RoutineWait{WaitKind::ScaledSeconds, Runtime::Current().GameTime() + seconds}};
+    return {RoutineWait{WaitKind::ScaledSeconds, Runtime::Current().ScaledWaitStart() + seconds}};
 }
 
 detail::WaitAwaiter RealSeconds(float seconds) {
-    return {RoutineWait{WaitKind::RealSeconds, Runtime::Current().UnscaledTime() + seconds}};
+    return {RoutineWait{WaitKind::RealSeconds, Runtime::Current().RealWaitStart() + seconds}};
 }
+
+detail::RoutineEndAwaiter WaitFor(RoutineHandle handle) { return {handle.id}; }
 
 detail::WaitAwaiter Until(std::function<bool()> condition) {
     return {RoutineWait{WaitKind::Condition, 0, std::move(condition)}};

@@ -9,6 +9,13 @@
 //   co_await RealSeconds(0.2f);    // unscaled time: runs on during a pause
 //   co_await Until([&] { return done; });
 //   co_await OtherSequence();      // runs the child to its end, then continues
+//   co_await WaitFor(handle);      // until a routine started elsewhere (any component) is over
+//
+// Chained timed waits keep their deadlines: a Seconds() wait that follows another Seconds() wait
+// (directly, or through a child routine) counts from the previous deadline, not from the frame in
+// which the routine resumed, so 47 waits of 6.5 / 47 s end 6.5 s after the first began, within
+// one frame. The same holds for RealSeconds() on the unscaled clock. A wait that follows any
+// other kind of wait, or starts a routine from Start/Update, counts from the current frame.
 //
 // Every routine belongs to a component and ends (its frame is destroyed, locals' destructors run)
 // when that component is disabled, its object is deactivated or destroyed, or StopRoutine is
@@ -26,13 +33,13 @@ namespace kv {
 
 class Component;
 
-enum class WaitKind { None, NextFrame, ScaledSeconds, RealSeconds, Condition, Child };
+enum class WaitKind { None, NextFrame, ScaledSeconds, RealSeconds, Condition, Child, OtherRoutine };
 
 struct RoutineWait {
     WaitKind kind = WaitKind::None;
     double until = 0;                 // game clock or real clock, by kind
     std::function<bool()> condition;  // WaitKind::Condition
-    uint64_t child = 0;               // WaitKind::Child: the child's routine id
+    uint64_t child = 0;               // WaitKind::Child / OtherRoutine: the awaited routine's id
 };
 
 class Routine {
@@ -106,6 +113,17 @@ struct WaitAwaiter {
 };
 // Starts `child` under the parent's owner; returns its id, or 0 if it finished at once.
 uint64_t StartChildRoutine(Routine::promise_type& parent, Routine::HandleType child);
+bool RoutineRunning(uint64_t id);
+// co_await WaitFor(handle): does not suspend at all if that routine is already over.
+struct RoutineEndAwaiter {
+    uint64_t id;
+    bool await_ready() const { return !RoutineRunning(id); }
+    template <class P>
+    void await_suspend(co::coroutine_handle<P> h) {
+        h.promise().wait = RoutineWait{WaitKind::OtherRoutine, 0, {}, id};
+    }
+    void await_resume() noexcept {}
+};
 }  // namespace detail
 
 template <class P>
@@ -121,5 +139,9 @@ detail::WaitAwaiter NextFrame();
 detail::WaitAwaiter Seconds(float seconds);
 detail::WaitAwaiter RealSeconds(float seconds);
 detail::WaitAwaiter Until(std::function<bool()> condition);
+// Until the routine behind `handle` has ended: finished, stopped, or ended with its component
+// (disabled, deactivated, destroyed). Resumes in the same frame when it finishes on its own, at the
+// next routine pass otherwise. An empty handle or an ended routine: goes on at once.
+detail::RoutineEndAwaiter WaitFor(RoutineHandle handle);
 
 }  // namespace kv

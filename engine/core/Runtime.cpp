@@ -81,6 +81,7 @@ void Runtime::Tick(double deltaSeconds) {
     if (platform_) input_.SetScreenHeight(platform_->ScreenSize().y);
     input_.BeginFrame();
 
+    RunPendingStarts();  // no event reaches a component before its Start
     for (auto* s : systems_) s->BeforeUpdate();
     RunUpdates();
     RunScheduledCalls();
@@ -98,7 +99,9 @@ void Runtime::RebuildOrder() {
     orderDirty_ = false;
 }
 
-void Runtime::RunUpdates() {
+void Runtime::RunPendingStarts() {
+    if (!startsPending_) return;
+    startsPending_ = false;  // a Start that enables more components sets it again
     if (orderDirty_) RebuildOrder();
     // Iterate over a copy: hooks may create, enable or destroy components.
     auto order = order_;
@@ -107,6 +110,12 @@ void Runtime::RunUpdates() {
         c->started_ = true;
         c->Start();
     }
+}
+
+void Runtime::RunUpdates() {
+    RunPendingStarts();
+    if (orderDirty_) RebuildOrder();
+    auto order = order_;
     for (auto& [c, h] : order) {
         if (!HandleRegistry::Alive(h) || !c->started_ || !c->IsActiveAndEnabled()) continue;
         c->Update();
@@ -155,7 +164,8 @@ bool Runtime::WaitOver(const RoutineState& state) const {
         case WaitKind::ScaledSeconds: return gameTime_ + kClockEpsilon >= wait.until;
         case WaitKind::RealSeconds: return unscaledTime_ + kClockEpsilon >= wait.until;
         case WaitKind::Condition: return !wait.condition || wait.condition();
-        case WaitKind::Child: return routines_.count(wait.child) == 0;
+        case WaitKind::Child:
+        case WaitKind::OtherRoutine: return routines_.count(wait.child) == 0;
     }
     return true;
 }
@@ -164,12 +174,28 @@ void Runtime::Resume(uint64_t id) {
     auto it = routines_.find(id);
     if (it == routines_.end() || it->second.running) return;
     RoutineState& state = it->second;  // std::map nodes stay put while others come and go
+    RoutineWait& wait = state.handle.promise().wait;
+    // Clock bases for the waits this resumption makes (see ScaledWaitStart). A routine resumed
+    // inside another's resumption (a fresh start, or a parent or waiter woken by an ending
+    // routine) continues that one's moment; otherwise a timed wait that just ended hands on its
+    // deadline, so chained waits do not drift by the part of a frame each overshoots.
+    double savedScaled = scaledBase_, savedReal = realBase_;
+    bool nested = resumeDepth_ > 0 && (wait.kind == WaitKind::None || wait.kind == WaitKind::Child ||
+                                       wait.kind == WaitKind::OtherRoutine);
+    if (!nested) {
+        scaledBase_ = wait.kind == WaitKind::ScaledSeconds ? std::min(wait.until, gameTime_) : gameTime_;
+        realBase_ = wait.kind == WaitKind::RealSeconds ? std::min(wait.until, unscaledTime_) : unscaledTime_;
+    }
+    wait = RoutineWait{};
+    ++resumeDepth_;
     state.running = true;
-    state.handle.promise().wait = RoutineWait{};
     state.handle.resume();
     state.running = false;
     state.waitFrame = frameCount_;
-    if (state.cancelled || state.handle.done()) Finish(id);
+    if (state.cancelled || state.handle.done()) Finish(id);  // may wake others: still in this moment
+    --resumeDepth_;
+    scaledBase_ = savedScaled;
+    realBase_ = savedReal;
 }
 
 void Runtime::Finish(uint64_t id) {
@@ -179,10 +205,13 @@ void Runtime::Finish(uint64_t id) {
     routines_.erase(it);
     bool completed = !state.cancelled && state.handle.done();
     state.handle.destroy();
-    // Children still running die with their parent.
-    std::vector<uint64_t> children;
-    for (auto& [childId, child] : routines_)
-        if (child.parent == id) children.push_back(childId);
+    // Children still running die with their parent; routines waiting for this one (WaitFor) go on.
+    std::vector<uint64_t> children, waiters;
+    for (auto& [otherId, other] : routines_) {
+        if (other.parent == id) children.push_back(otherId);
+        const RoutineWait& w = other.handle.promise().wait;
+        if (completed && !other.running && w.kind == WaitKind::OtherRoutine && w.child == id) waiters.push_back(otherId);
+    }
     for (uint64_t child : children) StopRoutine(RoutineHandle{child});
     // A parent waiting on this routine goes on in the same frame, as if the child were inline.
     if (completed && state.parent) {
@@ -191,6 +220,16 @@ void Runtime::Finish(uint64_t id) {
             const RoutineWait& wait = p->second.handle.promise().wait;
             if (wait.kind == WaitKind::Child && wait.child == id) Resume(state.parent);
         }
+    }
+    // Waiters of a routine that finished on its own go on in the same frame, like a parent; those
+    // of a stopped one at the next routine pass (a stop can come from inside any hook).
+    for (uint64_t waiter : waiters) {
+        auto w = routines_.find(waiter);
+        if (w == routines_.end() || w->second.running) continue;
+        const RoutineWait& wait = w->second.handle.promise().wait;
+        if (wait.kind != WaitKind::OtherRoutine || wait.child != id) continue;
+        if (!HandleRegistry::Alive(w->second.ownerHandle) || !w->second.owner->IsActiveAndEnabled()) continue;
+        Resume(waiter);
     }
 }
 
@@ -244,6 +283,17 @@ void Runtime::RequestDestroy(Component* component) {
     destroyComponents_.emplace_back(component, component->GetHandle());
 }
 
+void Runtime::RequestDestroy(SceneObject* object, float delaySeconds) {
+    if (delaySeconds <= 0) return RequestDestroy(object);
+    if (object) delayedDestroys_.push_back(DelayedDestroy{object, nullptr, {}, gameTime_ + delaySeconds});
+}
+
+void Runtime::RequestDestroy(Component* component, float delaySeconds) {
+    if (delaySeconds <= 0) return RequestDestroy(component);
+    if (component)
+        delayedDestroys_.push_back(DelayedDestroy{nullptr, component, component->GetHandle(), gameTime_ + delaySeconds});
+}
+
 void Runtime::ProcessDestroys() {
     // OnDestroy may destroy more: loop until quiet.
     while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
@@ -276,6 +326,21 @@ void Runtime::ProcessDestroys() {
 }
 
 void Runtime::EndOfFrame() {
+    if (!delayedDestroys_.empty()) {
+        std::vector<DelayedDestroy> due;
+        for (auto it = delayedDestroys_.begin(); it != delayedDestroys_.end();) {
+            if (gameTime_ + kClockEpsilon >= it->due) {
+                due.push_back(std::move(*it));
+                it = delayedDestroys_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto& d : due) {
+            if (SceneObject* o = d.object.Get()) RequestDestroy(o);
+            else if (d.component && HandleRegistry::Alive(d.componentHandle)) RequestDestroy(d.component);
+        }
+    }
     ProcessDestroys();
 
     for (auto it = asyncLoads_.begin(); it != asyncLoads_.end();) {
@@ -347,6 +412,14 @@ bool Runtime::LoadSceneNow(const std::string& name) {
     }
     ReplaceScene(name, std::move(prep));
     return true;
+}
+
+std::shared_ptr<AsyncOperation> Runtime::LoadSceneAsync(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+        Log::Error("Runtime: scene index " + std::to_string(buildIndex) + " is outside the build list");
+        return nullptr;
+    }
+    return LoadSceneAsync(buildList_[static_cast<size_t>(buildIndex)]);
 }
 
 std::shared_ptr<AsyncOperation> Runtime::LoadSceneAsync(const std::string& name) {

@@ -7,9 +7,9 @@
 //   runtime.Tick(deltaSeconds);       // one frame
 //
 // Order of one frame:
-//   1. clock; input snapshot
+//   1. clock; input snapshot; Start of components that have not started
 //   2. systems' BeforeUpdate (physics triggers, pointer events)
-//   3. Start of components that have not started; Update of every active, enabled component
+//   3. Start of components enabled since; Update of every active, enabled component
 //   4. scheduled calls (Invoke) that are due; routines whose wait is over
 //   5. systems' AfterUpdate (animation, timeline, sound, layout), then Render
 //   6. end of frame: deferred destroys, then a pending scene change or background activation
@@ -62,6 +62,11 @@ public:
     virtual ~SceneProvider() = default;
     // Null if there is no scene by that name.
     virtual std::unique_ptr<ScenePreparation> Prepare(const std::string& name) = 0;
+    // Prefabs for run-time instantiation (SceneObject::Instantiate).
+    virtual bool HasPrefab(const std::string& /*name*/) const { return false; }
+    // One instance, built outside any scene and dormant (no hook has run), every field set.
+    // Null if there is no prefab by that name; content errors are logged like a scene's.
+    virtual std::unique_ptr<SceneObject> BuildPrefab(const std::string& /*name*/) { return nullptr; }
 };
 
 // A background scene load. Progress runs 0 to 0.9 while loading and holds at 0.9 while activation
@@ -99,6 +104,7 @@ public:
 
     // --- scenes
     void SetSceneProvider(SceneProvider* provider) { provider_ = provider; }
+    SceneProvider* GetSceneProvider() const { return provider_; }
     void SetBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
     const std::vector<std::string>& BuildList() const { return buildList_; }
     int BuildIndexOf(const std::string& name) const;
@@ -107,7 +113,9 @@ public:
     bool LoadScene(int buildIndex);
     // Loads immediately, outside the frame loop: for start-up and tests.
     bool LoadSceneNow(const std::string& name);
+    // Null (and a log line) for an unknown scene or an index outside the build list.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
     Scene* ActiveScene() const { return activeScene_.get(); }
     Scene& Survivors() { return survivors_; }
     // Called after a scene's objects have had Awake and OnEnable, before their Start.
@@ -131,14 +139,27 @@ public:
     bool CursorVisible() const { return cursorVisible_; }
     void SetCursor(CursorLockMode mode, bool visible);
 
+    // Runs Start of every active, enabled component that has not started yet, in scene order.
+    // The frame does this before any system delivers events; a system that delivers pointer or
+    // trigger events outside the frame (a scripted click between frames) calls it first.
+    void RunPendingStarts();
+
     // --- used by SceneObject, Component and Routine
     void MarkHierarchyChanged() { orderDirty_ = true; }
+    void MarkStartPending() { startsPending_ = true; }
     void RequestDestroy(SceneObject* object);
     void RequestDestroy(Component* component);
+    void RequestDestroy(SceneObject* object, float delaySeconds);
+    void RequestDestroy(Component* component, float delaySeconds);
     RoutineHandle StartRoutine(Component& owner, Routine::HandleType handle, uint64_t parent = 0);
     void StopRoutine(RoutineHandle handle);
     void StopRoutinesOf(const Component& owner);
     size_t RunningRoutineCount() const { return routines_.size(); }
+    bool IsRoutineRunning(RoutineHandle handle) const { return routines_.count(handle.id) != 0; }
+    // Where a Seconds() / RealSeconds() wait made now starts counting: the deadline of the wait the
+    // running routine just finished when it was one of that clock, else the clock's current time.
+    double ScaledWaitStart() const { return resumeDepth_ > 0 ? scaledBase_ : gameTime_; }
+    double RealWaitStart() const { return resumeDepth_ > 0 ? realBase_ : unscaledTime_; }
     void Invoke(Component& owner, std::function<void()> call, float seconds);
     void CancelInvokes(const Component& owner);
     // Every object of the survivors and the active scene, depth first, inactive ones included.
@@ -159,6 +180,12 @@ private:
         Handle ownerHandle;
         double due;
         std::function<void()> call;
+    };
+    struct DelayedDestroy {
+        Ref<SceneObject> object;  // or
+        Component* component = nullptr;
+        Handle componentHandle;
+        double due = 0;  // game clock
     };
     struct PendingAsync {
         std::shared_ptr<AsyncOperation> op;
@@ -203,6 +230,11 @@ private:
     std::map<uint64_t, RoutineState> routines_;  // ordered by start
     uint64_t nextRoutineId_ = 1;
     std::vector<ScheduledCall> scheduled_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    bool startsPending_ = true;
+    // Clock bases of the routine being resumed (see ScaledWaitStart), for nested resumes.
+    int resumeDepth_ = 0;
+    double scaledBase_ = 0, realBase_ = 0;
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<std::pair<Component*, Handle>> destroyComponents_;
     std::vector<std::pair<Component*, Handle>> order_;  // every component, scene order
@@ -217,7 +249,18 @@ public:
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name) {
         return Runtime::Current().LoadSceneAsync(name);
     }
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex) {
+        return Runtime::Current().LoadSceneAsync(buildIndex);
+    }
     static std::string ActiveSceneName();
+    // `listener` runs after each scene load, once the new scene's objects have had Awake and
+    // OnEnable (before their Start). Keep the id to remove it (in OnDestroy of its owner).
+    static int AddSceneLoadedListener(std::function<void(Scene&)> listener) {
+        return Runtime::Current().AddSceneLoadedListener(std::move(listener));
+    }
+    static void RemoveSceneLoadedListener(int id) {
+        if (Runtime::HasCurrent()) Runtime::Current().RemoveSceneLoadedListener(id);
+    }
 };
 
 // Cursor lock and visibility for game code.

@@ -24,17 +24,7 @@ std::unique_ptr<SceneObject> Scene::RemoveRoot(SceneObject* object) {
     return owned;
 }
 
-SceneObject* Scene::FindPath(std::string_view path) const {
-    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
-    size_t slash = path.find('/');
-    std::string_view head = path.substr(0, slash);
-    for (auto& root : roots_) {
-        if (root->Name() != head) continue;
-        if (slash == std::string_view::npos) return root.get();
-        if (SceneObject* found = root->FindChild(path.substr(slash + 1))) return found;
-    }
-    return nullptr;
-}
+SceneObject* Scene::FindPath(std::string_view path) const { return FindPathIn(roots_, path, false); }
 
 size_t Scene::ObjectCount() const {
     size_t count = 0;

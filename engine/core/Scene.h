@@ -23,7 +23,8 @@ public:
     // Takes a root object. The object is not activated here: the caller decides when.
     SceneObject* AddRoot(std::unique_ptr<SceneObject> object);
     std::unique_ptr<SceneObject> RemoveRoot(SceneObject* object);
-    // A root or descendant by path "Root/Child", inactive ones included.
+    // A root or descendant by path "Root/Child", inactive ones included; names may contain "/"
+    // (see SceneObject::FindChild).
     SceneObject* FindPath(std::string_view path) const;
     size_t ObjectCount() const;
     // A live scene's objects take part in the frame; a scene being built is not live yet.

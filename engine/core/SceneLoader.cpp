@@ -410,6 +410,18 @@ std::unique_ptr<ScenePreparation> JsonSceneProvider::Prepare(const std::string& 
     return std::make_unique<JsonScenePreparation>(*this, it->second, true);
 }
 
+std::unique_ptr<SceneObject> JsonSceneProvider::BuildPrefab(const std::string& name) {
+    auto it = prefabs_.find(name);
+    if (it == prefabs_.end()) return nullptr;
+    // A one-object scene that uses the prefab, built aside; its root is the instance.
+    Json use = Json::object({{"objects", Json::array({Json::object({{"prefab", name}})})}});
+    JsonScenePreparation prep(*this, Source{use.dump(), it->second.file}, true);
+    Scene scratch(name, -1);  // never live: no hook runs
+    prep.Instantiate(scratch);
+    if (scratch.Roots().empty()) return nullptr;
+    return scratch.RemoveRoot(scratch.Roots().front().get());
+}
+
 std::vector<std::string> JsonSceneProvider::Check(const std::string& name) {
     auto it = scenes_.find(name);
     if (it == scenes_.end()) return {"no scene named \"" + name + "\""};

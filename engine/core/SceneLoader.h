@@ -38,6 +38,9 @@ public:
     std::vector<std::string> SceneNames() const;
 
     std::unique_ptr<ScenePreparation> Prepare(const std::string& name) override;
+    bool HasPrefab(const std::string& name) const override { return prefabs_.count(name) != 0; }
+    // A prefab instance built alone: "./" references resolve inside it; content errors are logged.
+    std::unique_ptr<SceneObject> BuildPrefab(const std::string& name) override;
 
     // Builds the scene aside (nothing runs) and returns every error found, in order.
     std::vector<std::string> Check(const std::string& name);

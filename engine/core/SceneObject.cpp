@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 
@@ -40,6 +41,47 @@ void CollectFlips(SceneObject& root, std::vector<SceneObject*>& flipped,
     for (auto& child : root.Children()) CollectFlips(*child, flipped, computeAndSet);
 }
 
+// The object at `path` below `level` (a list of siblings). A name may itself contain "/", so at
+// each level every sibling whose name the path continues with (up to a "/" or the end) is a
+// candidate; the longest name is tried first, and a shorter one only if the longer leads nowhere.
+// A trailing "/" names the object before it.
+SceneObject* MatchPath(const std::vector<std::unique_ptr<SceneObject>>& level, std::string_view path,
+                       bool activeOnly) {
+    SceneObject* single = nullptr;
+    std::vector<SceneObject*> several;
+    for (auto& o : level) {
+        const std::string& name = o->Name();
+        if (path.size() < name.size() || path.compare(0, name.size(), name) != 0) continue;
+        if (path.size() > name.size() && path[name.size()] != '/') continue;
+        if (!single) {
+            single = o.get();
+            continue;
+        }
+        if (several.empty()) several.push_back(single);
+        several.push_back(o.get());
+    }
+    if (!single) return nullptr;
+    if (several.empty()) several.push_back(single);
+    std::stable_sort(several.begin(), several.end(),
+                     [](SceneObject* a, SceneObject* b) { return a->Name().size() > b->Name().size(); });
+    for (SceneObject* candidate : several) {
+        size_t length = candidate->Name().size();
+        std::string_view rest = length < path.size() ? path.substr(length + 1) : std::string_view{};
+        SceneObject* found = rest.empty() ? candidate : MatchPath(candidate->Children(), rest, activeOnly);
+        if (found && (!activeOnly || found->ActiveInHierarchy())) return found;
+    }
+    return nullptr;
+}
+
+bool WalkActive(SceneObject& o, const std::function<bool(SceneObject&)>& visit) {
+    if (!o.ActiveInHierarchy() || o.IsDestroyed()) return true;
+    if (!visit(o)) return false;
+    // Index loop: a visit never changes the tree, but stay safe against reallocation anyway.
+    for (size_t i = 0; i < o.Children().size(); ++i)
+        if (!WalkActive(*o.Children()[i], visit)) return false;
+    return true;
+}
+
 }  // namespace
 
 SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(*this) {
@@ -53,8 +95,7 @@ SceneObject::~SceneObject() {
     HandleRegistry::Release(handle_);
 }
 
-SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
-    auto object = std::make_unique<SceneObject>(std::move(name));
+SceneObject* SceneObject::Place(std::unique_ptr<SceneObject> object, SceneObject* parent) {
     SceneObject* raw = object.get();
     if (parent) {
         parent->children_.push_back(std::move(object));
@@ -65,8 +106,44 @@ SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
         Scene* scene = rt.ActiveScene() ? rt.ActiveScene() : &rt.Survivors();
         scene->AddRoot(std::move(object));
     }
-    raw->PropagateActive(parent ? parent->activeInHierarchy_ : true);
     MarkChanged();
+    return raw;
+}
+
+SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
+    SceneObject* raw = Place(std::make_unique<SceneObject>(std::move(name)), parent);
+    raw->PropagateActive(parent ? parent->activeInHierarchy_ : true);
+    return raw;
+}
+
+namespace {
+std::unique_ptr<SceneObject> BuildPrefab(const PrefabRef& prefab) {
+    if (!prefab) {
+        Log::Error("SceneObject::Instantiate: the prefab reference is empty");
+        return nullptr;
+    }
+    SceneProvider* provider = Runtime::Current().GetSceneProvider();
+    std::unique_ptr<SceneObject> object = provider ? provider->BuildPrefab(prefab.name) : nullptr;
+    if (!object) Log::Error("SceneObject::Instantiate: no prefab named \"" + prefab.name + "\"");
+    return object;
+}
+}  // namespace
+
+SceneObject* SceneObject::Instantiate(const PrefabRef& prefab, SceneObject* parent) {
+    auto object = BuildPrefab(prefab);
+    if (!object) return nullptr;
+    SceneObject* raw = Place(std::move(object), parent);
+    raw->PropagateActive(parent ? parent->activeInHierarchy_ : true);
+    return raw;
+}
+
+SceneObject* SceneObject::Instantiate(const PrefabRef& prefab, Vec3 position, Quat rotation, SceneObject* parent) {
+    auto object = BuildPrefab(prefab);
+    if (!object) return nullptr;
+    SceneObject* raw = Place(std::move(object), parent);
+    raw->transform_.SetPosition(position);
+    raw->transform_.SetRotation(rotation);
+    raw->PropagateActive(parent ? parent->activeInHierarchy_ : true);
     return raw;
 }
 
@@ -128,8 +205,12 @@ Component* SceneObject::AttachDormant(std::unique_ptr<Component> component) {
     return raw;
 }
 
-Component* SceneObject::Attach(std::unique_ptr<Component> component) {
+Component* SceneObject::Attach(std::unique_ptr<Component> component) { return AttachWithSetup(std::move(component), {}); }
+
+Component* SceneObject::AttachWithSetup(std::unique_ptr<Component> component,
+                                        const std::function<void(Component&)>& setup) {
     Component* raw = AttachDormant(std::move(component));
+    if (setup) setup(*raw);
     if (activeInHierarchy_) {
         raw->RunAwake();
         raw->RunEnable();
@@ -201,14 +282,7 @@ void SceneObject::SetSiblingIndex(size_t index) {
 
 SceneObject* SceneObject::FindChild(std::string_view path) const {
     if (path.empty()) return const_cast<SceneObject*>(this);
-    size_t slash = path.find('/');
-    std::string_view head = path.substr(0, slash);
-    for (auto& child : children_) {
-        if (child->name_ != head) continue;
-        if (slash == std::string_view::npos) return child.get();
-        if (SceneObject* found = child->FindChild(path.substr(slash + 1))) return found;
-    }
-    return nullptr;
+    return MatchPath(children_, path, false);
 }
 
 std::string SceneObject::Path() const { return parent_ ? parent_->Path() + "/" + name_ : name_; }
@@ -229,6 +303,16 @@ void SceneObject::Destroy(Component* component) {
     Runtime::Current().RequestDestroy(component);
 }
 
+void SceneObject::Destroy(SceneObject* object, float delaySeconds) {
+    if (!object || object->destroyPending_) return;
+    Runtime::Current().RequestDestroy(object, delaySeconds);
+}
+
+void SceneObject::Destroy(Component* component, float delaySeconds) {
+    if (!component) return;
+    Runtime::Current().RequestDestroy(component, delaySeconds);
+}
+
 void SceneObject::DontDestroyOnLoad(SceneObject* object) {
     if (!object) return;
     Runtime& rt = Runtime::Current();
@@ -242,29 +326,15 @@ void SceneObject::DontDestroyOnLoad(SceneObject* object) {
     rt.MarkHierarchyChanged();
 }
 
-namespace {
-SceneObject* FindActive(const Scene& scene, std::string_view path) {
+SceneObject* FindPathIn(const std::vector<std::unique_ptr<SceneObject>>& roots, std::string_view path,
+                        bool activeOnly) {
     if (!path.empty() && path.front() == '/') path.remove_prefix(1);
-    size_t slash = path.find('/');
-    std::string_view head = path.substr(0, slash);
-    std::function<SceneObject*(SceneObject&, std::string_view)> walk = [&](SceneObject& o,
-                                                                           std::string_view rest) -> SceneObject* {
-        if (rest.empty()) return o.ActiveInHierarchy() ? &o : nullptr;
-        size_t s = rest.find('/');
-        std::string_view name = rest.substr(0, s);
-        std::string_view tail = s == std::string_view::npos ? std::string_view{} : rest.substr(s + 1);
-        for (auto& c : o.Children())
-            if (c->Name() == name)
-                if (SceneObject* found = walk(*c, tail)) return found;
-        return nullptr;
-    };
-    for (auto& root : scene.Roots()) {
-        if (root->Name() != head) continue;
-        if (SceneObject* found = walk(*root, slash == std::string_view::npos ? "" : path.substr(slash + 1)))
-            return found;
-    }
-    return nullptr;
+    if (path.empty()) return nullptr;
+    return MatchPath(roots, path, activeOnly);
 }
+
+namespace {
+SceneObject* FindActive(const Scene& scene, std::string_view path) { return FindPathIn(scene.Roots(), path, true); }
 }  // namespace
 
 SceneObject* SceneObject::Find(std::string_view path) {
@@ -281,6 +351,18 @@ SceneObject* SceneObject::FindWithTag(std::string_view tag) {
     });
     return found;
 }
+
+void SceneObject::VisitActive(const std::function<bool(SceneObject&)>& visit) {
+    if (!Runtime::HasCurrent()) return;
+    Runtime& rt = Runtime::Current();
+    for (size_t i = 0; i < rt.Survivors().Roots().size(); ++i)
+        if (!WalkActive(*rt.Survivors().Roots()[i], visit)) return;
+    if (Scene* scene = rt.ActiveScene())
+        for (size_t i = 0; i < scene->Roots().size(); ++i)
+            if (!WalkActive(*scene->Roots()[i], visit)) return;
+}
+
+bool SceneObject::IsLiveComponent(const Component& component) { return component.IsActiveAndEnabled(); }
 
 std::vector<SceneObject*> SceneObject::FindAllWithTag(std::string_view tag) {
     std::vector<SceneObject*> out;

@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@ namespace kv {
 
 class Component;
 class Scene;
+struct PrefabRef;
 
 // Layer numbers the game relies on.
 namespace Layers {
@@ -73,7 +75,9 @@ public:
     size_t SiblingIndex() const;
     void SetSiblingIndex(size_t index);
     void SetAsLastSibling() { SetSiblingIndex(static_cast<size_t>(-1)); }
-    // A descendant by relative path "A/B/C" (names may contain spaces), inactive ones included.
+    // A descendant by relative path "A/B/C", inactive ones included. Names may contain spaces and
+    // "/": at each level the longest child name that the path continues with (up to a "/" or the
+    // end) is tried first, so "Room 02 / Twin/Props" finds "Props" under "Room 02 / Twin".
     SceneObject* FindChild(std::string_view path) const;
     // "Root/Child/Leaf" from the scene root.
     std::string Path() const;
@@ -87,8 +91,23 @@ public:
         Attach(std::move(component));
         return raw;
     }
+    // The first T of this object, or a new one: `setup` runs on a new T before its Awake and
+    // OnEnable ("take the audio source or add one"); an existing T is returned untouched.
+    //   auto* source = GetOrAddComponent<AudioSource>([](AudioSource& s) { s.playOnAwake = false; });
+    template <class T>
+    T* GetOrAddComponent(const std::function<void(T&)>& setup = {}) {
+        if (T* existing = GetComponent<T>()) return existing;
+        auto component = std::make_unique<T>();
+        T* raw = component.get();
+        AttachWithSetup(std::move(component), [&setup, raw](Component&) {
+            if (setup) setup(*raw);
+        });
+        return raw;
+    }
     // Attaches a component created elsewhere (the scene loader); Awake/OnEnable run if active.
     Component* Attach(std::unique_ptr<Component> component);
+    // Attaches, runs `setup`, then Awake/OnEnable if the object is active.
+    Component* AttachWithSetup(std::unique_ptr<Component> component, const std::function<void(Component&)>& setup);
     // Attaches without running any hook: the loader sets fields first, then activates.
     Component* AttachDormant(std::unique_ptr<Component> component);
 
@@ -132,6 +151,18 @@ public:
     // Deferred to the end of the frame: children and components go too.
     static void Destroy(SceneObject* object);
     static void Destroy(Component* component);
+    // Destroyed at the end of the frame in which `delaySeconds` of scaled time have passed
+    // (0 or less: this frame). Nothing happens if the target is destroyed otherwise first.
+    static void Destroy(SceneObject* object, float delaySeconds);
+    static void Destroy(Component* component, float delaySeconds);
+
+    // A new instance of a prefab of the running scene provider, placed at the root of the active
+    // scene or under `parent`; Awake and OnEnable run at once if it is active (Start on the next
+    // update pass). Null (and a log line) for an empty or unknown prefab.
+    // The first form keeps the prefab's own local pose; the second sets the world pose.
+    static SceneObject* Instantiate(const PrefabRef& prefab, SceneObject* parent = nullptr);
+    static SceneObject* Instantiate(const PrefabRef& prefab, Vec3 position, Quat rotation,
+                                    SceneObject* parent = nullptr);
     // Keeps the object (a root, or it is made one) alive across scene loads.
     static void DontDestroyOnLoad(SceneObject* object);
 
@@ -140,6 +171,33 @@ public:
     // The first active object with `tag`, or null.
     static SceneObject* FindWithTag(std::string_view tag);
     static std::vector<SceneObject*> FindAllWithTag(std::string_view tag);
+
+    // The first enabled T on an object active in hierarchy, survivors first, then the active scene
+    // in scene order (depth first); null if none. Objects being destroyed are skipped.
+    template <class T>
+    static T* FindObjectOfType() {
+        T* found = nullptr;
+        VisitActive([&found](SceneObject& o) {
+            for (auto& c : o.components_)
+                if (auto* t = dynamic_cast<T*>(c.get()); t && IsLiveComponent(*c)) {
+                    found = t;
+                    return false;
+                }
+            return true;
+        });
+        return found;
+    }
+    // Every enabled T on objects active in hierarchy, in the order FindObjectOfType searches.
+    template <class T>
+    static std::vector<T*> FindObjectsOfType() {
+        std::vector<T*> out;
+        VisitActive([&out](SceneObject& o) {
+            for (auto& c : o.components_)
+                if (auto* t = dynamic_cast<T*>(c.get()); t && IsLiveComponent(*c)) out.push_back(t);
+            return true;
+        });
+        return out;
+    }
 
 private:
     friend class Scene;
@@ -154,6 +212,12 @@ private:
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         for (auto& child : children_) child->template CollectInChildren<T>(out, includeInactive);
     }
+
+    // Walks the objects active in hierarchy (survivors, then the active scene) until `visit` says no.
+    static void VisitActive(const std::function<bool(SceneObject&)>& visit);
+    static bool IsLiveComponent(const Component& component);
+    // Puts a new, unplaced object under `parent` (or at the active scene's root) and activates it.
+    static SceneObject* Place(std::unique_ptr<SceneObject> object, SceneObject* parent);
 
     // Recomputes activeInHierarchy for the subtree and runs the hooks of what changed.
     void PropagateActive(bool parentActive);
@@ -175,5 +239,10 @@ private:
 };
 
 using ObjectRef = Ref<SceneObject>;
+
+// The object at `path` among `roots` and below them, by the rule of FindChild; a leading "/" is
+// ignored. With activeOnly the object found must be active in hierarchy.
+SceneObject* FindPathIn(const std::vector<std::unique_ptr<SceneObject>>& roots, std::string_view path,
+                        bool activeOnly);
 
 }  // namespace kv

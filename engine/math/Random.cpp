@@ -17,6 +17,14 @@ float Random::Value() {
 
 float Random::Range(float min, float max) { return min + (max - min) * Value(); }
 
+Vec3 Random::InsideUnitSphere() {
+    // Rejection from the enclosing cube: uniform in volume, about 1.9 draws of three on average.
+    while (true) {
+        Vec3 p{Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
+        if (glm::dot(p, p) <= 1.0f) return p;
+    }
+}
+
 int Random::Range(int min, int max) {
     if (max <= min) return min;
     std::uniform_int_distribution<int> dist(min, max - 1);

@@ -1,6 +1,8 @@
 // The one seedable uniform random source of the engine. Tests fix the seed for repeatable runs.
 #pragma once
 
+#include "engine/math/Math.h"
+
 #include <cstdint>
 #include <random>
 
@@ -15,6 +17,8 @@ public:
     static int Range(int min, int max);
     // Uniform in [0, 1].
     static float Value();
+    // Uniform in the ball of radius 1 (the surface included).
+    static Vec3 InsideUnitSphere();
 
 private:
     static std::mt19937_64& Engine();

@@ -16,25 +16,12 @@ bool Fail(std::string* error, std::string message) {
     return false;
 }
 
-SimpleFirstPersonController* FindPlayer() {
-    SimpleFirstPersonController* found = nullptr;
-    Runtime::Current().ForEachObject([&](SceneObject& o) {
-        if (found || !o.ActiveInHierarchy()) return;
-        for (auto* c : o.GetComponents<SimpleFirstPersonController>())
-            if (c->IsActiveAndEnabled()) {
-                found = c;
-                return;
-            }
-    });
-    return found;
-}
-
 float Heading(const Vec3& v) { return std::atan2(v.x, v.z) * kRad2Deg; }
 
 }  // namespace
 
 bool AimAt(SceneObject& target, std::string* error) {
-    SimpleFirstPersonController* player = FindPlayer();
+    auto* player = SceneObject::FindObjectOfType<SimpleFirstPersonController>();
     if (!player) return Fail(error, "no active player to aim with");
     SceneObject* camera = player->playerCamera.Get();
     if (!camera) return Fail(error, "the player has no camera");

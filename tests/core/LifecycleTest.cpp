@@ -132,5 +132,50 @@ TEST(Lifecycle, FindRespectsActivityAndTags) {
     EXPECT_EQ(found->Path(), "Canvas/Door Lock UI");
 }
 
+// Stands in for the interface and physics systems: delivers an event from BeforeUpdate to every
+// active receiver, the way they do.
+class Receiver : public Component {
+public:
+    static void Describe(Fields<Receiver>&) {}
+    void Start() override { Journal().push_back("R:Start"); }
+    void Click() { Journal().push_back("R:Click"); }  // a pointer or trigger hook
+};
+
+struct EventSource : EngineSystem {
+    void BeforeUpdate() override { Deliver(); }
+    void Deliver() {
+        Runtime::Current().ForEachObject([](SceneObject& o) {
+            if (auto* r = o.GetComponent<Receiver>(); r && r->IsActiveAndEnabled()) r->Click();
+        });
+    }
+};
+
+TEST(Lifecycle, StartRunsBeforeAnyEventReachesAComponent) {
+    World w;
+    ComponentRegistry::Register<Receiver>("Receiver");
+    EventSource events;
+    w.runtime.AddSystem(&events);
+    w.AddScene("S", R"({"name": "S", "objects": [
+      {"name": "A", "components": [{"type": "Recorder", "label": "A", "onFirstUpdate": "activate-other",
+                                    "other": "Panel"}]},
+      {"name": "Panel", "active": false, "components": [{"type": "Receiver"}]}
+    ]})");
+    w.runtime.LoadSceneNow("S");
+    w.Frames(1);  // A activates the panel in its Update
+    Journal().clear();
+    w.Frames(1);  // the frame's events come before its Update pass
+    EXPECT_THAT(Entries("R:"), ElementsAre("R:Start", "R:Click"));
+
+    // Between frames (a scripted click), the deliverer runs the pending Starts first.
+    SceneObject* panel = w.runtime.ActiveScene()->FindPath("Panel");
+    panel->SetActive(false);
+    SceneObject* other = SceneObject::Create("Other");
+    other->AddComponent<Receiver>();
+    Journal().clear();
+    w.runtime.RunPendingStarts();
+    events.Deliver();
+    EXPECT_THAT(Entries("R:"), ElementsAre("R:Start", "R:Click"));
+}
+
 }  // namespace
 }  // namespace kv::test

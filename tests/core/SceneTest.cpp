@@ -94,5 +94,55 @@ TEST(Scenes, SurvivorsOutliveSceneLoads) {
     EXPECT_EQ(SceneObject::Find("Keeper") != nullptr, true);
 }
 
+// Names may contain "/": a path step matches a name followed by "/" or the end, longest first,
+// falling back to a shorter name when the longer one leads nowhere. Tags tell apart objects whose
+// paths read the same.
+TEST(Scenes, PathsFindNamesThatContainSlashes) {
+    World w;
+    w.AddScene("S", R"({"name": "S", "objects": [
+      {"name": "Room 02 / Twin", "tag": "twin", "children": [
+        {"name": "Interact Props", "tag": "props", "children": [{"name": "CrowBar", "tag": "crowbar"}]},
+        {"name": "Off", "tag": "off", "active": false}]},
+      {"name": "Room 02", "children": [{"name": "Twin", "children": [{"name": "Only Here", "tag": "only"}]}]},
+      {"name": "A", "children": [{"name": "B", "tag": "a.b", "children": [{"name": "C", "tag": "a.b.c"}]}]},
+      {"name": "A/B", "tag": "ab", "children": [{"name": "D", "tag": "ab.d"}]},
+      {"name": "Plain", "children": [{"name": "x/y", "tag": "xy"}, {"name": "x", "children": [{"name": "y", "tag": "x.y"}]}]}
+    ]})");
+    w.runtime.LoadSceneNow("S");
+    Scene& scene = *w.runtime.ActiveScene();
+    struct Case {
+        const char* path;
+        const char* tag;  // of the object found, or null for nothing
+    };
+    const Case cases[] = {
+        {"Room 02 / Twin", "twin"},
+        {"Room 02 / Twin/Interact Props/CrowBar", "crowbar"},
+        {"/Room 02 / Twin/Interact Props", "props"},
+        {"Room 02/Twin/Only Here", "only"},  // the shorter root, after the longer led nowhere
+        {"Room 02 / Twin/Nothing", nullptr},
+        {"Room 02 /", nullptr},              // a prefix of a name is not a match
+        {"A/B", "ab"},                       // the longer name wins
+        {"A/B/D", "ab.d"},
+        {"A/B/C", "a.b.c"},                  // "A/B" has no C: back to "A"
+        {"Plain/x/y", "xy"},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        SceneObject* o = scene.FindPath(c.path);
+        if (!c.tag) {
+            EXPECT_EQ(o, nullptr);
+            continue;
+        }
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->Tag(), c.tag);
+        EXPECT_EQ(SceneObject::Find(c.path), o);  // the active-only search agrees on active objects
+    }
+    SceneObject* twin = scene.FindPath("Room 02 / Twin");
+    EXPECT_EQ(twin->FindChild("Interact Props/CrowBar")->Tag(), "crowbar");
+    ASSERT_NE(scene.FindPath("Room 02 / Twin/Off"), nullptr);
+    EXPECT_EQ(SceneObject::Find("Room 02 / Twin/Off"), nullptr);
+}
+
 }  // namespace
 }  // namespace kv::test
