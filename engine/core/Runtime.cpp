@@ -178,13 +178,18 @@ void Runtime::Resume(uint64_t id) {
     // Clock bases for the waits this resumption makes (see ScaledWaitStart). A routine resumed
     // inside another's resumption (a fresh start, or a parent or waiter woken by an ending
     // routine) continues that one's moment; otherwise a timed wait that just ended hands on its
-    // deadline, so chained waits do not drift by the part of a frame each overshoots.
+    // deadline, so chained waits do not drift by the part of a frame each overshoots. A deadline
+    // more than a frame old (waits shorter than a frame, which end one per frame) is not handed on:
+    // the sequence then counts from now, rather than cutting its later waits short to catch up.
     double savedScaled = scaledBase_, savedReal = realBase_;
     bool nested = resumeDepth_ > 0 && (wait.kind == WaitKind::None || wait.kind == WaitKind::Child ||
                                        wait.kind == WaitKind::OtherRoutine);
     if (!nested) {
-        scaledBase_ = wait.kind == WaitKind::ScaledSeconds ? std::min(wait.until, gameTime_) : gameTime_;
-        realBase_ = wait.kind == WaitKind::RealSeconds ? std::min(wait.until, unscaledTime_) : unscaledTime_;
+        auto base = [](bool timed, double deadline, double now, double frame) {
+            return timed && deadline <= now && deadline + frame + kClockEpsilon >= now ? deadline : now;
+        };
+        scaledBase_ = base(wait.kind == WaitKind::ScaledSeconds, wait.until, gameTime_, deltaTime_);
+        realBase_ = base(wait.kind == WaitKind::RealSeconds, wait.until, unscaledTime_, unscaledDeltaTime_);
     }
     wait = RoutineWait{};
     ++resumeDepth_;

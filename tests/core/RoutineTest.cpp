@@ -196,6 +196,19 @@ TEST(Routine, ChainedTimedWaitsHoldTheirDeadlinesWithinAFrame) {
     }
 }
 
+// Waits shorter than a frame end one per frame; the time they overran is not taken from the next.
+TEST(Routine, WaitsShorterThanAFrameDoNotShortenTheWaitAfterThem) {
+    RoutineWorld w;
+    w.Frames(1);
+    w.seq->StartRoutine([]() -> Routine {
+        for (int i = 0; i < 20; ++i) co_await Seconds(0.005f);
+        co_await Seconds(0.5f);
+        Journal().push_back("done@" + std::to_string(Time::FrameCount()));
+    }());
+    w.Frames(80);
+    EXPECT_THAT(Entries("done@"), ElementsAre("done@51"));  // 20 frames, then 30
+}
+
 TEST(Routine, TimedWaitAfterAnotherKindOfWaitCountsFromItsOwnFrame) {
     RoutineWorld w;
     w.Frames(1);
