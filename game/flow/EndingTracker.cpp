@@ -35,7 +35,11 @@ void EndingTracker::Awake() {
     sceneLoadedListener = Runtime::Current().AddSceneLoadedListener([this](Scene& scene) { OnSceneLoaded(scene); });
 }
 
-void EndingTracker::Start() { TryToggleMainMenuObjects(); }
+void EndingTracker::Start() {
+    // A duplicate removed in Awake still gets its Start before the end-of-frame destroy; only the
+    // live tracker's flag may place the collars.
+    if (Instance.Get() == this) TryToggleMainMenuObjects();
+}
 
 void EndingTracker::OnDestroy() {
     if (sceneLoadedListener != 0 && Runtime::HasCurrent())

@@ -22,6 +22,13 @@ void SelectedCharacterManager::OnDestroy() {
     if (Instance.Get() == this) Instance = nullptr;
 }
 
+SelectedCharacterManager* SelectedCharacterManager::CreateSurviving() {
+    SceneObject* object = SceneObject::Create("SelectedCharacterManager (AutoCreated)");
+    auto* manager = object->AddComponent<SelectedCharacterManager>();
+    SceneObject::DontDestroyOnLoad(object);
+    return manager;
+}
+
 void SelectedCharacterManager::ResetSelectedCharacter() { selectedCharacterIndex = -1; }
 
 }  // namespace kv::game

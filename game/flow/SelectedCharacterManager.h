@@ -22,6 +22,10 @@ public:
     void OnDestroy() override;
 
     void ResetSelectedCharacter();
+
+    // Creates "SelectedCharacterManager (AutoCreated)", a surviving object whose manager becomes
+    // Instance, for when none exists (index -1 until the caller sets it).
+    static SelectedCharacterManager* CreateSurviving();
 };
 
 }  // namespace kv::game

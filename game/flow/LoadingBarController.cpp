@@ -1,0 +1,83 @@
+#include "game/flow/LoadingBarController.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/math/Random.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+
+#include <algorithm>
+
+namespace kv::game {
+
+namespace {
+constexpr float kHeldProgress = 0.9f;  // what a fully loaded but held scene reports
+constexpr float kMaxStep = 10;         // percentage points per step
+}  // namespace
+
+void LoadingBarController::Describe(Fields<LoadingBarController>& f) {
+    f.Field("loadingBar", &LoadingBarController::loadingBar);
+    f.Field("blackOverlay", &LoadingBarController::blackOverlay);
+    f.Field("transitionSound", &LoadingBarController::transitionSound);
+    f.Field("minimumLoadTime", &LoadingBarController::minimumLoadTime);
+    f.Field("stepCount", &LoadingBarController::stepCount);
+    f.Field("stepDelayRange", &LoadingBarController::stepDelayRange);
+    f.Field("fadeDuration", &LoadingBarController::fadeDuration);
+    f.State("canvasGroup", &LoadingBarController::canvasGroup);
+    f.State("audioSource", &LoadingBarController::audioSource);
+}
+
+void LoadingBarController::Awake() {
+    if (Image* bar = loadingBar.Get()) {
+        bar->SetFillAmount(0);
+        bar->SetAlpha(0);
+    }
+    if (Image* overlay = blackOverlay.Get()) overlay->SetAlpha(0);
+    canvasGroup = GetComponent<CanvasGroup>();
+    if (CanvasGroup* group = canvasGroup.Get()) group->SetAlpha(0);
+    audioSource = Object().GetOrAddComponent<AudioSource>([](AudioSource& s) { s.playOnAwake = false; });
+}
+
+void LoadingBarController::Start() { StartRoutine(LoadMainScene()); }
+
+Routine LoadingBarController::LoadMainScene() {
+    co_await NextFrame();
+    if (CanvasGroup* group = canvasGroup.Get()) group->SetAlpha(1);
+    // Null for a scene the build lacks: the engine has said so; the bar then never fills.
+    std::shared_ptr<AsyncOperation> load = SceneManager::LoadSceneAsync(kTargetScene);
+    if (load) load->allowSceneActivation = false;
+
+    float nextStep = 0;
+    float minStepTime = minimumLoadTime / static_cast<float>(stepCount);
+    while (nextStep < 100) {
+        float progress = load ? load->progress : 0;
+        float realProgress = Clamp01(progress / kHeldProgress) * 100;
+        nextStep = std::min({nextStep + kMaxStep, realProgress, 100.0f});
+        float stepDelay = minStepTime + Random::Range(stepDelayRange.x, stepDelayRange.y);
+        co_await Seconds(stepDelay);
+        if (Image* bar = loadingBar.Get()) {
+            bar->SetFillAmount(nextStep / 100);
+            if (nextStep > 0 && bar->color.a == 0) bar->SetAlpha(1);
+        }
+    }
+
+    if (transitionSound)
+        if (AudioSource* source = audioSource.Get()) source->PlayOneShot(transitionSound);
+
+    if (blackOverlay.Get()) {
+        float t = 0;
+        while (t < fadeDuration) {
+            t += Time::DeltaTime();
+            if (Image* overlay = blackOverlay.Get()) overlay->SetAlpha(Clamp01(t / fadeDuration));
+            co_await NextFrame();
+        }
+    } else {
+        co_await Seconds(fadeDuration);
+    }
+
+    if (load) load->allowSceneActivation = true;
+}
+
+}  // namespace kv::game
