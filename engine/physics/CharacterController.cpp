@@ -3,6 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace kv {
@@ -111,6 +112,18 @@ void CharacterController::Slide(Vec3& pos, Vec3 motion) {
     }
 }
 
+bool CharacterController::WalkableBelow(const Vec3& pos, float reachBelowFeet) const {
+    Vec3 lo, up;
+    float r;
+    CapsuleAt(pos, lo, up, r);
+    RaycastHit hit;
+    // The ray starts inside the body's own capsule, which rays ignore.
+    if (!Physics::Raycast(lo, Vec3(0, -1, 0), hit, r + skinWidth + reachBelowFeet + kGroundProbe,
+                          Layers::kAllButIgnoreRaycast, QueryTriggerInteraction::Ignore))
+        return false;
+    return hit.normal.y >= std::cos(Clamp(slopeLimit, 0.0f, 90.0f) * kDeg2Rad) - 1e-4f;
+}
+
 bool CharacterController::ProbeGround(const Vec3& pos) const {
     Vec3 lo, up;
     float r;
@@ -149,6 +162,14 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
         flags_ = CollisionFlags::None;
         Slide(pos, motion);
         Slide(pos, Vec3(0, -lift, 0));
+        // Coming down settles, resting on any upward contact (a ledge's edge must hold the body).
+        // Against a slope too steep to walk that would keep part of the lift at every step and
+        // climb it: a step that rose counts only onto walkable ground below the body's axis.
+        if (pos.y > start.y + 1e-4f && !WalkableBelow(pos, lift)) {
+            pos = start;
+            flags_ = CollisionFlags::None;
+            Slide(pos, motion);
+        }
     } else {
         Slide(pos, motion);
     }

@@ -52,6 +52,9 @@ private:
     // met. `settling`: a straight-down move, which rests on any upward-facing contact.
     void Resolve(Vec3& pos, Vec3* motion, bool settling);
     void Slide(Vec3& pos, Vec3 motion);
+    // Whether a ray down the capsule's axis finds ground no steeper than slopeLimit within
+    // `reachBelowFeet` below the body's feet.
+    bool WalkableBelow(const Vec3& pos, float reachBelowFeet) const;
     bool ProbeGround(const Vec3& pos) const;
 
     CollisionFlags flags_ = CollisionFlags::None;
