@@ -1,0 +1,30 @@
+#include "game/presentation/PlaySoundOnEnable.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+
+namespace kv::game {
+
+void PlaySoundOnEnable::Describe(Fields<PlaySoundOnEnable>& f) {
+    f.Field("soundClip1", &PlaySoundOnEnable::soundClip1);
+    f.Field("soundClip2", &PlaySoundOnEnable::soundClip2);
+}
+
+void PlaySoundOnEnable::Awake() {
+    AudioSource* source = GetComponent<AudioSource>();
+    if (!source) {
+        source = Object().AddComponent<AudioSource>();
+        source->playOnAwake = false;
+        source->spatialBlend = 1;
+    }
+    audioSource = source;
+}
+
+void PlaySoundOnEnable::OnEnable() {
+    AudioSource* source = audioSource.Get();
+    if (!source) return;
+    if (soundClip1) source->PlayOneShot(soundClip1);
+    if (soundClip2) source->PlayOneShot(soundClip2);
+}
+
+}  // namespace kv::game

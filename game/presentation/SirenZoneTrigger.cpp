@@ -1,0 +1,69 @@
+#include "game/presentation/SirenZoneTrigger.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+
+namespace kv::game {
+
+void SirenZoneTrigger::Describe(Fields<SirenZoneTrigger>& f) {
+    f.Field("rotatingSiren", &SirenZoneTrigger::rotatingSiren);
+    f.Field("sirenClip", &SirenZoneTrigger::sirenClip);
+    f.Field("rotationSpeed", &SirenZoneTrigger::rotationSpeed);
+}
+
+void SirenZoneTrigger::Start() {
+    SceneObject* lamp = rotatingSiren.Get();
+    if (!lamp) {
+        Log::Warning("rotatingSiren이 할당되지 않았습니다.");
+        return;
+    }
+    AudioSource* source = lamp->GetComponent<AudioSource>();
+    if (!source) {
+        source = lamp->AddComponent<AudioSource>();
+        source->loop = true;
+        source->spatialBlend = 1;
+        source->playOnAwake = false;
+    }
+    source->clip = sirenClip;
+    source->volume = 0;
+    sirenAudioSource = source;
+}
+
+void SirenZoneTrigger::Update() {
+    SceneObject* lamp = rotatingSiren.Get();
+    if (isPlayerInside && lamp) lamp->GetTransform().Rotate(kUp, rotationSpeed * Time::DeltaTime());
+}
+
+void SirenZoneTrigger::OnTriggerEnter(Collider& other) {
+    AudioSource* source = sirenAudioSource.Get();
+    if (!source || !other.Object().CompareTag("Player")) return;
+    isPlayerInside = true;
+    if (fadeOutRoutine) StopRoutine(fadeOutRoutine);
+    source->volume = 1;
+    if (!source->IsPlaying()) source->Play();
+}
+
+void SirenZoneTrigger::OnTriggerExit(Collider& other) {
+    if (!sirenAudioSource || !other.Object().CompareTag("Player")) return;
+    isPlayerInside = false;
+    fadeOutRoutine = StartRoutine(FadeOutSiren());
+}
+
+Routine SirenZoneTrigger::FadeOutSiren() {
+    float startVolume = sirenAudioSource ? sirenAudioSource->volume : 0;
+    for (float elapsed = 0; elapsed < kFadeOutSeconds;) {
+        elapsed += Time::DeltaTime();
+        if (AudioSource* source = sirenAudioSource.Get())
+            source->volume = startVolume * (1 - Clamp01(elapsed / kFadeOutSeconds));
+        co_await NextFrame();
+    }
+    if (AudioSource* source = sirenAudioSource.Get()) {
+        source->Stop();
+        source->volume = 0;
+    }
+}
+
+}  // namespace kv::game

@@ -1,0 +1,53 @@
+#include "game/presentation/TriggerSoundPlayer.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+
+#include <sstream>
+
+namespace kv::game {
+
+void TriggerSoundPlayer::Describe(Fields<TriggerSoundPlayer>& f) {
+    f.Field("playerTag", &TriggerSoundPlayer::playerTag);
+    f.Field("triggerSound", &TriggerSoundPlayer::triggerSound);
+    f.Field("maxVolume", &TriggerSoundPlayer::maxVolume);
+    f.Field("duration", &TriggerSoundPlayer::duration);
+}
+
+void TriggerSoundPlayer::Start() {
+    // Always a new source, even beside an existing one: its settings are this component's own.
+    AudioSource* source = Object().AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    source->spatialBlend = 1;
+    source->volume = 0;
+    audioSource = source;
+}
+
+void TriggerSoundPlayer::OnTriggerEnter(Collider& other) {
+    AudioSource* source = audioSource.Get();
+    if (hasPlayed || !other.Object().CompareTag(playerTag) || !triggerSound || !source) return;
+    source->clip = triggerSound;
+    source->volume = maxVolume;
+    source->Play();
+    isFadingOut = false;
+    timer = 0;
+    hasPlayed = true;
+    std::ostringstream line;
+    line << "사운드 시작됨 (지속시간: " << duration << "초)";
+    Log::Info(line.str());
+}
+
+void TriggerSoundPlayer::Update() {
+    AudioSource* source = audioSource.Get();
+    if (!hasPlayed || !source || !source->IsPlaying()) return;
+    timer += Time::DeltaTime();
+    float remaining = duration - timer;
+    if (remaining <= kFadeSeconds) isFadingOut = true;
+    if (isFadingOut) source->volume = Clamp01(remaining / kFadeSeconds) * maxVolume;
+    if (timer >= duration) source->Stop();
+}
+
+}  // namespace kv::game
