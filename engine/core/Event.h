@@ -90,6 +90,7 @@ using FloatEvent = BasicEvent<float>;
 namespace detail {
 bool ReadPersistentCalls(const Json& j, std::vector<PersistentCall>& out, LoadContext& ctx);
 std::string DumpPersistentCalls(const std::vector<PersistentCall>& calls);
+std::string PersistentCallsJson(const std::vector<PersistentCall>& calls);
 }  // namespace detail
 
 // In scene data an event is a list of calls:
@@ -101,6 +102,10 @@ struct FieldCodec<BasicEvent<Args...>> {
         return detail::ReadPersistentCalls(j, out.persistent, ctx);
     }
     static std::string Dump(const BasicEvent<Args...>& value) { return detail::DumpPersistentCalls(value.persistent); }
+    static std::string JsonText(const BasicEvent<Args...>& value) {
+        return detail::PersistentCallsJson(value.persistent);
+    }
+    static std::string TypeName() { return "event"; }
 };
 
 }  // namespace kv

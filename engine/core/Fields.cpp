@@ -8,8 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cxxabi.h>
+
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace kv {
@@ -64,18 +67,27 @@ std::string FormatFloat(double v) {
 template <int N>
 bool ReadFloats(const Json& j, float (&out)[N], LoadContext& ctx, const char* what) {
     if (!j.is_array() || j.size() != N) {
-        ctx.Error(std::string("expected ") + what + " (a list of " + std::to_string(N) + " numbers), found " +
+        ctx.Malformed(std::string("expected ") + what + " (a list of " + std::to_string(N) + " numbers), found " +
                   json::Text(j));
         return false;
     }
     for (int i = 0; i < N; ++i) {
         if (!j[static_cast<size_t>(i)].is_number()) {
-            ctx.Error(std::string("expected numbers in ") + what + ", found " + json::Text(j));
+            ctx.Malformed(std::string("expected numbers in ") + what + ", found " + json::Text(j));
             return false;
         }
         out[i] = j[static_cast<size_t>(i)].get<float>();
     }
     return true;
+}
+
+// JSON has no NaN or infinity; they read back as null (and then as a type error, not a crash).
+std::string JsonNumber(double v) { return std::isfinite(v) ? FormatFloat(v) : "null"; }
+
+std::string JsonFloats(const float* v, int n) {
+    std::string s = "[";
+    for (int i = 0; i < n; ++i) s += (i ? ", " : "") + JsonNumber(v[i]);
+    return s + "]";
 }
 
 std::string DumpFloats(const float* v, int n) {
@@ -95,53 +107,63 @@ int HexDigit(char c) {
 
 bool FieldCodec<bool>::Read(const Json& j, bool& out, LoadContext& ctx) {
     if (!j.is_boolean()) {
-        ctx.Error("expected true or false, found " + json::Text(j));
+        ctx.Malformed("expected true or false, found " + json::Text(j));
         return false;
     }
     out = j.get<bool>();
     return true;
 }
 std::string FieldCodec<bool>::Dump(const bool& v) { return v ? "true" : "false"; }
+std::string FieldCodec<bool>::JsonText(const bool& v) { return Dump(v); }
+std::string FieldCodec<bool>::TypeName() { return "bool"; }
 
 bool FieldCodec<int>::Read(const Json& j, int& out, LoadContext& ctx) {
     if (!j.is_number_integer()) {
-        ctx.Error("expected a whole number, found " + json::Text(j));
+        ctx.Malformed("expected a whole number, found " + json::Text(j));
         return false;
     }
     out = j.get<int>();
     return true;
 }
 std::string FieldCodec<int>::Dump(const int& v) { return std::to_string(v); }
+std::string FieldCodec<int>::JsonText(const int& v) { return Dump(v); }
+std::string FieldCodec<int>::TypeName() { return "int"; }
 
 bool FieldCodec<float>::Read(const Json& j, float& out, LoadContext& ctx) {
     if (!j.is_number()) {
-        ctx.Error("expected a number, found " + json::Text(j));
+        ctx.Malformed("expected a number, found " + json::Text(j));
         return false;
     }
     out = j.get<float>();
     return true;
 }
 std::string FieldCodec<float>::Dump(const float& v) { return FormatFloat(v); }
+std::string FieldCodec<float>::JsonText(const float& v) { return JsonNumber(v); }
+std::string FieldCodec<float>::TypeName() { return "float"; }
 
 bool FieldCodec<double>::Read(const Json& j, double& out, LoadContext& ctx) {
     if (!j.is_number()) {
-        ctx.Error("expected a number, found " + json::Text(j));
+        ctx.Malformed("expected a number, found " + json::Text(j));
         return false;
     }
     out = j.get<double>();
     return true;
 }
 std::string FieldCodec<double>::Dump(const double& v) { return FormatFloat(v); }
+std::string FieldCodec<double>::JsonText(const double& v) { return JsonNumber(v); }
+std::string FieldCodec<double>::TypeName() { return "double"; }
 
 bool FieldCodec<std::string>::Read(const Json& j, std::string& out, LoadContext& ctx) {
     if (!j.is_string()) {
-        ctx.Error("expected a string, found " + json::Text(j));
+        ctx.Malformed("expected a string, found " + json::Text(j));
         return false;
     }
     out = j.get<std::string>();
     return true;
 }
 std::string FieldCodec<std::string>::Dump(const std::string& v) { return v; }
+std::string FieldCodec<std::string>::JsonText(const std::string& v) { return detail::JsonString(v); }
+std::string FieldCodec<std::string>::TypeName() { return "string"; }
 
 bool FieldCodec<Vec2>::Read(const Json& j, Vec2& out, LoadContext& ctx) {
     float v[2];
@@ -150,6 +172,8 @@ bool FieldCodec<Vec2>::Read(const Json& j, Vec2& out, LoadContext& ctx) {
     return true;
 }
 std::string FieldCodec<Vec2>::Dump(const Vec2& v) { return DumpFloats(&v.x, 2); }
+std::string FieldCodec<Vec2>::JsonText(const Vec2& v) { return JsonFloats(&v.x, 2); }
+std::string FieldCodec<Vec2>::TypeName() { return "Vec2"; }
 
 bool FieldCodec<Vec3>::Read(const Json& j, Vec3& out, LoadContext& ctx) {
     float v[3];
@@ -161,6 +185,11 @@ std::string FieldCodec<Vec3>::Dump(const Vec3& v) {
     float f[3] = {v.x, v.y, v.z};
     return DumpFloats(f, 3);
 }
+std::string FieldCodec<Vec3>::JsonText(const Vec3& v) {
+    float f[3] = {v.x, v.y, v.z};
+    return JsonFloats(f, 3);
+}
+std::string FieldCodec<Vec3>::TypeName() { return "Vec3"; }
 
 // Colours and 4D vectors: [r, g, b, a], [r, g, b] (alpha 1), or "#RRGGBB" / "#RRGGBBAA".
 bool FieldCodec<Vec4>::Read(const Json& j, Vec4& out, LoadContext& ctx) {
@@ -179,7 +208,7 @@ bool FieldCodec<Vec4>::Read(const Json& j, Vec4& out, LoadContext& ctx) {
                 return true;
             }
         }
-        ctx.Error("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found " + json::Text(j));
+        ctx.Malformed("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found " + json::Text(j));
         return false;
     }
     if (j.is_array() && j.size() == 3) {
@@ -197,6 +226,11 @@ std::string FieldCodec<Vec4>::Dump(const Vec4& v) {
     float f[4] = {v.x, v.y, v.z, v.w};
     return DumpFloats(f, 4);
 }
+std::string FieldCodec<Vec4>::JsonText(const Vec4& v) {
+    float f[4] = {v.x, v.y, v.z, v.w};
+    return JsonFloats(f, 4);
+}
+std::string FieldCodec<Vec4>::TypeName() { return "Color"; }
 
 // Rotations: Euler degrees [x, y, z] or a quaternion [x, y, z, w].
 bool FieldCodec<Quat>::Read(const Json& j, Quat& out, LoadContext& ctx) {
@@ -216,6 +250,17 @@ std::string FieldCodec<Quat>::Dump(const Quat& q) {
     float f[3] = {e.x, e.y, e.z};
     return DumpFloats(f, 3);
 }
+std::string FieldCodec<Quat>::JsonText(const Quat& q) {
+    Vec3 e = ToEuler(q);
+    float f[3] = {e.x, e.y, e.z};
+    return JsonFloats(f, 3);
+}
+std::string FieldCodec<Quat>::TypeName() { return "Quat"; }
+
+bool RefuseState(LoadContext& ctx) {
+    ctx.Malformed("run-time state, not settable from scene data");
+    return false;
+}
 
 bool FieldCodec<Ref<SceneObject>>::Read(const Json& j, Ref<SceneObject>& out, LoadContext& ctx) {
     SceneObject* o = nullptr;
@@ -224,6 +269,11 @@ bool FieldCodec<Ref<SceneObject>>::Read(const Json& j, Ref<SceneObject>& out, Lo
     return true;
 }
 std::string FieldCodec<Ref<SceneObject>>::Dump(const Ref<SceneObject>& v) { return detail::DumpObject(v.Get()); }
+std::string FieldCodec<Ref<SceneObject>>::JsonText(const Ref<SceneObject>& v) {
+    std::string path = v ? v->Path() : "";
+    return detail::JsonOrNull(v ? &path : nullptr);
+}
+std::string FieldCodec<Ref<SceneObject>>::TypeName() { return "object"; }
 
 namespace detail {
 
@@ -236,7 +286,7 @@ bool ReadObjectPath(const Json& j, SceneObject*& out, LoadContext& ctx) {
     } else if (const Json* o = json::Member(j, "object"); o && o->is_string()) {
         path = o->get<std::string>();
     } else {
-        ctx.Error("expected an object path, found " + json::Text(j));
+        ctx.Malformed("expected an object path, found " + json::Text(j));
         return false;
     }
     out = ctx.FindObject(path);
@@ -251,7 +301,7 @@ std::string DumpObject(const SceneObject* object) { return object ? object->Path
 
 std::string ComponentTypeName(const std::type_info& type) {
     const ComponentType* t = ComponentRegistry::Find(type);
-    return t ? t->name : std::string("component of the expected type");
+    return t ? t->name : InterfaceName(type);
 }
 
 std::string DumpComponent(const Component* component) {
@@ -260,7 +310,7 @@ std::string DumpComponent(const Component* component) {
 
 bool ReadAssetName(const Json& j, std::string& name, LoadContext& ctx) {
     if (!j.is_string()) {
-        ctx.Error("expected an asset name, found " + json::Text(j));
+        ctx.Malformed("expected an asset name, found " + json::Text(j));
         return false;
     }
     name = j.get<std::string>();
@@ -270,6 +320,19 @@ bool ReadAssetName(const Json& j, std::string& name, LoadContext& ctx) {
 std::string AssetName(const Asset* asset) { return asset ? asset->Name() : "null"; }
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+std::string JsonString(const std::string& s) { return Json(s).dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+std::string JsonOrNull(const std::string* s) { return s ? JsonString(*s) : "null"; }
+
+std::string InterfaceName(const std::type_info& type) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    size_t colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
 
 // ------------------------------------------------------------------------------------------- events
 
@@ -313,7 +376,7 @@ const OperationInfo* ObjectOperation(std::string_view name) {
 
 bool ReadPersistentCalls(const Json& j, std::vector<PersistentCall>& out, LoadContext& ctx) {
     if (!j.is_array()) {
-        ctx.Error("expected a list of calls, found " + json::Text(j));
+        ctx.Malformed("expected a list of calls, found " + json::Text(j));
         return false;
     }
     out.clear();
@@ -324,7 +387,7 @@ bool ReadPersistentCalls(const Json& j, std::vector<PersistentCall>& out, LoadCo
         const Json* component = json::Member(c, "component");
         const Json* operation = json::Member(c, "operation");
         if (!target || !component || !operation || !component->is_string() || !operation->is_string()) {
-            ctx.Error("a call needs \"target\", \"component\" and \"operation\", found " + json::Text(c));
+            ctx.Malformed("a call needs \"target\", \"component\" and \"operation\", found " + json::Text(c));
             ok = false;
             continue;
         }
@@ -364,7 +427,7 @@ bool ReadPersistentCalls(const Json& j, std::vector<PersistentCall>& out, LoadCo
         const Json* arg = json::Member(c, "arg");
         if (op->arg != ArgKind::None && !call.dynamicArg) {
             if (!arg) {
-                ctx.Error(call.typeName + "." + call.operation + " needs an \"arg\"");
+                ctx.Malformed(call.typeName + "." + call.operation + " needs an \"arg\"");
                 ok = false;
                 continue;
             }
@@ -373,7 +436,7 @@ bool ReadPersistentCalls(const Json& j, std::vector<PersistentCall>& out, LoadCo
                 continue;
             }
         } else if (op->arg == ArgKind::None && arg) {
-            ctx.Error(call.typeName + "." + call.operation + " takes no argument");
+            ctx.Malformed(call.typeName + "." + call.operation + " takes no argument");
             ok = false;
             continue;
         }
@@ -391,6 +454,27 @@ std::string DumpPersistentCalls(const std::vector<PersistentCall>& calls) {
              (c.dynamicArg ? std::string("value") : DumpArg(c.arg)) + ")";
     }
     return s + "]";
+}
+
+std::string PersistentCallsJson(const std::vector<PersistentCall>& calls) {
+    Json list = Json::array();
+    for (const auto& c : calls) {
+        Json call = {{"target", c.target ? Json(c.target->Path()) : Json()},
+                     {"component", c.typeName},
+                     {"operation", c.operation}};
+        if (c.dynamicArg) call["dynamic"] = true;
+        switch (c.arg.kind) {
+            case ArgKind::None: break;
+            case ArgKind::Int: call["arg"] = c.arg.i; break;
+            case ArgKind::Float: call["arg"] = c.arg.f; break;
+            case ArgKind::Bool: call["arg"] = c.arg.b; break;
+            case ArgKind::String: call["arg"] = c.arg.s; break;
+            case ArgKind::Object: call["arg"] = c.arg.object ? Json(c.arg.object->Path()) : Json(); break;
+        }
+        if (c.dynamicArg) call.erase("arg");
+        list.push_back(std::move(call));
+    }
+    return list.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 void InvokePersistent(const PersistentCall& call, const OperationArg* dynamicValue) {

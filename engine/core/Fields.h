@@ -3,12 +3,16 @@
 //   static void Describe(Fields<Keypad>& f) {
 //       f.Field("correctPassword", &Keypad::correctPassword);
 //       f.Operation("AddDigit", &Keypad::AddDigit);   // callable from a button in scene data
+//       f.State("enteredCode", &Keypad::enteredCode);  // run-time state: dumped, never read
 //   }
 //
-// The scene loader reads fields from JSON through this list, scenecheck validates with it, and
-// kvplay dumps fields with it. Supported field types: bool, int, float, double, std::string, enums
-// (as numbers), Vec2/Vec3/Vec4 (Color)/Quat, ObjectRef, Ref<T> of a component, T* of an Asset kind,
-// Event, std::vector of any of these, and plain structs that have a static Describe of their own.
+// The scene loader reads fields from JSON through this list, scenecheck validates with it and
+// lists it (`scenecheck --components`), and kvplay dumps fields and state with it. Scene data that
+// sets a State is refused with a named error. Supported field types: bool, int, float, double,
+// std::string, enums (as numbers), Vec2/Vec3/Vec4 (Color)/Quat, ObjectRef, Ref<T> of a component or
+// of an interface that components implement (ITextLabel), T* of an Asset kind, LayerMask (layer
+// names or a number), Event, std::vector of any of these, and plain structs that have a static
+// Describe of their own.
 #pragma once
 
 #include "engine/core/Asset.h"
@@ -39,8 +43,11 @@ public:
     virtual SceneObject* FindObject(std::string_view path) = 0;
     // An asset of the given kind by name. Null if absent.
     virtual Asset* FindAsset(const std::type_info& kind, std::string_view name) = 0;
-    // Reports a content error; the context adds file, object path and field.
+    // Reports a content error; the context adds file, object path and field. A broken reference
+    // (no such object, asset, component) is an Error; a value of the wrong kind or shape is
+    // Malformed, and a scene with a malformed value is refused as a whole.
     virtual void Error(std::string message) = 0;
+    virtual void Malformed(std::string message) { Error(std::move(message)); }
 };
 
 // JSON access without the full JSON header in every component.
@@ -65,7 +72,13 @@ struct FieldInfo {
     std::string name;
     std::function<bool(void* self, const Json&, LoadContext&)> read;
     std::function<std::string(const void* self)> dump;
+    std::function<std::string(const void* self)> json;  // the value as JSON text, as scene data writes it
+    std::string (*typeName)() = nullptr;                // "float", "Ref<Text>", "list<AudioClip>"...
+    bool state = false;                                 // run-time state: scene data may not set it
 };
+
+// The error a State field gives when scene data tries to set it.
+bool RefuseState(LoadContext& ctx);
 
 enum class ArgKind { None, Int, Float, Bool, String, Object };
 
@@ -93,12 +106,15 @@ public:
     template <class M, class B>
     void Field(std::string name, M B::*member) {
         static_assert(std::is_base_of_v<B, C> || std::is_same_v<B, C>, "Fields::Field: member of another class");
-        fields_.push_back(FieldInfo{
-            std::move(name),
-            [member](void* self, const Json& j, LoadContext& ctx) {
-                return FieldCodec<M>::Read(j, static_cast<C*>(self)->*member, ctx);
-            },
-            [member](const void* self) { return FieldCodec<M>::Dump(static_cast<const C*>(self)->*member); }});
+        fields_.push_back(Info<M>(std::move(name), member, false));
+    }
+
+    // Run-time state: dumped by kvplay and expect-able, listed apart by scenecheck, and refused
+    // (a named error) when scene data tries to set it.
+    template <class M, class B>
+    void State(std::string name, M B::*member) {
+        static_assert(std::is_base_of_v<B, C> || std::is_same_v<B, C>, "Fields::State: member of another class");
+        fields_.push_back(Info<M>(std::move(name), member, true));
     }
 
     // Takes over the fields and operations a base class describes of itself.
@@ -112,12 +128,15 @@ public:
         for (auto& f : baseFields) {
             auto read = f.read;
             auto dump = f.dump;
+            auto json = f.json;
             fields_.push_back(FieldInfo{
                 f.name,
                 [read](void* self, const Json& j, LoadContext& ctx) {
                     return read(static_cast<B*>(static_cast<C*>(self)), j, ctx);
                 },
-                [dump](const void* self) { return dump(static_cast<const B*>(static_cast<const C*>(self))); }});
+                [dump](const void* self) { return dump(static_cast<const B*>(static_cast<const C*>(self))); },
+                [json](const void* self) { return json(static_cast<const B*>(static_cast<const C*>(self))); },
+                f.typeName, f.state});
         }
         for (auto& op : baseOps) {
             auto call = op.call;
@@ -157,6 +176,21 @@ public:
     }
 
 private:
+    template <class M, class B>
+    static FieldInfo Info(std::string name, M B::*member, bool state) {
+        FieldInfo info{std::move(name),
+                       [member](void* self, const Json& j, LoadContext& ctx) {
+                           return FieldCodec<M>::Read(j, static_cast<C*>(self)->*member, ctx);
+                       },
+                       [member](const void* self) { return FieldCodec<M>::Dump(static_cast<const C*>(self)->*member); },
+                       [member](const void* self) {
+                           return FieldCodec<M>::JsonText(static_cast<const C*>(self)->*member);
+                       },
+                       &FieldCodec<M>::TypeName, state};
+        if (state) info.read = [](void*, const Json&, LoadContext& ctx) { return RefuseState(ctx); };
+        return info;
+    }
+
     void Add(std::string name, ArgKind kind, std::function<void(C*, const OperationArg&)> call) {
         operations_.push_back(OperationInfo{std::move(name), kind, [call](void* self, const OperationArg& a) {
                                                 call(static_cast<C*>(self), a);
@@ -169,11 +203,15 @@ private:
 
 // ------------------------------------------------------------------------------------ value codecs
 
+// Each codec reads a value from scene data, dumps it for people (kvplay), writes it back as JSON
+// text (scenecheck's reference of defaults) and names its type.
 #define KV_DECLARE_FIELD_CODEC(T)                                   \
     template <>                                                     \
     struct FieldCodec<T> {                                          \
         static bool Read(const Json& j, T& out, LoadContext& ctx);  \
         static std::string Dump(const T& value);                    \
+        static std::string JsonText(const T& value);                \
+        static std::string TypeName();                              \
     }
 KV_DECLARE_FIELD_CODEC(bool);
 KV_DECLARE_FIELD_CODEC(int);
@@ -196,6 +234,14 @@ std::string DumpComponent(const Component* component);
 bool ReadAssetName(const Json& j, std::string& name, LoadContext& ctx);
 std::string AssetName(const Asset* asset);
 std::string Quote(const std::string& s);
+std::string JsonString(const std::string& s);   // a JSON string literal, escaped
+std::string JsonOrNull(const std::string* s);   // JsonString(*s), or null
+std::string InterfaceName(const std::type_info& type);  // "ITextLabel", namespaces dropped
+// The component behind an interface pointer (C keeps Component incomplete until use).
+template <class C = Component, class T>
+const C* AsComponent(const T* target) {
+    return dynamic_cast<const C*>(target);
+}
 }  // namespace detail
 
 template <class E>
@@ -207,6 +253,8 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
         return true;
     }
     static std::string Dump(const E& value) { return std::to_string(static_cast<int>(value)); }
+    static std::string JsonText(const E& value) { return Dump(value); }
+    static std::string TypeName() { return "enum"; }
 };
 
 template <class T>
@@ -225,6 +273,38 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         return true;
     }
     static std::string Dump(const Ref<T>& value) { return detail::DumpComponent(value.Get()); }
+    static std::string JsonText(const Ref<T>& value) {
+        std::string path = value ? value->Object().Path() : "";
+        return detail::JsonOrNull(value ? &path : nullptr);
+    }
+    static std::string TypeName() { return "Ref<" + detail::ComponentTypeName(typeid(T)) + ">"; }
+};
+
+// An interface that components implement (ITextLabel, IInteractable): the first component of the
+// object at the path that implements it.
+template <class T>
+struct FieldCodec<Ref<T>, std::enable_if_t<std::is_polymorphic_v<T> && !std::is_base_of_v<Component, T> &&
+                                           !std::is_same_v<T, SceneObject>>> {
+    static bool Read(const Json& j, Ref<T>& out, LoadContext& ctx) {
+        SceneObject* object = nullptr;
+        out = nullptr;
+        if (!detail::ReadObjectPath(j, object, ctx)) return false;
+        if (!object) return true;
+        T* implementation = object->GetComponent<T>();
+        if (!implementation) {
+            ctx.Error("object \"" + object->Path() + "\" has no " + detail::InterfaceName(typeid(T)));
+            return false;
+        }
+        out = implementation;
+        return true;
+    }
+    static std::string Dump(const Ref<T>& value) { return detail::DumpComponent(detail::AsComponent(value.Get())); }
+    static std::string JsonText(const Ref<T>& value) {
+        const auto* c = detail::AsComponent(value.Get());
+        std::string path = c ? c->Object().Path() : "";
+        return detail::JsonOrNull(c ? &path : nullptr);
+    }
+    static std::string TypeName() { return "Ref<" + detail::InterfaceName(typeid(T)) + ">"; }
 };
 
 template <class T>
@@ -245,13 +325,18 @@ struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
         return true;
     }
     static std::string Dump(T* const& value) { return detail::AssetName(value); }
+    static std::string JsonText(T* const& value) {
+        std::string name = detail::AssetName(value);
+        return detail::JsonOrNull(value ? &name : nullptr);
+    }
+    static std::string TypeName() { return T::kKindName; }
 };
 
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static bool Read(const Json& j, std::vector<T>& out, LoadContext& ctx) {
         if (!json::IsArray(j)) {
-            ctx.Error("expected a list, found " + json::Text(j));
+            ctx.Malformed("expected a list, found " + json::Text(j));
             return false;
         }
         out.clear();
@@ -272,6 +357,12 @@ struct FieldCodec<std::vector<T>> {
         }
         return s + "]";
     }
+    static std::string JsonText(const std::vector<T>& values) {
+        std::string s = "[";
+        for (size_t i = 0; i < values.size(); ++i) s += (i ? ", " : "") + FieldCodec<T>::JsonText(values[i]);
+        return s + "]";
+    }
+    static std::string TypeName() { return "list<" + FieldCodec<T>::TypeName() + ">"; }
 };
 
 // Plain structs with a Describe of their own (a footstep entry, a speech line...).
@@ -279,7 +370,7 @@ template <class S>
 struct FieldCodec<S, std::void_t<decltype(S::Describe(std::declval<Fields<S>&>()))>> {
     static bool Read(const Json& j, S& out, LoadContext& ctx) {
         if (!json::IsObject(j)) {
-            ctx.Error("expected an object, found " + json::Text(j));
+            ctx.Malformed("expected an object, found " + json::Text(j));
             return false;
         }
         std::vector<FieldInfo> fields;
@@ -312,6 +403,17 @@ struct FieldCodec<S, std::void_t<decltype(S::Describe(std::declval<Fields<S>&>()
         }
         return s + "}";
     }
+    static std::string JsonText(const S& value) {
+        std::vector<FieldInfo> fields;
+        std::vector<OperationInfo> ops;
+        Fields<S> f(fields, ops);
+        S::Describe(f);
+        std::string s = "{";
+        for (size_t i = 0; i < fields.size(); ++i)
+            s += (i ? ", " : "") + detail::JsonString(fields[i].name) + ": " + fields[i].json(&value);
+        return s + "}";
+    }
+    static std::string TypeName() { return "struct"; }
 };
 
 }  // namespace kv

@@ -6,16 +6,32 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <exception>
+#include <map>
+#include <set>
+
 namespace kv {
 namespace {
 
 constexpr const char* kPrefabRootMark = "\x01prefabRoot";
 constexpr const char* kFileMark = "\x01" "file";  // split: "\x01f" would be one hex escape
 constexpr int kMaxPrefabDepth = 8;
+// Bounds that keep hostile data from exhausting the stack or memory; real scenes stay far below.
+constexpr int kMaxJsonDepth = 256;      // nested lists and objects in one file
+constexpr int kMaxObjectDepth = 100;    // nested objects after prefab expansion
+constexpr size_t kMaxObjects = 100000;  // objects in one scene after prefab expansion
 
-// Records where a parse failed, without exceptions (the web build has none).
+// Checks a text before it is parsed, without exceptions (the web build has none): records where a
+// parse failed and stops at a nesting deeper than kMaxJsonDepth.
 struct ErrorFinder : nlohmann::json_sax<Json> {
     std::string message;
+    int depth = 0;
+    bool Deeper() {
+        if (++depth <= kMaxJsonDepth) return true;
+        message = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return false;
+    }
     bool null() override { return true; }
     bool boolean(bool) override { return true; }
     bool number_integer(number_integer_t) override { return true; }
@@ -23,11 +39,11 @@ struct ErrorFinder : nlohmann::json_sax<Json> {
     bool number_float(number_float_t, const string_t&) override { return true; }
     bool string(string_t&) override { return true; }
     bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
+    bool start_object(std::size_t) override { return Deeper(); }
     bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
+    bool end_object() override { return --depth, true; }
+    bool start_array(std::size_t) override { return Deeper(); }
+    bool end_array() override { return --depth, true; }
     bool parse_error(std::size_t position, const std::string& lastToken, const nlohmann::detail::exception&) override {
         message = "syntax error at byte " + std::to_string(position) + " near '" + lastToken.substr(0, 20) + "'";
         return false;
@@ -35,26 +51,65 @@ struct ErrorFinder : nlohmann::json_sax<Json> {
 };
 
 bool ParseJson(const std::string& text, Json& out, std::string& error) {
-    out = Json::parse(text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
-    if (!out.is_discarded()) return true;
     ErrorFinder finder;
-    Json::sax_parse(text, &finder, nlohmann::detail::input_format_t::json, true, true);
-    error = finder.message.empty() ? "syntax error" : finder.message;
-    return false;
+    if (!Json::sax_parse(text, &finder, nlohmann::detail::input_format_t::json, true, true)) {
+        error = finder.message.empty() ? "syntax error" : finder.message;
+        return false;
+    }
+    out = Json::parse(text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
+    if (out.is_discarded()) {
+        error = "syntax error";
+        return false;
+    }
+    return true;
 }
 
+// The string at `key`, or `fallback` when absent or not a string.
+std::string StringAt(const Json& node, const char* key, std::string fallback = "") {
+    if (!node.is_object()) return fallback;
+    auto it = node.find(key);
+    return it != node.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+// The member list at `key`, made a list if absent; null if present but not a list.
+Json* ListAt(Json& node, const char* key) {
+    if (!node.contains(key)) node[key] = Json::array();
+    Json& list = node[key];
+    return list.is_array() ? &list : nullptr;
+}
+
+// A node below `node` by the path rule of SceneObject::FindChild (longest child name first).
 Json* FindNode(Json& node, std::string_view path) {
     if (path.empty() || path == ".") return &node;
-    size_t slash = path.find('/');
-    std::string_view head = path.substr(0, slash);
-    Json* children = node.contains("children") && node["children"].is_array() ? &node["children"] : nullptr;
-    if (!children) return nullptr;
+    auto children = node.find("children");
+    if (children == node.end() || !children->is_array()) return nullptr;
+    std::vector<std::pair<size_t, Json*>> candidates;
     for (Json& child : *children) {
-        if (!child.is_object() || !child.contains("name") || child["name"] != head) continue;
-        if (slash == std::string_view::npos) return &child;
-        if (Json* found = FindNode(child, path.substr(slash + 1))) return found;
+        if (!child.is_object() || !child.contains("name") || !child["name"].is_string()) continue;
+        const std::string& name = child["name"].get_ref<const std::string&>();
+        if (path.substr(0, name.size()) == name && (path.size() == name.size() || path[name.size()] == '/'))
+            candidates.emplace_back(name.size(), &child);
+    }
+    std::stable_sort(candidates.begin(), candidates.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    for (auto& [length, child] : candidates) {
+        if (length == path.size()) return child;
+        if (Json* found = FindNode(*child, path.substr(length + 1))) return found;
     }
     return nullptr;
+}
+
+// "AudioSource[1]" addresses the second AudioSource of an object; "AudioSource" the first.
+bool SplitIndexedType(const std::string& key, std::string& type, size_t& index) {
+    type = key;
+    index = 0;
+    size_t open = key.find('[');
+    if (open == std::string::npos) return true;
+    if (key.back() != ']' || open + 2 > key.size() - 1) return false;
+    std::string digits = key.substr(open + 1, key.size() - open - 2);
+    if (digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    type = key.substr(0, open);
+    index = std::stoul(digits);
+    return true;
 }
 
 }  // namespace
@@ -67,11 +122,13 @@ public:
     float Step() override {
         if (!parsed_) {
             parsed_ = true;
-            Parse();
+            Guarded([&] { Parse(); });
             return total_ == 0 ? 1.0f : 0.3f;
         }
         int budget = provider_.objectsPerStep_;
-        while (budget-- > 0 && !stack_.empty()) CreateNext();
+        Guarded([&] {
+            while (budget-- > 0 && !stack_.empty()) CreateNext();
+        });
         if (stack_.empty()) return 1.0f;
         return 0.3f + 0.7f * float(created_) / float(std::max<size_t>(total_, 1));
     }
@@ -82,11 +139,29 @@ public:
         scene_ = &scene;
         for (auto& root : roots_) scene.AddRoot(std::move(root));
         roots_.clear();
-        for (auto& pending : pending_) ReadFields(pending);
+        Guarded([&] {
+            for (auto& pending : pending_) ReadFields(pending);
+        });
         pending_.clear();
     }
 
+    // Builds the document's one object alone, outside any scene (a prefab instantiated at run time).
+    std::unique_ptr<SceneObject> BuildAlone() {
+        while (Step() < 1.0f) {
+        }
+        if (roots_.size() != 1 || malformed_) return nullptr;
+        std::unique_ptr<SceneObject> root = std::move(roots_.front());
+        roots_.clear();
+        Guarded([&] {
+            for (auto& pending : pending_) ReadFields(pending);
+        });
+        pending_.clear();
+        return root;
+    }
+
     const std::vector<std::string>& Errors() const { return errors_; }
+    bool Malformed() const { return malformed_ > 0; }
+    const std::vector<std::string>& Warnings() const { return warnings_; }
 
 private:
     struct Work {
@@ -94,6 +169,7 @@ private:
         SceneObject* parent;
         SceneObject* prefabRoot;
         std::string file;
+        bool underCanvas;
     };
     struct PendingComponent {
         Component* component;
@@ -107,18 +183,22 @@ private:
     class Context : public LoadContext {
     public:
         Context(JsonScenePreparation& prep, const PendingComponent& pending) : prep_(prep), pending_(pending) {}
+        // "./A/B" starts at the prefab instance holding the reference, or outside prefabs at the
+        // object holding it.
         SceneObject* FindObject(std::string_view path) override {
             if (path.substr(0, 2) == "./" || path == ".") {
-                SceneObject* base = pending_.prefabRoot;
-                if (!base) return prep_.scene_->FindPath(path.size() > 2 ? path.substr(2) : "");
-                return base->FindChild(path.size() > 2 ? path.substr(2) : "");
+                SceneObject* base = pending_.prefabRoot ? pending_.prefabRoot : pending_.object;
+                return path.size() > 2 ? base->FindChild(path.substr(2)) : base;
             }
-            return prep_.scene_->FindPath(path);
+            return prep_.scene_ ? prep_.scene_->FindPath(path) : nullptr;
         }
         Asset* FindAsset(const std::type_info& kind, std::string_view name) override {
             return prep_.provider_.catalog_ ? prep_.provider_.catalog_->Find(kind, name) : nullptr;
         }
         void Error(std::string message) override {
+            prep_.Broken(pending_.file, pending_.object->Path(), pending_.type->name + "." + field + ": " + message);
+        }
+        void Malformed(std::string message) override {
             prep_.Report(pending_.file, pending_.object->Path(), pending_.type->name + "." + field + ": " + message);
         }
         std::string field;
@@ -128,10 +208,34 @@ private:
         const PendingComponent& pending_;
     };
 
-    void Report(const std::string& file, const std::string& objectPath, const std::string& message) {
+    // Data of the wrong kind or shape: the scene is refused.
+    void Report(const std::string& file, const std::string& objectPath, const std::string& message,
+                bool malformed = true) {
         std::string line = file + ": " + (objectPath.empty() ? "" : objectPath + ": ") + message;
         if (logErrors_) Log::Error(line);
         errors_.push_back(std::move(line));
+        malformed_ += malformed;
+    }
+    // Well-formed data naming what does not exist: logged, and the rest is built.
+    void Broken(const std::string& file, const std::string& objectPath, const std::string& message) {
+        Report(file, objectPath, message, false);
+    }
+
+    // The last line of defence: the checks below are meant to leave no JSON access that throws,
+    // but if one slips through, the scene is refused with a diagnostic instead of ending the program.
+    template <class F>
+    void Guarded(F&& work) {
+#if defined(__cpp_exceptions)
+        try {
+            work();
+        } catch (const std::exception& e) {
+            Report(source_.file, "", std::string("unreadable scene data (") + e.what() + ")");
+            stack_.clear();
+            pending_.clear();
+        }
+#else
+        work();
+#endif
     }
 
     void Parse() {
@@ -140,119 +244,252 @@ private:
             Report(source_.file, "", "not valid JSON: " + error);
             return;
         }
-        Json* objects = doc_.is_object() && doc_.contains("objects") ? &doc_["objects"] : nullptr;
+        if (!doc_.is_object()) {
+            Report(source_.file, "", "a scene must be a JSON object");
+            return;
+        }
+        if (doc_.contains("name") && !doc_["name"].is_string())
+            Report(source_.file, "", "name: expected the scene's name as a string, found " + json::Text(doc_["name"]));
+        for (auto& [key, value] : doc_.items())
+            if (key != "name" && key != "objects") Broken(source_.file, "", "unknown scene property \"" + key + "\"");
+        Json* objects = doc_.contains("objects") ? &doc_["objects"] : nullptr;
         if (!objects || !objects->is_array()) {
             Report(source_.file, "", "a scene needs an \"objects\" list");
             return;
         }
-        for (Json& o : *objects) Expand(o, source_.file, 0, "");
+        for (Json& o : *objects) Expand(o, source_.file, 0, 1, "");
+        total_ = expanded_;
         for (auto it = objects->rbegin(); it != objects->rend(); ++it)
-            stack_.push_back(Work{&*it, nullptr, nullptr, source_.file});
-        total_ = Count(*objects);
+            stack_.push_back(Work{&*it, nullptr, nullptr, source_.file, false});
     }
 
-    static size_t Count(const Json& list) {
-        size_t n = 0;
-        for (const Json& o : list) {
-            ++n;
-            if (o.is_object() && o.contains("children") && o["children"].is_array()) n += Count(o["children"]);
+    // Checks the shape of one object's own entries, reporting and dropping what cannot be read
+    // so that nothing later meets a value of the wrong kind.
+    void CheckShape(Json& node, const std::string& file, const std::string& here) {
+        if (node.contains("name") && !node["name"].is_string()) {
+            Report(file, here, "name: expected a string, found " + json::Text(node["name"]));
+            node.erase("name");
         }
-        return n;
-    }
-
-    // Replaces prefab uses by a copy of the prefab with the instance's changes applied.
-    void Expand(Json& node, const std::string& file, int depth, const std::string& where) {
-        if (!node.is_object()) return;
-        std::string here = where.empty() ? node.value("name", "?") : where + "/" + node.value("name", "?");
-        if (node.contains("prefab")) {
-            std::string prefabName = node["prefab"].is_string() ? node["prefab"].get<std::string>() : "";
-            auto it = provider_.prefabs_.find(prefabName);
-            if (it == provider_.prefabs_.end() || depth >= kMaxPrefabDepth) {
-                Report(file, here,
-                       depth >= kMaxPrefabDepth ? "prefabs nest too deep (a prefab that contains itself?)"
-                                                : "no prefab named \"" + prefabName + "\"");
-                node.erase("prefab");
+        if (node.contains("prefab") && !node["prefab"].is_string()) {
+            Report(file, here, "prefab: expected a prefab name, found " + json::Text(node["prefab"]));
+            node.erase("prefab");
+        }
+        if (node.contains("children") && !node["children"].is_array()) {
+            Report(file, here, "\"children\" must be a list");
+            node.erase("children");
+        }
+        bool instance = node.contains("prefab");
+        if (node.contains("components")) {
+            Json& comps = node["components"];
+            if (comps.is_object() && instance) {
+                for (auto& [key, fields] : comps.items())
+                    if (!fields.is_object()) {
+                        Report(file, here, "components: \"" + key + "\" must map fields to values");
+                        fields = Json::object();
+                    }
+            } else if (!comps.is_array()) {
+                Report(file, here, "\"components\" must be a list");
+                node.erase("components");
             } else {
-                Json prefab;
-                std::string error;
-                if (!ParseJson(it->second.text, prefab, error) || !prefab.is_object()) {
-                    Report(it->second.file, "", "not a valid prefab: " + error);
-                    node.erase("prefab");
-                } else {
-                    ApplyInstance(prefab, node, file, here);
-                    prefab[kPrefabRootMark] = true;
-                    prefab[kFileMark] = it->second.file;
-                    node = std::move(prefab);
-                    Expand(node, it->second.file, depth + 1, where);
-                    return;
-                }
+                for (Json& c : comps)
+                    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+                        Report(file, here, "a component needs a \"type\", found " + json::Text(c));
+                        c = Json::object({{"type", ""}});  // skipped when built: no such type
+                    }
             }
         }
-        if (node.contains("children") && node["children"].is_array())
-            for (Json& child : node["children"]) Expand(child, file, depth, here);
+        for (const char* key : {"overrides", "parameters"})
+            if (node.contains(key) && (!instance || !node[key].is_object())) {
+                Report(file, here, std::string("\"") + key + "\" " +
+                                       (instance ? "must be an object" : "belongs to a prefab instance"));
+                node.erase(key);
+            }
+    }
+
+    // Replaces prefab uses by a copy of the prefab with the instance's parameters and changes
+    // applied, checking every object's shape on the way.
+    void Expand(Json& node, const std::string& file, int prefabDepth, int objectDepth, const std::string& where) {
+        std::string here = (where.empty() ? "" : where + "/") + StringAt(node, "name", "?");
+        if (++expanded_ > kMaxObjects) {
+            if (expanded_ == kMaxObjects + 1)
+                Report(file, here, "more than " + std::to_string(kMaxObjects) + " objects in one scene");
+            node = Json::object({{"name", StringAt(node, "name", "Object")}});
+            return;
+        }
+        if (!node.is_object()) return;  // reported when built
+        CheckShape(node, file, here);
+        if (node.contains("prefab")) {
+            std::string prefabName = node["prefab"].get<std::string>();
+            auto it = provider_.prefabs_.find(prefabName);
+            Json prefab;
+            std::string error;
+            if (it == provider_.prefabs_.end()) {
+                Broken(file, here, "no prefab named \"" + prefabName + "\"");
+            } else if (prefabDepth >= kMaxPrefabDepth) {
+                Report(file, here, "prefabs nest too deep (a prefab that contains itself?)");
+            } else if (!ParseJson(it->second.text, prefab, error) || !prefab.is_object()) {
+                Report(it->second.file, "", "not a valid prefab: " + (error.empty() ? "not a JSON object" : error));
+            } else {
+                const std::string& prefabFile = it->second.file;
+                CheckShape(prefab, prefabFile, "");
+                ApplyParameters(prefab, node, prefabName, prefabFile, file, here);
+                ApplyInstance(prefab, node, file, here);
+                prefab[kPrefabRootMark] = true;
+                prefab[kFileMark] = prefabFile;
+                node = std::move(prefab);
+                --expanded_;  // the instance is counted once, as the prefab's root
+                Expand(node, prefabFile, prefabDepth + 1, objectDepth, where);
+                return;
+            }
+            node.erase("prefab");
+            node.erase("overrides");
+            node.erase("parameters");
+            if (node.contains("components") && !node["components"].is_array()) node.erase("components");
+        }
+        if (!node.contains("children")) return;
+        if (objectDepth >= kMaxObjectDepth) {
+            Report(file, here, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+            node.erase("children");
+            return;
+        }
+        for (Json& child : node["children"]) Expand(child, file, prefabDepth, objectDepth + 1, here);
+    }
+
+    // A prefab declares its parameters with defaults, {"parameters": {"digit": "0"}}; an instance
+    // sets them, {"prefab": "Keypad Key", "parameters": {"digit": "6"}}. In the prefab a string
+    // "$digit" becomes the value itself (of any kind), and "${digit}" inside a longer string its text.
+    void ApplyParameters(Json& prefab, Json& instance, const std::string& prefabName, const std::string& prefabFile,
+                         const std::string& file, const std::string& here) {
+        Json values = Json::object();
+        if (prefab.contains("parameters")) {
+            if (prefab["parameters"].is_object()) values = prefab["parameters"];
+            else Report(prefabFile, "", "\"parameters\" must map names to default values");
+            prefab.erase("parameters");
+        }
+        if (instance.contains("parameters")) {
+            for (auto& [key, value] : instance["parameters"].items()) {
+                if (!values.contains(key)) Broken(file, here, "prefab \"" + prefabName + "\" has no parameter \"" + key + "\"");
+                else values[key] = value;
+            }
+        }
+        if (!values.empty()) Substitute(prefab, values, prefabFile);
+    }
+
+    void Substitute(Json& node, const Json& values, const std::string& prefabFile) {
+        if (node.is_object() || node.is_array()) {
+            for (Json& child : node) Substitute(child, values, prefabFile);
+            return;
+        }
+        if (!node.is_string()) return;
+        const std::string& text = node.get_ref<const std::string&>();
+        if (text.size() < 2 || text.find('$') == std::string::npos) return;
+        if (text[0] == '$' && text[1] != '{' && values.contains(text.substr(1))) {
+            node = values[text.substr(1)];
+            return;
+        }
+        std::string out;
+        size_t at = 0;
+        for (size_t open; (open = text.find("${", at)) != std::string::npos;) {
+            size_t close = text.find('}', open);
+            if (close == std::string::npos) break;
+            std::string name = text.substr(open + 2, close - open - 2);
+            out += text.substr(at, open - at);
+            if (!values.contains(name)) {
+                Broken(prefabFile, "", "unknown parameter \"" + name + "\" in " + json::Text(node));
+                out += text.substr(open, close + 1 - open);
+            } else {
+                const Json& v = values[name];
+                out += v.is_string() ? v.get<std::string>() : v.dump(-1, ' ', false, Json::error_handler_t::replace);
+            }
+            at = close + 1;
+        }
+        if (at == 0) return;
+        node = out + text.substr(at);
     }
 
     void ApplyInstance(Json& prefab, const Json& instance, const std::string& file, const std::string& where) {
         for (auto& [key, value] : instance.items()) {
-            if (key == "prefab" || key == "overrides") continue;
-            if (key == "children") {
-                if (!prefab.contains("children")) prefab["children"] = Json::array();
-                for (const Json& c : value) prefab["children"].push_back(c);
-            } else if (key == "components") {
-                PatchComponents(prefab, value, file, where);
-            } else {
-                prefab[key] = value;
-            }
+            if (key == "prefab" || key == "overrides" || key == "parameters") continue;
+            if (key == "children") AppendChildren(prefab, value, file, where);
+            else if (key == "components") PatchComponents(prefab, value, file, where);
+            else prefab[key] = value;
         }
         if (!instance.contains("overrides")) return;
-        const Json& overrides = instance["overrides"];
-        if (!overrides.is_object()) {
-            Report(file, where, "\"overrides\" must map paths to changes");
-            return;
-        }
-        for (auto& [path, patch] : overrides.items()) {
+        for (auto& [path, patch] : instance["overrides"].items()) {
             Json* target = FindNode(prefab, path);
-            if (!target || !patch.is_object()) {
-                Report(file, where, "override for \"" + path + "\": no such object in the prefab");
+            if (!target) {
+                Broken(file, where, "override for \"" + path + "\": no such object in the prefab");
+                continue;
+            }
+            if (!patch.is_object()) {
+                Report(file, where, "override for \"" + path + "\": expected an object of changes");
                 continue;
             }
             for (auto& [key, value] : patch.items()) {
                 if (key == "components") PatchComponents(*target, value, file, where + "/" + path);
-                else if (key == "children") {
-                    if (!target->contains("children")) (*target)["children"] = Json::array();
-                    for (const Json& c : value) (*target)["children"].push_back(c);
-                } else (*target)[key] = value;
+                else if (key == "children") AppendChildren(*target, value, file, where + "/" + path);
+                else (*target)[key] = value;
             }
         }
     }
 
+    void AppendChildren(Json& node, const Json& children, const std::string& file, const std::string& where) {
+        Json* list = ListAt(node, "children");
+        if (!list || !children.is_array()) {
+            Report(file, where, "\"children\" must be a list");
+            return;
+        }
+        for (const Json& c : children) list->push_back(c);
+    }
+
     // {"Type": {field: value}} merges into the first component of that type, or adds one;
-    // a list appends whole components.
+    // {"Type[1]": {...}} into the second, which must exist; a list appends whole components.
     void PatchComponents(Json& node, const Json& patch, const std::string& file, const std::string& where) {
-        if (!node.contains("components")) node["components"] = Json::array();
-        Json& list = node["components"];
+        Json* list = ListAt(node, "components");
+        if (!list) {
+            Report(file, where, "\"components\" must be a list");
+            return;
+        }
         if (patch.is_array()) {
-            for (const Json& c : patch) list.push_back(c);
+            for (const Json& c : patch) list->push_back(c);
             return;
         }
         if (!patch.is_object()) {
             Report(file, where, "\"components\" override must be an object or a list");
             return;
         }
-        for (auto& [type, fields] : patch.items()) {
+        for (auto& [key, fields] : patch.items()) {
+            std::string type;
+            size_t index = 0;
+            if (!SplitIndexedType(key, type, index)) {
+                Report(file, where, "components: \"" + key + "\" is not a type, or a type and an index like \"AudioSource[1]\"");
+                continue;
+            }
             Json* target = nullptr;
-            for (Json& c : list)
-                if (c.is_object() && c.value("type", "") == type) {
+            size_t seen = 0;
+            for (Json& c : *list)
+                if (StringAt(c, "type") == type && seen++ == index) {
                     target = &c;
                     break;
                 }
+            if (!target && key.find('[') != std::string::npos) {
+                Broken(file, where, "components: no " + key + " to change (the object has " + std::to_string(seen) + ")");
+                continue;
+            }
             if (!target) {
-                list.push_back(Json{{"type", type}});
-                target = &list.back();
+                list->push_back(Json{{"type", type}});
+                target = &list->back();
             }
             if (fields.is_object())
                 for (auto& [k, v] : fields.items()) (*target)[k] = v;
         }
+    }
+
+    static bool HasComponent(const Json& d, const char* type) {
+        if (!d.contains("components") || !d["components"].is_array()) return false;
+        for (const Json& c : d["components"])
+            if (StringAt(c, "type") == type) return true;
+        return false;
     }
 
     void CreateNext() {
@@ -260,24 +497,29 @@ private:
         stack_.pop_back();
         ++created_;
         const Json& d = *work.desc;
-        std::string file = d.contains(kFileMark) ? d[kFileMark].get<std::string>() : work.file;
-        std::string name = "Object";
-        if (d.is_object() && d.contains("name") && d["name"].is_string()) name = d["name"].get<std::string>();
+        std::string file = d.is_object() && d.contains(kFileMark) ? StringAt(d, kFileMark, work.file) : work.file;
+        std::string name = StringAt(d, "name", "Object");
         auto object = std::make_unique<SceneObject>(name);
         SceneObject* raw = object.get();
         SceneObject* prefabRoot = d.is_object() && d.contains(kPrefabRootMark) ? raw : work.prefabRoot;
         std::string path = work.parent ? work.parent->Path() + "/" + name : name;
+        if (!siblingNames_[work.parent].insert(name).second)
+            warnings_.push_back(file + ": " + path + ": another object of the same parent is named \"" + name +
+                                "\"; a path finds only the first");
+        bool canvas = d.is_object() && HasComponent(d, "Canvas");
         if (!d.is_object()) {
-            Report(file, path, "an object must be a JSON object");
+            Report(file, path, "an object must be a JSON object, found " + json::Text(d));
         } else {
-            if (!d.contains("name") || !d["name"].is_string()) Report(file, path, "an object needs a \"name\"");
+            if (!d.contains("name")) Report(file, path, "an object needs a \"name\"");
             ReadObjectProperties(d, *raw, file, path);
-            if (d.contains("components")) {
-                const Json& comps = d["components"];
-                if (!comps.is_array()) Report(file, path, "\"components\" must be a list");
-                else
-                    for (const Json& c : comps) CreateComponent(c, *raw, prefabRoot, file, path);
-            }
+            // Interface nodes: the interface layer and a rectangle unless written otherwise.
+            if ((work.underCanvas || canvas) && !d.contains("layer")) raw->SetLayer(Layers::kUI);
+            if (work.underCanvas && !HasComponent(d, "RectTransform"))
+                if (const ComponentType* rect = ComponentRegistry::Find("RectTransform"))
+                    pending_.push_back(PendingComponent{raw->AttachDormant(rect->create()), rect, &kNoFields, raw,
+                                                        prefabRoot, file});
+            if (d.contains("components"))
+                for (const Json& c : d["components"]) CreateComponent(c, *raw, prefabRoot, file, path);
         }
         if (work.parent) {
             raw->parent_ = work.parent;
@@ -287,12 +529,8 @@ private:
         }
         if (d.is_object() && d.contains("children")) {
             const Json& children = d["children"];
-            if (!children.is_array()) {
-                Report(file, path, "\"children\" must be a list");
-                return;
-            }
             for (auto it = children.rbegin(); it != children.rend(); ++it)
-                stack_.push_back(Work{&*it, raw, prefabRoot, file});
+                stack_.push_back(Work{&*it, raw, prefabRoot, file, work.underCanvas || canvas});
         }
     }
 
@@ -308,13 +546,13 @@ private:
             Asset* FindAsset(const std::type_info&, std::string_view) override { return nullptr; }
             void Error(std::string message) override { prep.Report(file, path, key + ": " + message); }
         } ctx(*this, file, path);
-        static const char* const kKnown[] = {"name",  "active",   "tag",        "layer",    "position", "rotation",
-                                             "scale", "children", "components", "prefab",   "overrides"};
+        static const char* const kKnown[] = {"name", "active", "tag", "layer", "position", "rotation", "scale",
+                                             "children", "components"};
         for (auto& [key, value] : d.items()) {
             if (key.empty() || key[0] == '\x01') continue;
             bool known = false;
             for (const char* k : kKnown) known = known || key == k;
-            if (!known) Report(file, path, "unknown object property \"" + key + "\"");
+            if (!known) Broken(file, path, "unknown object property \"" + key + "\"");
         }
         ctx.key = "active";
         if (d.contains("active")) {
@@ -328,8 +566,11 @@ private:
         }
         if (d.contains("layer")) {
             const Json& l = d["layer"];
-            int layer = l.is_string() ? Layers::FromName(l.get<std::string>()) : l.is_number_integer() ? l.get<int>() : -1;
-            if (layer < 0 || layer > 31) Report(file, path, "layer: expected a layer name or 0 to 31, found " + l.dump());
+            int layer = l.is_string() ? Layers::FromName(l.get<std::string>())
+                        : l.is_number_integer() && l.get<long long>() >= 0 && l.get<long long>() <= 31
+                            ? l.get<int>()
+                            : -1;
+            if (layer < 0) Report(file, path, "layer: expected a layer name or 0 to 31, found " + json::Text(l), !l.is_string());
             else o.SetLayer(layer);
         }
         Transform& t = o.GetTransform();
@@ -345,14 +586,10 @@ private:
 
     void CreateComponent(const Json& c, SceneObject& o, SceneObject* prefabRoot, const std::string& file,
                          const std::string& path) {
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-            Report(file, path, "a component needs a \"type\"");
-            return;
-        }
-        std::string typeName = c["type"].get<std::string>();
+        std::string typeName = StringAt(c, "type");
         const ComponentType* type = ComponentRegistry::Find(typeName);
         if (!type) {
-            Report(file, path, "unknown component type \"" + typeName + "\"");
+            if (!typeName.empty()) Broken(file, path, "unknown component type \"" + typeName + "\"");
             return;
         }
         Component* component = o.AttachDormant(type->create());
@@ -370,12 +607,14 @@ private:
             const FieldInfo* field = p.type->FindField(key);
             ctx.field = key;
             if (!field) {
-                ctx.Error("no such field");
+                ctx.Error("no such field");  // a renamed field: a broken name, not a bad value
                 continue;
             }
             field->read(p.type->self(p.component), value, ctx);
         }
     }
+
+    static inline const Json kNoFields = Json::object();
 
     JsonSceneProvider& provider_;
     JsonSceneProvider::Source source_;
@@ -383,19 +622,24 @@ private:
     bool parsed_ = false;
     Json doc_;
     std::vector<Work> stack_;
-    size_t total_ = 0, created_ = 0;
+    size_t total_ = 0, created_ = 0, expanded_ = 0;
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<PendingComponent> pending_;
+    std::map<SceneObject*, std::set<std::string>> siblingNames_;
     std::vector<std::string> errors_;
+    int malformed_ = 0;
+    std::vector<std::string> warnings_;
     Scene* scene_ = nullptr;
 };
 
 void JsonSceneProvider::AddScene(const std::string& name, std::string text, std::string file) {
     scenes_[name] = Source{std::move(text), std::move(file)};
+    verdicts_.clear();
 }
 
 void JsonSceneProvider::AddPrefab(const std::string& name, std::string text, std::string file) {
     prefabs_[name] = Source{std::move(text), std::move(file)};
+    verdicts_.clear();
 }
 
 std::vector<std::string> JsonSceneProvider::SceneNames() const {
@@ -407,27 +651,36 @@ std::vector<std::string> JsonSceneProvider::SceneNames() const {
 std::unique_ptr<ScenePreparation> JsonSceneProvider::Prepare(const std::string& name) {
     auto it = scenes_.find(name);
     if (it == scenes_.end()) return nullptr;
+    auto verdict = verdicts_.find(name);
+    if (verdict == verdicts_.end()) {
+        JsonScenePreparation trial(*this, it->second, false);
+        Scene scratch(name, -1);  // never live: no hook runs
+        trial.Instantiate(scratch);
+        verdict = verdicts_.emplace(name, trial.Malformed() ? trial.Errors() : std::vector<std::string>{}).first;
+    }
+    if (!verdict->second.empty()) {
+        Log::Error(it->second.file + ": scene \"" + name + "\" refused: its data is malformed");
+        for (const std::string& problem : verdict->second) Log::Error(problem);
+        return nullptr;
+    }
     return std::make_unique<JsonScenePreparation>(*this, it->second, true);
 }
 
 std::unique_ptr<SceneObject> JsonSceneProvider::BuildPrefab(const std::string& name) {
     auto it = prefabs_.find(name);
     if (it == prefabs_.end()) return nullptr;
-    // A one-object scene that uses the prefab, built aside; its root is the instance.
-    Json use = Json::object({{"objects", Json::array({Json::object({{"prefab", name}})})}});
-    JsonScenePreparation prep(*this, Source{use.dump(), it->second.file}, true);
-    Scene scratch(name, -1);  // never live: no hook runs
-    prep.Instantiate(scratch);
-    if (scratch.Roots().empty()) return nullptr;
-    return scratch.RemoveRoot(scratch.Roots().front().get());
+    Source source{Json{{"objects", Json::array({Json{{"prefab", name}}})}}.dump(), it->second.file};
+    JsonScenePreparation prep(*this, source, true);
+    return prep.BuildAlone();
 }
 
-std::vector<std::string> JsonSceneProvider::Check(const std::string& name) {
+std::vector<std::string> JsonSceneProvider::Check(const std::string& name, std::vector<std::string>* warnings) {
     auto it = scenes_.find(name);
     if (it == scenes_.end()) return {"no scene named \"" + name + "\""};
     JsonScenePreparation prep(*this, it->second, false);
     Scene scratch(name, -1);  // never live: no hook runs
     prep.Instantiate(scratch);
+    if (warnings) *warnings = prep.Warnings();
     return prep.Errors();
 }
 

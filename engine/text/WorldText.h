@@ -13,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/text/ITextLabel.h"
 #include "engine/text/Font.h"
 #include "engine/text/TextLayout.h"
 
@@ -20,7 +21,7 @@
 
 namespace kv {
 
-class WorldText : public Component, public WorldQuadSource {
+class WorldText : public Component, public WorldQuadSource, public ITextLabel {
 public:
     static constexpr float kUnitsPerFontSize = 0.1f;
 
@@ -36,7 +37,10 @@ public:
     static void Describe(Fields<WorldText>& f);
 
     const std::string& Text() const { return text; }
-    void SetText(std::string value) { text = std::move(value); }
+    void SetText(std::string value) override { text = std::move(value); }
+    const std::string& GetText() const override { return text; }
+    void SetColor(Color value) override { color = value; }
+    Color GetColor() const override { return color; }
     // Brings the layout up to date with the current fields (cheap when nothing changed).
     void ForceMeshUpdate();
     // The current layout, in local units (updated first).

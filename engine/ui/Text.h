@@ -6,6 +6,7 @@
 // rectangle when it is a raycast target.
 #pragma once
 
+#include "engine/text/ITextLabel.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Graphic.h"
 
@@ -15,7 +16,7 @@ namespace kv {
 
 class Font;
 
-class Text : public Graphic {
+class Text : public Graphic, public ITextLabel {
 public:
     std::string text;
     Font* font = nullptr;
@@ -27,7 +28,10 @@ public:
 
     static void Describe(Fields<Text>& f);
 
-    void SetText(std::string value) { text = std::move(value); }
+    void SetText(std::string value) override { text = std::move(value); }
+    const std::string& GetText() const override { return text; }
+    void SetColor(Color value) override { color = value; }
+    Color GetColor() const override { return color; }
     // The current layout in local units, brought up to date with the fields and the rectangle.
     const TextLayout& Layout();
     void ForceMeshUpdate() { Layout(); }

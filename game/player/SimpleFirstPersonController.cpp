@@ -20,6 +20,8 @@ constexpr float kProbeLift = 0.1f;
 constexpr float kCorrectionReach = 2.5f;
 constexpr float kStuckReach = 0.05f;
 constexpr float kNudge = 0.02f;
+// How much higher than the sunk floor another floor piece may reach and still count as floor.
+constexpr float kFloorTolerance = 0.005f;
 
 }  // namespace
 
@@ -156,6 +158,7 @@ bool SimpleFirstPersonController::IsSubtleStuck() {
         return false;
     if (hit.normal.y <= 0.7f) return false;
     sunkFloor = hit.collider;
+    sunkFloorTop = hit.point.y;
     return true;
 }
 
@@ -166,9 +169,13 @@ bool SimpleFirstPersonController::IsUnstuckSafe() {
     Vec3 lower = p + Vec3(0, 0.01f, 0);
     Vec3 upper = lower + Vec3(0, h - 0.02f, 0);
     // The body's own capsule always overlaps this one, and so does the floor it has sunk into
-    // (the stuck ray just found that floor on the capsule's axis); neither makes the nudge unsafe.
-    for (Collider* c : Physics::OverlapCapsule(lower, upper, r, Layers::kAllButIgnoreRaycast))
-        if (c != controller && c != sunkFloor) return false;
+    // (the stuck ray just found that floor on the capsule's axis), together with any neighbouring
+    // piece of a floor built of several boxes that reaches no higher; none makes the nudge unsafe.
+    for (Collider* c : Physics::OverlapCapsule(lower, upper, r, Layers::kAllButIgnoreRaycast)) {
+        if (c == controller || c == sunkFloor) continue;
+        if (c->Bounds().max.y <= sunkFloorTop + kFloorTolerance) continue;
+        return false;
+    }
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "tests/core/Recorder.h"
 
+#include "engine/text/ITextLabel.h"
+
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
@@ -20,6 +22,18 @@ struct Step {
 
 enum class Mode { Off, On };
 
+// A label that is not a canvas label: interface references must find any implementation.
+class Sign : public Component, public ITextLabel {
+public:
+    std::string text;
+    Color color{1};
+    static void Describe(Fields<Sign>&) {}
+    void SetText(std::string value) override { text = std::move(value); }
+    const std::string& GetText() const override { return text; }
+    void SetColor(Color value) override { color = value; }
+    Color GetColor() const override { return color; }
+};
+
 class Everything : public Component {
 public:
     bool flag = false;
@@ -35,6 +49,8 @@ public:
     std::vector<Step> steps;
     std::vector<std::string> words;
     Event onUse;
+    Ref<ITextLabel> label;
+    int uses = 0;  // run-time state
 
     static void Describe(Fields<Everything>& f) {
         f.Field("flag", &Everything::flag);
@@ -50,11 +66,16 @@ public:
         f.Field("steps", &Everything::steps);
         f.Field("words", &Everything::words);
         f.Field("onUse", &Everything::onUse);
+        f.Field("label", &Everything::label);
+        f.State("uses", &Everything::uses);
     }
 };
 
 struct DataWorld : World {
-    DataWorld() { ComponentRegistry::Register<Everything>("Everything"); }
+    DataWorld() {
+        ComponentRegistry::Register<Everything>("Everything");
+        ComponentRegistry::Register<Sign>("Sign");
+    }
 };
 
 TEST(SceneData, EveryFieldKindLoadsAndWiredCallsRun) {
@@ -67,10 +88,11 @@ TEST(SceneData, EveryFieldKindLoadsAndWiredCallsRun) {
       // comments are allowed
       "name": "S", "objects": [
       {"name": "Log", "components": [{"type": "Recorder", "label": "log"}]},
+      {"name": "Board", "components": [{"type": "Recorder"}, {"type": "Sign"}]},
       {"name": "Thing", "position": [1, 2, 3], "rotation": [0, 90, 0], "layer": "Interact", "tag": "COLLAR",
        "components": [{"type": "Everything", "flag": true, "number": 7, "amount": 0.5, "text": "6853",
          "offset": [0, 1, 0], "tint": "#FF000080", "turn": [0, 0, 90], "mode": 1, "target": "Log",
-         "recorder": "Log", "steps": [{"count": 2, "delay": 0.25}], "words": ["a", "b"],
+         "recorder": "Log", "label": "Board", "steps": [{"count": 2, "delay": 0.25}], "words": ["a", "b"],
          "onUse": [{"target": "Log", "component": "Recorder", "operation": "Note", "arg": "6"},
                    {"target": "Log", "component": "SceneObject", "operation": "SetActive", "arg": false}]}]},
       {"prefab": "Lamp", "name": "Lamp A", "position": [5, 0, 0],
@@ -119,34 +141,58 @@ TEST(SceneData, EveryFieldKindLoadsAndWiredCallsRun) {
     EXPECT_EQ(dumped, "[{count: 2, delay: 0.25}]");
     ASSERT_TRUE(e->Type()->DumpField(*e, "target", dumped));
     EXPECT_EQ(dumped, "Log");
+
+    // An interface reference finds the implementing component, not the first one, and follows its life.
+    auto* sign = s.FindPath("Board")->GetComponent<Sign>();
+    ASSERT_EQ(e->label.Get(), static_cast<ITextLabel*>(sign));
+    e->label->SetText("OPEN");
+    EXPECT_EQ(sign->text, "OPEN");
+    ASSERT_TRUE(e->Type()->DumpField(*e, "label", dumped));
+    EXPECT_EQ(dumped, "Board (Sign)");
+    SceneObject::Destroy(s.FindPath("Board"));
+    w.Frames(1);
+    EXPECT_EQ(e->label.Get(), nullptr);
+
+    // Run-time state is dumped like a field but marked apart.
+    e->uses = 3;
+    ASSERT_TRUE(e->Type()->DumpField(*e, "uses", dumped));
+    EXPECT_EQ(dumped, "3");
+    EXPECT_TRUE(e->Type()->FindField("uses")->state);
+    EXPECT_FALSE(e->Type()->FindField("number")->state);
 }
 
-// Each broken scene yields one clear error naming the file, the object and the field; the rest
-// of the scene still loads.
-TEST(SceneData, BrokenContentGivesNamedErrorsAndLoadsTheRest) {
+// Each broken scene yields one clear error naming the file, the object and the field. A value of
+// the wrong kind refuses the scene; a name of something absent loads the rest.
+TEST(SceneData, BrokenContentGivesNamedErrors) {
+    constexpr bool kRefused = true, kLoads = false;
     struct Case {
         const char* object;
         const char* expected;
+        bool refused;
     };
     const Case cases[] = {
-        {R"({"name": "X", "components": [{"type": "Nope"}]})", "X: unknown component type \"Nope\""},
+        {R"({"name": "X", "components": [{"type": "Nope"}]})", "X: unknown component type \"Nope\"", kLoads},
         {R"({"name": "X", "components": [{"type": "Everything", "number": "7"}]})",
-         "X: Everything.number: expected a whole number, found \"7\""},
-        {R"({"name": "X", "components": [{"type": "Everything", "numbr": 7}]})", "X: Everything.numbr: no such field"},
+         "X: Everything.number: expected a whole number, found \"7\"", kRefused},
+        {R"({"name": "X", "components": [{"type": "Everything", "numbr": 7}]})", "X: Everything.numbr: no such field", kLoads},
         {R"({"name": "X", "components": [{"type": "Everything", "target": "Missing/Path"}]})",
-         "X: Everything.target: no object at path \"Missing/Path\""},
+         "X: Everything.target: no object at path \"Missing/Path\"", kLoads},
         {R"({"name": "X", "components": [{"type": "Everything", "recorder": "Keep"}]})",
-         "X: Everything.recorder: object \"Keep\" has no Recorder"},
+         "X: Everything.recorder: object \"Keep\" has no Recorder", kLoads},
         {R"({"name": "X", "components": [{"type": "Everything", "offset": [1, 2]}]})",
-         "X: Everything.offset: expected a 3D vector"},
-        {R"({"name": "X", "components": [{"type": "Everything", "tint": "#GG0000"}]})", "expected a colour"},
+         "X: Everything.offset: expected a 3D vector", kRefused},
+        {R"({"name": "X", "components": [{"type": "Everything", "tint": "#GG0000"}]})", "expected a colour", kRefused},
         {R"({"name": "X", "components": [{"type": "Everything", "onUse": [{"target": "Keep", "component": "Recorder", "operation": "Note"}]}]})",
-         "X: Everything.onUse: object \"Keep\" has no Recorder"},
+         "X: Everything.onUse: object \"Keep\" has no Recorder", kLoads},
         {R"({"name": "X", "components": [{"type": "Everything", "onUse": [{"target": "X", "component": "Everything", "operation": "Fly"}]}]})",
-         "Everything has no operation \"Fly\""},
-        {R"({"name": "X", "layer": "Sky"})", "X: layer: expected a layer name or 0 to 31"},
-        {R"({"prefab": "Ghost", "name": "X"})", "X: no prefab named \"Ghost\""},
-        {R"({"name": "X", "colour": 1})", "X: unknown object property \"colour\""},
+         "Everything has no operation \"Fly\"", kLoads},
+        {R"({"name": "X", "components": [{"type": "Everything", "label": "Keep"}]})",
+         "X: Everything.label: object \"Keep\" has no ITextLabel", kLoads},
+        {R"({"name": "X", "components": [{"type": "Everything", "uses": 2}]})",
+         "X: Everything.uses: run-time state, not settable from scene data", kRefused},
+        {R"({"name": "X", "layer": "Sky"})", "X: layer: expected a layer name or 0 to 31", kLoads},
+        {R"({"prefab": "Ghost", "name": "X"})", "X: no prefab named \"Ghost\"", kLoads},
+        {R"({"name": "X", "colour": 1})", "X: unknown object property \"colour\"", kLoads},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.object);
@@ -156,22 +202,66 @@ TEST(SceneData, BrokenContentGivesNamedErrorsAndLoadsTheRest) {
         ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "" : errors[0]);
         EXPECT_THAT(errors[0], HasSubstr("S.json: "));
         EXPECT_THAT(errors[0], HasSubstr(c.expected));
-        // Loading the same scene logs instead of failing, and keeps what it could build.
-        w.runtime.LoadSceneNow("S");
-        EXPECT_NE(w.runtime.ActiveScene()->FindPath("Keep"), nullptr);
+        EXPECT_EQ(w.runtime.LoadSceneNow("S"), !c.refused);
+        if (c.refused) EXPECT_EQ(w.runtime.ActiveScene(), nullptr);  // nothing half-built replaces what runs
+        else EXPECT_NE(w.runtime.ActiveScene()->FindPath("Keep"), nullptr);
     }
 }
 
-TEST(SceneData, MalformedFilesAreReportedNotFatal) {
-    const char* files[] = {"{\"name\": \"S\", \"objects\": [", "[]", "{\"name\": \"S\"}", "",
-                           "{\"name\": \"S\", \"objects\": [1, \"x\", {\"components\": 3}]}"};
-    for (const char* text : files) {
-        SCOPED_TRACE(text);
+std::string Nested(int depth, const std::string& inner) {
+    std::string s;
+    for (int i = 0; i < depth; ++i) s += R"({"name": "N", "children": [)";
+    s += inner;
+    for (int i = 0; i < depth; ++i) s += "]}";
+    return s;
+}
+
+// Hostile or mangled files: a named error, the scene refused, and the program goes on.
+TEST(SceneData, MalformedFilesAreRefusedWithANamedErrorNeverACrash) {
+    struct Case {
+        std::string text;
+        const char* expected;
+    };
+    const std::string deepJson(100000, '[');
+    const Case cases[] = {
+        {R"({"name": "S", "objects": [)", "S.json: not valid JSON: syntax error"},
+        {"", "S.json: not valid JSON"},
+        {"[]", "S.json: a scene must be a JSON object"},
+        {R"({"name": "S"})", "S.json: a scene needs an \"objects\" list"},
+        {R"({"name": 5, "objects": []})", "S.json: name: expected the scene's name as a string, found 5"},
+        {R"({"objects": [1]})", "S.json: Object: an object must be a JSON object, found 1"},
+        {R"({"objects": [{"name": 7}]})", "S.json: ?: name: expected a string, found 7"},
+        {R"({"objects": [{"name": "A", "children": [{"name": ["x"]}]}]})", "name: expected a string, found [\"x\"]"},
+        {R"({"objects": [{"name": "A", "components": 3}]})", "S.json: A: \"components\" must be a list"},
+        {R"({"objects": [{"name": "A", "components": [{"type": 4}]}]})", "A: a component needs a \"type\", found {\"type\":4}"},
+        {R"({"objects": [{"name": "A", "children": {"name": "B"}}]})", "A: \"children\" must be a list"},
+        {R"({"objects": [{"name": "A", "layer": 99}]})", "A: layer: expected a layer name or 0 to 31, found 99"},
+        {R"({"objects": [{"name": "A", "overrides": {}}]})", "A: \"overrides\" belongs to a prefab instance"},
+        {R"({"objects": [{"prefab": 3, "name": "A"}]})", "A: prefab: expected a prefab name, found 3"},
+        {R"({"objects": [{"prefab": "Lamp", "name": "A", "overrides": []}]})", "A: \"overrides\" must be an object"},
+        {R"({"objects": [{"prefab": "Lamp", "name": "A", "overrides": {"Bulb": 1}}]})",
+         "override for \"Bulb\": expected an object of changes"},
+        {R"({"objects": [{"prefab": "Lamp", "name": "A", "overrides": {"Bulb": {"children": 2}}}]})",
+         "A/Bulb: \"children\" must be a list"},
+        {R"({"objects": [{"prefab": "Lamp", "name": "A", "components": {"Recorder": 2}}]})",
+         "A: components: \"Recorder\" must map fields to values"},
+        {R"({"objects": [{"prefab": "Lamp", "name": "A", "overrides": {"Bulb": {"components": {"Recorder[x]": {}}}}}]})",
+         "is not a type, or a type and an index"},
+        {R"({"objects": [)" + Nested(110, R"({"name": "Leaf"})") + "]}", "objects nest deeper than 100 levels"},
+        {R"({"objects": [)" + Nested(20000, "") + "]}", "S.json: not valid JSON: nested deeper than 256 levels"},
+        {deepJson, "S.json: not valid JSON: nested deeper than 256 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 160));
         DataWorld w;
-        w.AddScene("S", text);
-        EXPECT_FALSE(w.provider.Check("S").empty());
-        EXPECT_TRUE(w.runtime.LoadSceneNow("S"));
-        EXPECT_EQ(SceneManager::ActiveSceneName(), "S");
+        w.provider.AddPrefab("Lamp", R"({"name": "Lamp", "children": [{"name": "Bulb", "components": [{"type": "Recorder"}]}]})",
+                             "Lamp.json");
+        w.AddScene("S", c.text);
+        std::vector<std::string> errors = w.provider.Check("S");
+        ASSERT_FALSE(errors.empty());
+        EXPECT_THAT(errors, ::testing::Contains(HasSubstr(c.expected)));
+        EXPECT_FALSE(w.runtime.LoadSceneNow("S"));
+        EXPECT_EQ(w.runtime.ActiveScene(), nullptr);
     }
 }
 
