@@ -86,6 +86,7 @@ void TimelinePlayer::Play() {
     }
     cueStarted_.assign(tracks.audio.size(), false);
     cueSources_.resize(tracks.audio.size());
+    borrowed_.assign(tracks.audio.size(), {});
     Evaluate();
 }
 
@@ -148,14 +149,32 @@ void TimelinePlayer::Evaluate() {
             AudioSource* s = CueSource(i);
             if (!s) continue;
             cueSources_[i] = s;
+            float volume = c.volume;
+            if (c.source.WasAssigned()) {
+                borrowed_[i] = BorrowedSource{true, s->clip, s->loop, s->volume};
+                volume *= s->volume;  // the cue scales the level authored on the bound source
+            }
             s->clip = c.clip;
             s->loop = c.loop;
-            s->volume = c.volume;
+            s->volume = volume;
             s->Play();
         }
-        if (cueStarted_[i] && c.end > c.time && t >= c.end)
+        if (cueStarted_[i] && c.end > c.time && t >= c.end) {
             if (AudioSource* s = cueSources_[i].Get(); s && s->clip == c.clip) s->Stop();
+            GiveBack(i);
+        }
     }
+}
+
+void TimelinePlayer::GiveBack(size_t cue) {
+    if (cue >= borrowed_.size() || !borrowed_[cue].borrowed) return;
+    BorrowedSource b = borrowed_[cue];
+    borrowed_[cue].borrowed = false;
+    AudioSource* s = cueSources_[cue].Get();
+    if (!s) return;
+    if (s->clip == tracks.audio[cue].clip) s->clip = b.clip;
+    s->loop = b.loop;
+    s->volume = b.volume;
 }
 
 void TimelinePlayer::Finish(bool notify, bool revert) {
@@ -164,6 +183,7 @@ void TimelinePlayer::Finish(bool notify, bool revert) {
     time_ = 0;
     for (size_t i = 0; i < cueSources_.size(); ++i)
         if (AudioSource* s = cueSources_[i].Get(); s && cueStarted_[i] && s->clip == tracks.audio[i].clip) s->Stop();
+    for (size_t i = 0; i < borrowed_.size(); ++i) GiveBack(i);
     for (Tracked& tr : tracked_) {
         SceneObject* o = tr.object.Get();
         if (!o || !revert) continue;

@@ -78,6 +78,16 @@ private:
     std::vector<Tracked> tracked_;
     std::vector<bool> cueStarted_;
     std::vector<Ref<AudioSource>> cueSources_;  // per cue: where it plays (own or bound)
+    // A source bound in the scene keeps its own settings: a cue borrows it and gives back its clip,
+    // loop and volume when the cue ends or the sequence stops.
+    struct BorrowedSource {
+        bool borrowed = false;
+        AudioClip* clip = nullptr;
+        bool loop = false;
+        float volume = 1;
+    };
+    std::vector<BorrowedSource> borrowed_;
+    void GiveBack(size_t cue);
 };
 
 }  // namespace kv

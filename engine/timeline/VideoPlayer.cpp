@@ -67,6 +67,8 @@ void VideoPlayer::Play() {
         return;
     }
     if (!playing_) {
+        // Played to its end, a clip starts over, as a stopped one does.
+        if (!isLooping && time_ + 1e-6 >= Length()) time_ = 0;
         playing_ = true;
         requestFrame_ = CurrentFrame();
     }

@@ -67,10 +67,11 @@ void Text::Draw(Draw2D& draw, const RectLayout& layout, float groupAlpha) const 
     toPixels[0] = Vec4(m[0][0], m[0][1], 0, 0);
     toPixels[1] = Vec4(m[1][0], m[1][1], 0, 0);
     toPixels[3] = Vec4(m[2][0], m[2][1], 0, 1);
-    // The style carries `color`; the multiplier adds the tint and the groups' opacity.
-    Color multiplier = tint;
-    multiplier.a *= groupAlpha;
-    DrawTextLayout(draw, laid, laidStyle_, toPixels, multiplier);
+    // The layout is cached across colour changes (fades change nothing else), so the colour comes
+    // from the label as it is now, never from the style the layout was made with.
+    TextStyle style = laidStyle_;
+    style.color = Color{1};
+    DrawTextLayout(draw, laid, style, toPixels, c);
 }
 
 }  // namespace kv

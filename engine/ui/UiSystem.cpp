@@ -192,13 +192,21 @@ void UiSystem::ProcessPointer(const PointerInput& input) {
         d.pointerCurrentRaycast = hit;
     }
     HandleEnterExit(hit);
-    for (size_t b = 0; b < pointers_.size(); ++b)
+    // A button held into this frame that was both released and pressed again finished its old
+    // click first; a button that was up and went down and up within the frame clicks after it.
+    std::array<bool, 3> released{};
+    for (size_t b = 0; b < pointers_.size(); ++b) {
+        if (input.down[b] && input.up[b] && held_[b]) {
+            Release(b, hit);
+            released[b] = true;
+        }
         if (input.down[b]) Press(b, hit);
+    }
     if (delta != Vec2{0})
         for (size_t b = 0; b < pointers_.size(); ++b)
             if (held_[b]) Drag(b);
     for (size_t b = 0; b < pointers_.size(); ++b)
-        if (input.up[b] && held_[b]) Release(b, hit);
+        if (input.up[b] && held_[b] && !released[b]) Release(b, hit);
 }
 
 std::vector<SceneObject*> UiSystem::Hovered() const {

@@ -101,6 +101,15 @@ TEST(VideoPlayer, PreparesAfterOneFrameThenPlaysItsFramesAndLoops) {
     EXPECT_EQ(Shown(video), "F3");
     EXPECT_THAT(seen, ElementsAre("prepared F0", "end"));
 
+    video->Play();  // after a natural end, Play starts over
+    EXPECT_TRUE(video->IsPlaying());
+    w.Frames(7);
+    EXPECT_EQ(Shown(video), "F1");
+    w.Frames(24);
+    EXPECT_FALSE(video->IsPlaying());
+    EXPECT_THAT(seen, ElementsAre("prepared F0", "end", "end"));
+    seen.pop_back();
+
     video->Stop();
     video->isLooping = true;
     video->Play();

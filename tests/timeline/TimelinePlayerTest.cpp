@@ -208,6 +208,57 @@ TEST(TimelinePlayer, OffSpansHideAnObjectWhileTheyRunAndItComesBackAfter) {
     EXPECT_TRUE(body->ActiveSelf());
 }
 
+TEST(TimelinePlayer, AnOnSpanWinsOverAnOffSpanOfTheSameObject) {
+    TimelineWorld w;
+    ASSERT_TRUE(w.Load(R"({"name": "S", "objects": [
+      {"name": "Lamp"},
+      {"name": "T", "components": [{"type": "TimelinePlayer", "playOnAwake": false, "tracks": {"duration": 1,
+        "activations": [{"object": "Lamp", "start": 0, "end": 0.5, "active": false},
+                        {"object": "Lamp", "start": 0.25, "end": 0.75}]}}]}
+    ]})"));
+    auto* player = w.Get<TimelinePlayer>("T");
+    SceneObject* lamp = w.Find("Lamp");
+    player->Play();
+    // Frame k stands at k/60 s: the off span alone, both (on wins), the on span alone, then neither,
+    // where the object takes the state opposite to its first span's.
+    const std::pair<int, bool> expected[] = {{0, false}, {14, false}, {15, true}, {29, true}, {30, true},
+                                             {44, true}, {45, true}};
+    int frame = 0;
+    for (auto [at, on] : expected) {
+        w.Frames(at - frame);
+        frame = at;
+        EXPECT_EQ(lamp->ActiveSelf(), on) << "frame " << at;
+    }
+}
+
+// A cue bound to a source in the scene plays through it and leaves it as it was authored.
+TEST(TimelinePlayer, ABoundSourceGetsItsOwnClipLoopAndVolumeBack) {
+    TimelineWorld w;
+    w.Clip("Hum", 5);
+    w.Clip("Door", 2);
+    ASSERT_TRUE(w.Load(R"({"name": "S", "objects": [
+      {"name": "Exit", "components": [{"type": "AudioSource", "playOnAwake": false, "clip": "Hum", "loop": true,
+                                       "volume": 0.4}]},
+      {"name": "T", "components": [{"type": "TimelinePlayer", "playOnAwake": false, "tracks": {"duration": 1,
+        "audio": [{"clip": "Door", "time": 0.1, "end": 0.5, "source": "Exit", "volume": 0.5}]}}]}
+    ]})"));
+    auto* source = w.Get<AudioSource>("Exit");
+    auto* player = w.Get<TimelinePlayer>("T");
+    for (bool stopEarly : {false, true}) {
+        player->Play();
+        w.Frames(12);
+        ASSERT_TRUE(source->IsPlaying());
+        EXPECT_EQ(source->clip->Name(), "Door");
+        EXPECT_FALSE(source->loop);
+        EXPECT_FLOAT_EQ(source->volume, 0.2f) << "the cue's volume scales the authored one";
+        if (stopEarly) player->Stop();
+        else w.Frames(60);
+        EXPECT_EQ(source->clip->Name(), "Hum") << stopEarly;
+        EXPECT_TRUE(source->loop);
+        EXPECT_FLOAT_EQ(source->volume, 0.4f);
+    }
+}
+
 TEST(TimelineAsset, BindsPathsAndClipsAndRejectsGarbage) {
     TimelineWorld w;
     w.Clip("Tick", 0.1);

@@ -1,5 +1,6 @@
 #include "tests/ui/UiFixture.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/render/Draw2D.h"
 
 #include <gmock/gmock.h>
@@ -126,6 +127,58 @@ TEST(PointerEvents, PressAndReleaseBetweenTwoFramesStillClick) {
     w.runtime.GetInput().SetMouseButton(0, false);
     w.Frame();
     EXPECT_THAT(Journal(), ElementsAre("B:Down", "B:Up", "B:Click"));
+}
+
+// Fast clicks on a slow frame: the held button was released and pressed again since the last pass.
+TEST(PointerEvents, AReleaseAndANewPressInOneFrameFinishTheOldClickFirst) {
+    UiWorld w;
+    w.Load(kTwoCells);
+    w.MoveTo(kCx + 200, kCy);
+    w.Press();
+    Journal().clear();
+    w.runtime.GetInput().SetMouseButton(0, false);
+    w.runtime.GetInput().SetMouseButton(0, true);
+    w.Frame();
+    EXPECT_THAT(Journal(), ElementsAre("B:Up", "B:Click", "B:Down"));
+    Journal().clear();
+    w.Release();
+    EXPECT_THAT(Journal(), ElementsAre("B:Up", "B:Click"));
+}
+
+// The interface runs before the sound system in a frame: a one-shot started by a click is heard
+// from that frame on, from its first sample, and lasts its whole length.
+TEST(PointerEvents, AOneShotStartedByAClickPlaysFromThatFrameForItsWholeLength) {
+    UiWorld w;
+    AudioSystem audio;
+    w.runtime.AddSystem(&audio);
+    RegisterAudioComponents();
+    w.Load(kTwoCells);
+    auto click = AudioClip::Silent("Click", 0.5);
+    auto* source = w.Find("Canvas")->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    w.MoveTo(kCx + 200, kCy);
+    w.Press();
+    w.runtime.GetInput().SetMouseButton(0, false);
+    auto* cell = w.Find("Canvas/Grid/B");
+    ASSERT_TRUE(cell);
+    int heard = 0;
+    struct OnClick : Component {
+        std::function<void()> run;
+        void OnPointerClick(PointerEventData&) override { run(); }
+        bool HandlesPointerEvents() const override { return true; }
+    };
+    cell->AddComponent<OnClick>()->run = [&] {
+        source->PlayOneShot(click.get());
+        ++heard;
+    };
+    w.Frame();  // the click's frame
+    ASSERT_EQ(heard, 1);
+    ASSERT_EQ(audio.LastFrame().size(), 1u) << "submitted in the click's own frame";
+    EXPECT_EQ(audio.LastFrame()[0].position, 0.0);
+    for (int i = 0; i < 29; ++i) w.Frame();
+    EXPECT_TRUE(source->IsPlaying()) << "29 frames after: 0.483 s of 0.5";
+    w.Frame();
+    EXPECT_FALSE(source->IsPlaying());
 }
 
 TEST(PointerEvents, DragBeginsPastTheThresholdAndEndsAfterTheRelease) {

@@ -67,6 +67,38 @@ TEST_F(TextLabel, CharactersSitInTheRectangleAndDrawWhereTheyAreLaidOut) {
     EXPECT_EQ(label->Layout().lineCount, 2);
 }
 
+// A fade changes only the colour, which must not be taken from the cached layout's style.
+TEST_F(TextLabel, DrawsWithTheColourItHasNowUnderItsGroups) {
+    UiWorld w;
+    w.Load("[" + CanvasWith(Element("Panel", {0, 0}, {400, 100}, R"({"type": "CanvasGroup", "alpha": 1})",
+                                    Element("Label", {0, 0}, {400, 100}, R"({"type": "Text", "text": "A",
+        "color": [1, 1, 1, 0], "raycastTarget": false})"))) + "]");
+    auto* label = w.Get<Text>("Canvas/Panel/Label");
+    label->font = &font;
+    auto alphaDrawn = [&] {
+        Draw2D draw;
+        w.ui.RecordDraw(draw);
+        return draw.Quads().empty() ? -1.0f : draw.Quads()[0].color.a;
+    };
+    EXPECT_EQ(alphaDrawn(), -1.0f);  // invisible: nothing drawn, but laid out
+    label->Layout();
+    struct Step {
+        float labelAlpha, groupAlpha, drawn;
+    };
+    for (Step s : {Step{0.5f, 1, 0.5f}, Step{1, 1, 1}, Step{1, 0.25f, 0.25f}, Step{0.5f, 0.5f, 0.25f}, Step{0, 1, -1}}) {
+        label->color.a = s.labelAlpha;
+        w.Get<CanvasGroup>("Canvas/Panel")->SetAlpha(s.groupAlpha);
+        EXPECT_NEAR(alphaDrawn(), s.drawn, 1e-5f) << s.labelAlpha << " x " << s.groupAlpha;
+    }
+    label->color = Color{0, 1, 0, 1};
+    w.Get<CanvasGroup>("Canvas/Panel")->SetAlpha(1);
+    Draw2D draw;
+    w.ui.RecordDraw(draw);
+    ASSERT_EQ(draw.Quads().size(), 1u);
+    EXPECT_NEAR(draw.Quads()[0].color.r, 0, 1e-5f);
+    EXPECT_NEAR(draw.Quads()[0].color.g, 1, 1e-5f);
+}
+
 TEST_F(TextLabel, ALabelOnAButtonPassesTheClickToTheButton) {
     UiWorld w;
     w.Load("[" + CanvasWith(Element("Button", {0, 0}, {300, 80}, ImageC() + R"(, {"type": "Button"})",

@@ -73,6 +73,31 @@ TEST(Button, NotInteractableOwnFlagOrGroupMeansNoClick) {
     }
 }
 
+// The interactable flag of every group up the tree counts, up to a group that ignores its parents.
+TEST(CanvasGroup, InteractableComesFromEveryGroupAboveUpToOneThatIgnoresParents) {
+    struct Case {
+        bool outer, inner, innerIgnoresParents, interactable;
+    };
+    for (Case c : {Case{true, true, false, true}, Case{false, true, false, false}, Case{true, false, false, false},
+                   Case{false, true, true, true}, Case{true, false, true, false}}) {
+        UiWorld w;
+        auto flag = [](bool b) { return b ? std::string("true") : std::string("false"); };
+        w.Load("[" + kLog + "," +
+               CanvasWith(Element("Outer", {0, 0}, {800, 600}, R"({"type": "CanvasGroup", "interactable": )" + flag(c.outer) + "}",
+                                  Element("Panel", {0, 0}, {800, 600},
+                                          R"({"type": "CanvasGroup", "interactable": )" + flag(c.inner) +
+                                              R"(, "ignoreParentGroups": )" + flag(c.innerIgnoresParents) + "}",
+                                          Element("Button", {0, 0}, {200, 80}, ImageC() + R"(, {"type": "Button", "onClick": [
+                                  {"target": "Log", "component": "Probe", "operation": "Note", "arg": "6"}]})")))) +
+               "]");
+        Journal().clear();
+        w.ClickAt(kCx, kCy);
+        EXPECT_EQ(w.Get<Button>("Canvas/Outer/Panel/Button")->IsInteractable(), c.interactable)
+            << c.outer << c.inner << c.innerIgnoresParents;
+        EXPECT_EQ(Journal().size(), c.interactable ? 1u : 0u);
+    }
+}
+
 TEST(Button, TintFollowsHoverPressAndSelectionInUnscaledTime) {
     UiWorld w;
     w.Load(ButtonScene());

@@ -69,8 +69,17 @@ EM_JS(void, kv_audio_js_start, (int voiceId, int clipId, double offset, int loop
     var gl = ctx.createGain(), gr = ctx.createGain(), merger = ctx.createChannelMerger(2);
     gl.gain.value = left;
     gr.gain.value = right;
-    src.connect(gl);
-    src.connect(gr);
+    // The merger's inputs are mono: a stereo clip goes through a splitter, its left channel to the
+    // left gain and its right to the right, as the CPU mixer pans it; a mono clip feeds both.
+    if (buffer.numberOfChannels > 1) {
+        var split = ctx.createChannelSplitter(2);
+        src.connect(split);
+        split.connect(gl, 0);
+        split.connect(gr, 1);
+    } else {
+        src.connect(gl);
+        src.connect(gr);
+    }
     gl.connect(merger, 0, 0);
     gr.connect(merger, 0, 1);
     merger.connect(K.master);

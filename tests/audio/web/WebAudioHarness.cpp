@@ -20,6 +20,7 @@ EM_JS(int, MockLive, (), { return globalThis.kvMockStats.live; });
 EM_JS(int, MockBuffers, (), { return globalThis.kvMockStats.buffers; });
 EM_JS(int, MockStarted, (), { return globalThis.kvMockStats.started; });
 EM_JS(int, MockUpdates, (), { return globalThis.kvMockStats.updates; });
+EM_JS(int, MockSplitters, (), { return globalThis.kvMockStats.splitters; });
 
 int main() {
     HeadlessPlatform platform;
@@ -86,6 +87,18 @@ int main() {
     runtime.Tick(1.0 / 60);
     std::printf("stopped: live nodes %d\n", MockLive());
     check(MockLive() == 0, "stopping ends every node");
+
+    // A stereo clip keeps its two channels: one splitter per stereo voice, none for mono ones.
+    std::vector<int16_t> stereo(noise.begin(), noise.begin() + 44100 * 2);
+    auto clipS = AudioClip::FromSamples("Stereo", stereo, 2, 44100);
+    sources[0]->clip = clipS.get();
+    sources[0]->Play();
+    sources[1]->Play();
+    runtime.Tick(1.0 / 60);
+    std::printf("stereo: splitters %d\n", MockSplitters());
+    check(MockSplitters() == 1, "a stereo voice is split into its two channels, a mono one is not");
+    for (auto* s : sources) s->Stop();
+    runtime.Tick(1.0 / 60);
 
     // The alternative: mixing the same 32 voices in WebAssembly, 735 frames per 1/60 s.
     AudioMixer mixer;
