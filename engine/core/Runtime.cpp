@@ -81,8 +81,12 @@ void Runtime::Tick(double deltaSeconds) {
     if (platform_) input_.SetScreenHeight(platform_->ScreenSize().y);
     input_.BeginFrame();
 
-    RunPendingStarts();  // no event reaches a component before its Start
-    for (auto* s : systems_) s->BeforeUpdate();
+    // No event reaches a component before its Start, also one that an earlier system's events
+    // (a click that opens a panel) have just enabled.
+    for (auto* s : systems_) {
+        RunPendingStarts();
+        s->BeforeUpdate();
+    }
     RunUpdates();
     RunScheduledCalls();
     RunRoutines();

@@ -7,8 +7,9 @@
 //   runtime.Tick(deltaSeconds);       // one frame
 //
 // Order of one frame:
-//   1. clock; input snapshot; Start of components that have not started
-//   2. systems' BeforeUpdate (physics triggers, pointer events)
+//   1. clock; input snapshot
+//   2. systems' BeforeUpdate (physics triggers, pointer events), each after the Start of
+//      components that have not started
 //   3. Start of components enabled since; Update of every active, enabled component
 //   4. scheduled calls (Invoke) that are due; routines whose wait is over
 //   5. systems' AfterUpdate (animation, timeline, sound, layout), then Render

@@ -166,9 +166,30 @@ TEST(Lifecycle, StartRunsBeforeAnyEventReachesAComponent) {
     w.Frames(1);  // the frame's events come before its Update pass
     EXPECT_THAT(Entries("R:"), ElementsAre("R:Start", "R:Click"));
 
+    // A receiver enabled by an earlier system's events in the same frame starts before the next
+    // system delivers to it.
+    struct Opener : EngineSystem {
+        SceneObject* target = nullptr;
+        void BeforeUpdate() override {
+            if (target) target->SetActive(true);
+            target = nullptr;
+        }
+    } opener;
+    EventSource later;
+    w.runtime.AddSystem(&opener);
+    w.runtime.AddSystem(&later);
+    SceneObject* second = SceneObject::Create("Second");
+    second->AddComponent<Receiver>();
+    second->SetActive(false);
+    opener.target = second;
+    Journal().clear();
+    w.Frames(1);
+    EXPECT_THAT(Entries("R:"), ElementsAre("R:Click", "R:Start", "R:Click", "R:Click"));
+
     // Between frames (a scripted click), the deliverer runs the pending Starts first.
     SceneObject* panel = w.runtime.ActiveScene()->FindPath("Panel");
     panel->SetActive(false);
+    second->SetActive(false);
     SceneObject* other = SceneObject::Create("Other");
     other->AddComponent<Receiver>();
     Journal().clear();
