@@ -21,8 +21,7 @@ void DemonDisappearEffect::Describe(Fields<DemonDisappearEffect>& f) {
 void DemonDisappearEffect::PlayDisappear() {
     if (SceneObject* particles = particleEffectObject.Get()) particles->SetActive(true);
     if (disappearSFX) {
-        AudioSource* source = GetComponent<AudioSource>();
-        if (!source) source = Object().AddComponent<AudioSource>();
+        AudioSource* source = GetOrAddComponent<AudioSource>();
         source->playOnAwake = false;
         source->clip = disappearSFX;
         source->volume = 1;

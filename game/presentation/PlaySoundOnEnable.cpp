@@ -11,13 +11,10 @@ void PlaySoundOnEnable::Describe(Fields<PlaySoundOnEnable>& f) {
 }
 
 void PlaySoundOnEnable::Awake() {
-    AudioSource* source = GetComponent<AudioSource>();
-    if (!source) {
-        source = Object().AddComponent<AudioSource>();
-        source->playOnAwake = false;
-        source->spatialBlend = 1;
-    }
-    audioSource = source;
+    audioSource = GetOrAddComponent<AudioSource>([](AudioSource& s) {
+        s.playOnAwake = false;
+        s.spatialBlend = 1;
+    });
 }
 
 void PlaySoundOnEnable::OnEnable() {

@@ -17,13 +17,10 @@ void PlaySoundOnTargetDisable::Start() {
         SetEnabled(false);
         return;
     }
-    AudioSource* source = GetComponent<AudioSource>();
-    if (!source) {
-        source = Object().AddComponent<AudioSource>();
-        source->playOnAwake = false;
-        source->spatialBlend = 1;
-    }
-    audioSource = source;
+    audioSource = GetOrAddComponent<AudioSource>([](AudioSource& s) {
+        s.playOnAwake = false;
+        s.spatialBlend = 1;
+    });
 }
 
 void PlaySoundOnTargetDisable::Update() {

@@ -14,8 +14,7 @@ void RandomAreaSound::Describe(Fields<RandomAreaSound>& f) {
 }
 
 void RandomAreaSound::Start() {
-    AudioSource* source = GetComponent<AudioSource>();
-    if (!source) source = Object().AddComponent<AudioSource>();
+    AudioSource* source = GetOrAddComponent<AudioSource>();
     source->playOnAwake = false;
     source->spatialBlend = 1;
     audioSource = source;

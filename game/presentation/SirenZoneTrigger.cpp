@@ -20,13 +20,11 @@ void SirenZoneTrigger::Start() {
         Log::Warning("rotatingSiren이 할당되지 않았습니다.");
         return;
     }
-    AudioSource* source = lamp->GetComponent<AudioSource>();
-    if (!source) {
-        source = lamp->AddComponent<AudioSource>();
-        source->loop = true;
-        source->spatialBlend = 1;
-        source->playOnAwake = false;
-    }
+    AudioSource* source = lamp->GetOrAddComponent<AudioSource>([](AudioSource& s) {
+        s.loop = true;
+        s.spatialBlend = 1;
+        s.playOnAwake = false;
+    });
     source->clip = sirenClip;
     source->volume = 0;
     sirenAudioSource = source;

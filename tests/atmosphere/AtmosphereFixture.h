@@ -13,6 +13,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/Ui.h"
 #include "game/GameRegistry.h"
@@ -56,6 +57,19 @@ struct Atmosphere {
                                  "Scary Back 04", "Scary Back 05", "Scary Back 06", "Submarine Effect"})
             catalog.Add(AudioClip::Silent(name, 3));
         for (const char* name : {"Jumpscare_10", "N Collidor", "Velvet RADIANT"}) catalog.Add(AudioClip::Silent(name, 20));
+        catalog.Add(AudioClip::Silent("devil disappear", 1.2));
+        catalog.Add(AudioClip::Silent("devil talk", 0.5));
+        // The demon's materials: four standard ones (the grey one glowing faintly already) and an
+        // unlit one, which has no emission colour of its own.
+        for (const char* name : {"Devil Grey", "Devil Eye L", "Devil Eye R", "Devil Green"}) {
+            auto m = std::make_unique<Material>();
+            m->SetName(name);
+            catalog.Add(std::move(m));
+        }
+        catalog.Find<Material>("Devil Grey")->SetColor(Material::kEmissionColor, {0.2f, 0.2f, 0.2f, 1});
+        auto unlit = std::make_unique<Material>(true);
+        unlit->SetName("Devil Black");
+        catalog.Add(std::move(unlit));
         std::string scene = ReadAtmosphereFixture("atmosphere.json");
         if (!extraObjects.empty()) scene.insert(scene.rfind(']'), extraObjects);
         runtime.AddSystem(&physics);
