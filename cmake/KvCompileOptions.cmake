@@ -14,6 +14,12 @@ function(kv_target_defaults target)
         target_compile_options(${target} PRIVATE -Wno-stringop-overflow -Wno-stringop-overread
                                                  -Wno-array-bounds -Wno-free-nonheap-object)
     endif()
+    if(EMSCRIPTEN)
+        # Emscripten 3.1.6's clang 14 flags every coroutine body that goes through libc++ 13's
+        # <experimental/coroutine> (the only one it has, picked by engine/core/Coroutine.h) as
+        # deprecated; the warning says nothing we can act on.
+        target_compile_options(${target} PRIVATE -Wno-deprecated-experimental-coroutine)
+    endif()
     if(KV_SANITIZE)
         target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                  -fno-sanitize-recover=undefined)

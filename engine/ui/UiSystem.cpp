@@ -291,6 +291,8 @@ void UiSystem::Release(size_t button, SceneObject* hit) {
 // ------------------------------------------------------------------------------------ click by path
 
 bool UiSystem::ClickPath(const std::string& path, std::string* error) {
+    // Between frames as in a frame: components that have not started yet start before any event.
+    if (Runtime::HasCurrent()) Runtime::Current().RunPendingStarts();
     auto fail = [&](std::string message) {
         if (error) *error = std::move(message);
         return false;
