@@ -137,10 +137,17 @@ bool GameHost::LoadSceneFile(const std::string& path, std::string text, std::str
 }
 
 namespace {
-void LoadEntries(GameHost& host, const DataContainer& container, ContentReport& report, int depth);
+// Materials name their textures, which may come later in the container: they load last.
+struct PendingMaterial {
+    std::string name;
+    std::span<const uint8_t> bytes;
+};
+
+void LoadEntries(GameHost& host, const DataContainer& container, ContentReport& report, int depth,
+                 std::vector<PendingMaterial>& materials, std::vector<std::unique_ptr<DataContainer>>& keep);
 
 void LoadOne(GameHost& host, const std::string& name, std::span<const uint8_t> bytes, ContentReport& report,
-             int depth) {
+             int depth, std::vector<PendingMaterial>& materials, std::vector<std::unique_ptr<DataContainer>>& keep) {
     std::string error;
     if (EndsWith(name, ".bundle") || EndsWith(name, ".resource") || name == "Resources/default resources") {
         if (depth > 2) return;
@@ -149,7 +156,12 @@ void LoadOne(GameHost& host, const std::string& name, std::span<const uint8_t> b
             report.errors.push_back(name + ": " + error);
             return;
         }
-        LoadEntries(host, *inner, report, depth + 1);
+        keep.push_back(std::make_unique<DataContainer>(std::move(*inner)));
+        LoadEntries(host, *keep.back(), report, depth + 1, materials, keep);
+        return;
+    }
+    if (name.rfind("materials/", 0) == 0) {
+        materials.push_back({name, bytes});
         return;
     }
     if (name == "buildlist.json" || name.rfind("scenes/", 0) == 0 || name.rfind("prefabs/", 0) == 0) {
@@ -167,8 +179,18 @@ void LoadOne(GameHost& host, const std::string& name, std::span<const uint8_t> b
     else report.errors.push_back(name + ": " + error);
 }
 
-void LoadEntries(GameHost& host, const DataContainer& container, ContentReport& report, int depth) {
-    for (const DataEntry& e : container.Entries()) LoadOne(host, e.name, container.Bytes(e), report, depth);
+void LoadEntries(GameHost& host, const DataContainer& container, ContentReport& report, int depth,
+                 std::vector<PendingMaterial>& materials, std::vector<std::unique_ptr<DataContainer>>& keep) {
+    for (const DataEntry& e : container.Entries())
+        LoadOne(host, e.name, container.Bytes(e), report, depth, materials, keep);
+}
+
+void LoadMaterials(GameHost& host, const std::vector<PendingMaterial>& materials, ContentReport& report) {
+    for (const PendingMaterial& m : materials) {
+        std::string error;
+        if (host.LoadAsset(m.name, m.bytes, &error)) ++report.assets;
+        else report.errors.push_back(m.name + ": " + error);
+    }
 }
 }  // namespace
 
@@ -179,7 +201,10 @@ ContentReport GameHost::LoadContainer(std::span<const uint8_t> bytes) {
     if (!container) {
         report.errors.push_back("data container: " + error);
     } else {
-        LoadEntries(*this, *container, report, 0);
+        std::vector<PendingMaterial> materials;
+        std::vector<std::unique_ptr<DataContainer>> nested;  // the pending materials' bytes live here
+        LoadEntries(*this, *container, report, 0, materials, nested);
+        LoadMaterials(*this, materials, report);
     }
     for (auto& e : report.errors) Log::Error(e);
     return report;
@@ -233,6 +258,18 @@ ContentReport GameHost::LoadDirectories(const std::string& assetsDir, const std:
         }
         if (LoadAsset(path, bytes, &error)) ++report.assets;
         else report.errors.push_back(path + ": " + error);
+    }
+    // Materials last: they name the textures loaded above.
+    std::vector<fs::path> materialFiles;
+    for (auto& entry : fs::directory_iterator(fs::path(assetsDir) / "Materials", ec))
+        if (entry.path().extension() == ".json") materialFiles.push_back(entry.path());
+    std::sort(materialFiles.begin(), materialFiles.end());
+    for (auto& file : materialFiles) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (!ReadFile(file, bytes)) report.errors.push_back(file.string() + ": cannot read");
+        else if (LoadAsset("materials/" + file.filename().string(), bytes, &error)) ++report.assets;
+        else report.errors.push_back(file.string() + ": " + error);
     }
     for (auto& e : report.errors) Log::Error(e);
     return report;

@@ -432,6 +432,11 @@ TEST_F(WindowTest, LoaderStreamsTheBuildFilesWithoutTheArrayBufferFallback) {
     std::this_thread::sleep_for(2s);
     EXPECT_EQ(ReadText(output).find("falling back to ArrayBuffer instantiation"), std::string::npos)
         << ReadText(output);
+    // The real start-up (GameHost, the data container, scene 0) reports every content fault as
+    // an engine error line: a broken reference in the first scene shows here.
+    if (!KV_WEB_BUILD_PLACEHOLDER) {
+        EXPECT_EQ(ReadText(output).find("[error]"), std::string::npos) << ReadText(output);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // kvdata: gathers the game's content into the inner files of the data container.
 //   kvdata OUTDIR ASSETS_DIR ART_MANIFEST
 // Writes into OUTDIR:
-//   data.bundle                  a container of "buildlist.json", "scenes/*.json", "prefabs/*.json"
+//   data.bundle                  a container of "buildlist.json", "scenes/*.json", "prefabs/*.json",
+//                                "materials/*.json"
 //                                and every generated picture, mesh and font ("textures/x.png"...)
 //   sharedassetsN.resource       containers of the streamed media (audio clips), N in 0 1 2 3 4 6
 //   RuntimeInitializeOnLoads.json  the registration steps the engine runs before the first scene
@@ -83,13 +84,15 @@ int main(int argc, char** argv) {
         std::cerr << "kvdata: " << (assets / "Scenes" / "BuildList.json") << " is missing\n";
         ok = false;
     }
-    for (const char* folder : {"Scenes", "Prefabs"}) {
+    for (const char* folder : {"Scenes", "Prefabs", "Materials"}) {
         std::vector<fs::path> files;
         std::error_code ec;
         for (auto& e : fs::directory_iterator(assets / folder, ec))
             if (e.path().extension() == ".json" && e.path().filename() != "BuildList.json") files.push_back(e.path());
         std::sort(files.begin(), files.end());
-        std::string prefix = folder == std::string("Scenes") ? "scenes/" : "prefabs/";
+        std::string prefix = folder == std::string("Scenes")    ? "scenes/"
+                             : folder == std::string("Prefabs") ? "prefabs/"
+                                                                : "materials/";
         for (auto& f : files) {
             if (!ReadFile(f, bytes)) {
                 std::cerr << "kvdata: cannot read " << f << '\n';
