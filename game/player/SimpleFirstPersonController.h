@@ -73,6 +73,7 @@ private:
     float stuckCheckCooldown = 1; // rest after a nudge, seconds (fixed)
     float stuckCooldownTimer = 0; // seconds before the stuck check runs again
     Collider* sunkFloor = nullptr;  // the floor the last stuck test found, for the safety test
+    float sunkFloorTop = 0;         // world height of that floor's surface under the body
 };
 
 }  // namespace kv::game

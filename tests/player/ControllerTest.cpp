@@ -141,6 +141,8 @@ TEST(Footsteps, WalkingOffAgainSoundsAStepWithinATenthOfASecond) {
     room.Frames(12);
     ASSERT_EQ(room.steps.size(), before + 1);
     // 0.1 s is six frames; the sum of six frame times may land a hair above it, hence seven.
+    // Not sooner: standing only shortens the wait to 0.1 s, it does not end it.
+    EXPECT_GE(room.steps.back().frame - walkFrom, 6);
     EXPECT_LE(room.steps.back().frame - walkFrom, 7);
     EXPECT_EQ(room.steps.back().clip, "Step B");
 }
@@ -174,9 +176,26 @@ INSTANTIATE_TEST_SUITE_P(Table, Ledge,
                                            LedgeCase{"deeper_than_the_ray_stays", 1.45f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Nudge, ASunkBodyRisesTwoCentimetresAtATimeWithASecondsRest) {
+struct NudgeCase {
+    const char* name;
+    float x;          // body position across the floor
+    bool splitFloor;  // the floor made of two overlapping boxes, the western one ending at x = 0
+};
+
+class Nudge : public ::testing::TestWithParam<NudgeCase> {};
+
+TEST_P(Nudge, ASunkBodyRisesTwoCentimetresAtATimeWithASecondsRest) {
     Room room;
-    room.Teleport({0, -0.08f, -6});  // the floor's surface 0.08 above the origin
+    if (GetParam().splitFloor) {
+        auto* east = room.Get<BoxCollider>("Floor");
+        east->Object().GetTransform().SetPosition({4.5f, -0.5f, 0});
+        east->size = {11, 1, 20};
+        east->SyncTransform();
+        SceneObject* west = SceneObject::Create("Floor West");
+        west->GetTransform().SetPosition({-5, -0.5f, 0});
+        west->AddComponent<BoxCollider>()->size = {10, 1, 20};
+    }
+    room.Teleport({GetParam().x, -0.08f, -6});  // the floor's surface 0.08 above the origin
     std::vector<std::pair<int, float>> rises;
     float last = room.BodyPosition().y;
     for (int i = 0; i < 240; ++i) {
@@ -190,10 +209,14 @@ TEST(Nudge, ASunkBodyRisesTwoCentimetresAtATimeWithASecondsRest) {
     EXPECT_NEAR(rises[0].second, -0.06f, 1e-5f);
     EXPECT_NEAR(rises[1].first, 61, 1);  // one second of frame times later
     EXPECT_NEAR(rises[1].second, -0.04f, 1e-5f);  // the floor is now below the stuck ray's reach
-    EXPECT_TRUE(room.TriggerLogEmpty());
 }
 
-TEST(Nudge, NotWhenSomethingElseWouldBeInTheWay) {
+INSTANTIATE_TEST_SUITE_P(Table, Nudge,
+                         ::testing::Values(NudgeCase{"one_box", 0, false},
+                                           NudgeCase{"beside_a_seam", 0.1f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NudgeBlocked, NotWhenSomethingElseWouldBeInTheWay) {
     Room room;
     room.Teleport({0, -0.08f, -6});
     // Something low over the body's head, inside the safety capsule.

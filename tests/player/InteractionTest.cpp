@@ -78,6 +78,22 @@ TEST(SharedPrompt, MovingFromOnePickUpThingToAnotherKeepsTheLabel) {
     EXPECT_EQ(ray->CurrentLookAtText(), room.Get<game::LookAtText>("Pickup B"));
 }
 
+TEST(SharedPrompt, MovingToAThingWithAnotherPromptSwapsTheLabels) {
+    Room room;
+    room.StandBefore(-1.5f, kNearFace, 1.5f);
+    room.Aim("Pickup A");
+    room.Frames(1);
+    ASSERT_TRUE(room.Active(kPickUp));
+    room.Aim("Keypad");
+    room.Frames(1);
+    EXPECT_FALSE(room.Active(kPickUp));
+    EXPECT_TRUE(room.Active(kUse));
+    room.Aim("Pickup A");
+    room.Frames(1);
+    EXPECT_TRUE(room.Active(kPickUp));
+    EXPECT_FALSE(room.Active(kUse));
+}
+
 TEST(SharedPrompt, APromptlessUsableThingKeepsThePreviousPrompt) {
     Room room;
     room.StandBefore(-3.75f, kNearFace, 1.5f);
