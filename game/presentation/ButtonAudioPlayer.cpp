@@ -17,6 +17,7 @@ void ButtonAudioPlayer::Describe(Fields<ButtonAudioPlayer>& f) {
     f.Operation("PlayClickSound", &ButtonAudioPlayer::PlayClickSound);
     f.Operation("PlayHoverSound", &ButtonAudioPlayer::PlayHoverSound);
     f.Operation("StopHover", &ButtonAudioPlayer::StopHover);
+    f.State("audioSource", &ButtonAudioPlayer::audioSource);
 }
 
 void ButtonAudioPlayer::Awake() {

@@ -10,6 +10,9 @@ void ButtonHoverSound::Describe(Fields<ButtonHoverSound>& f) {
     f.Field("hoverSound", &ButtonHoverSound::hoverSound);
     f.Field("minInterval", &ButtonHoverSound::minInterval);
     f.Field("clickSound", &ButtonHoverSound::clickSound);
+    f.State("audioSource", &ButtonHoverSound::audioSource);
+    f.State("lastPlayTime", &ButtonHoverSound::lastPlayTime);
+    f.State("isClicked", &ButtonHoverSound::isClicked);
 }
 
 void ButtonHoverSound::Awake() {

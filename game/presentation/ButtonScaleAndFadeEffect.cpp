@@ -14,6 +14,10 @@ void ButtonScaleAndFadeEffect::Describe(Fields<ButtonScaleAndFadeEffect>& f) {
     f.Field("highlightedAlpha", &ButtonScaleAndFadeEffect::highlightedAlpha);
     f.Field("alphaSpeed", &ButtonScaleAndFadeEffect::alphaSpeed);
     f.Operation("ResetToNormal", &ButtonScaleAndFadeEffect::ResetToNormal);
+    f.State("targetScale", &ButtonScaleAndFadeEffect::targetScale);
+    f.State("targetAlpha", &ButtonScaleAndFadeEffect::targetAlpha);
+    f.State("rectTransform", &ButtonScaleAndFadeEffect::rectTransform);
+    f.State("buttonImage", &ButtonScaleAndFadeEffect::buttonImage);
 }
 
 void ButtonScaleAndFadeEffect::SetImageAlpha(float alpha) {

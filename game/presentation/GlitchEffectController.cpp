@@ -17,6 +17,8 @@ void GlitchEffectController::Describe(Fields<GlitchEffectController>& f) {
     f.Field("widthMin", &GlitchEffectController::widthMin);
     f.Field("widthMax", &GlitchEffectController::widthMax);
     f.Field("clusterChance", &GlitchEffectController::clusterChance);
+    f.State("rects", &GlitchEffectController::rects);
+    f.State("basePositions", &GlitchEffectController::basePositions);
 }
 
 void GlitchEffectController::Start() {

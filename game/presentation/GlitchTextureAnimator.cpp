@@ -11,6 +11,7 @@ void GlitchTextureAnimator::Describe(Fields<GlitchTextureAnimator>& f) {
     f.Field("speedY", &GlitchTextureAnimator::speedY);
     f.Field("magnitudeX", &GlitchTextureAnimator::magnitudeX);
     f.Field("magnitudeY", &GlitchTextureAnimator::magnitudeY);
+    f.State("originalOffset", &GlitchTextureAnimator::originalOffset);
 }
 
 void GlitchTextureAnimator::Start() {

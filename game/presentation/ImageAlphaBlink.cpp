@@ -11,6 +11,7 @@ namespace kv::game {
 void ImageAlphaBlink::Describe(Fields<ImageAlphaBlink>& f) {
     f.Field("targetImage", &ImageAlphaBlink::targetImage);
     f.Field("blinkSpeed", &ImageAlphaBlink::blinkSpeed);
+    f.State("originalColor", &ImageAlphaBlink::originalColor);
 }
 
 void ImageAlphaBlink::Start() {

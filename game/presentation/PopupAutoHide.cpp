@@ -12,6 +12,8 @@ void PopupAutoHide::Describe(Fields<PopupAutoHide>& f) {
     f.Field("animationDuration", &PopupAutoHide::animationDuration);
     f.Field("bounceScale", &PopupAutoHide::bounceScale);
     f.Field("hideSound", &PopupAutoHide::hideSound);
+    f.State("audioSource", &PopupAutoHide::audioSource);
+    f.State("rectTransform", &PopupAutoHide::rectTransform);
 }
 
 void PopupAutoHide::Awake() {

@@ -13,6 +13,8 @@ void PopupUIAnimator::Describe(Fields<PopupUIAnimator>& f) {
     f.Field("playOnEnable", &PopupUIAnimator::playOnEnable);
     f.Field("popSound", &PopupUIAnimator::popSound);
     f.Operation("Play", &PopupUIAnimator::Play);
+    f.State("rectTransform", &PopupUIAnimator::rectTransform);
+    f.State("audioSource", &PopupUIAnimator::audioSource);
 }
 
 void PopupUIAnimator::Awake() {

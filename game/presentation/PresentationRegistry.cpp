@@ -3,6 +3,8 @@
 #include "game/presentation/ButtonAudioPlayer.h"
 #include "game/presentation/ButtonHoverSound.h"
 #include "game/presentation/ButtonScaleAndFadeEffect.h"
+#include "game/presentation/FallingText.h"
+#include "game/presentation/FallingTextTyper.h"
 #include "game/presentation/GlitchEffectController.h"
 #include "game/presentation/GlitchTextureAnimator.h"
 #include "game/presentation/ImageAlphaBlink.h"
@@ -10,6 +12,7 @@
 #include "game/presentation/PopupUIAnimator.h"
 #include "game/presentation/StartupUIBlink.h"
 #include "game/presentation/TutorialMessageOnce.h"
+#include "game/presentation/TypewriterEffect.h"
 #include "game/presentation/UIFadeInOnStart.h"
 #include "game/presentation/UIWidthChanger.h"
 #include "game/presentation/VideoUIPlayer.h"
@@ -21,7 +24,10 @@ void RegisterPresentationComponents() {
     if (done) return;
     done = true;
     // Text effects
+    ComponentRegistry::Register<TypewriterEffect>("TypewriterEffect");
+    ComponentRegistry::Register<FallingTextTyper>("FallingTextTyper");
     ComponentRegistry::Register<GlitchEffectController>("GlitchEffectController");
+    ComponentRegistry::Register<FallingText>("FallingText");
     ComponentRegistry::Register<GlitchTextureAnimator>("GlitchTextureAnimator");
     // Interface widgets and transitions
     ComponentRegistry::Register<ButtonHoverSound>("ButtonHoverSound");

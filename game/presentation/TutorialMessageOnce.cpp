@@ -9,6 +9,8 @@ void TutorialMessageOnce::Describe(Fields<TutorialMessageOnce>& f) {
     f.Field("hintList", &TutorialMessageOnce::hintList);
     f.Field("displayDuration", &TutorialMessageOnce::displayDuration);
     f.Field("fadeOutDuration", &TutorialMessageOnce::fadeOutDuration);
+    f.State("currentHintObject", &TutorialMessageOnce::currentHintObject);
+    f.State("currentCanvasGroup", &TutorialMessageOnce::currentCanvasGroup);
 }
 
 void TutorialMessageOnce::Awake() {
