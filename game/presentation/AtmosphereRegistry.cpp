@@ -1,6 +1,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/GameRegistry.h"
 #include "game/presentation/DemonDisappearEffect.h"
+#include "game/presentation/DemonIntroController.h"
 #include "game/presentation/DestroyAfterActivation.h"
 #include "game/presentation/FloatMotion.h"
 #include "game/presentation/FlickeringLightTrigger.h"
@@ -30,6 +31,7 @@ void RegisterAtmosphereComponents() {
     if (done) return;
     done = true;
     // The demon
+    ComponentRegistry::Register<DemonIntroController>("DemonIntroController");
     ComponentRegistry::Register<DemonDisappearEffect>("DemonDisappearEffect");
     ComponentRegistry::Register<FloatingDemonAnimator>("FloatingDemonAnimator");
     ComponentRegistry::Register<SpawnEffect>("SpawnEffect");

@@ -15,6 +15,8 @@ void DemonDisappearEffect::Describe(Fields<DemonDisappearEffect>& f) {
     f.Field("targetMaterials", &DemonDisappearEffect::targetMaterials);
     f.Field("particleEffectObject", &DemonDisappearEffect::particleEffectObject);
     f.Field("disappearSFX", &DemonDisappearEffect::disappearSFX);
+    f.State("initialScale", &DemonDisappearEffect::initialScale);
+    f.State("audioSource", &DemonDisappearEffect::audioSource);
     f.Operation("PlayDisappear", &DemonDisappearEffect::PlayDisappear);
 }
 

@@ -4,6 +4,7 @@ namespace kv::game {
 
 void DestroyAfterActivation::Describe(Fields<DestroyAfterActivation>& f) {
     f.Field("delay", &DestroyAfterActivation::delay);
+    f.State("hasScheduledDestroy", &DestroyAfterActivation::hasScheduledDestroy);
     f.Operation("DestroyObject", &DestroyAfterActivation::DestroyObject);
 }
 

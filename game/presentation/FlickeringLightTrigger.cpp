@@ -19,6 +19,10 @@ void FlickeringLightTrigger::Describe(Fields<FlickeringLightTrigger>& f) {
     f.Field("flickerSounds", &FlickeringLightTrigger::flickerSounds);
     f.Field("minPitch", &FlickeringLightTrigger::minPitch);
     f.Field("maxPitch", &FlickeringLightTrigger::maxPitch);
+    f.State("targetLight", &FlickeringLightTrigger::targetLight);
+    f.State("audioSource", &FlickeringLightTrigger::audioSource);
+    f.State("defaultIntensity", &FlickeringLightTrigger::defaultIntensity);
+    f.State("isPlayerInside", &FlickeringLightTrigger::isPlayerInside);
 }
 
 void FlickeringLightTrigger::Start() {

@@ -9,6 +9,7 @@ namespace kv::game {
 void FloatMotion::Describe(Fields<FloatMotion>& f) {
     f.Field("floatSpeed", &FloatMotion::floatSpeed);
     f.Field("floatAmplitude", &FloatMotion::floatAmplitude);
+    f.State("startPosition", &FloatMotion::startPosition);
 }
 
 void FloatMotion::Start() { startPosition = GetTransform().LocalPosition(); }

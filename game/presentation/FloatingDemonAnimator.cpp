@@ -24,6 +24,11 @@ void FloatingDemonAnimator::Describe(Fields<FloatingDemonAnimator>& f) {
     f.Field("armSpeed", &FloatingDemonAnimator::armSpeed);
     f.Field("armAngle", &FloatingDemonAnimator::armAngle);
     f.Field("itemRotateSpeed", &FloatingDemonAnimator::itemRotateSpeed);
+    f.State("initialY", &FloatingDemonAnimator::initialY);
+    f.State("wingsInitialRot", &FloatingDemonAnimator::wingsInitialRot);
+    f.State("headInitialRot", &FloatingDemonAnimator::headInitialRot);
+    f.State("leftArmInitialRot", &FloatingDemonAnimator::leftArmInitialRot);
+    f.State("rightArmInitialRot", &FloatingDemonAnimator::rightArmInitialRot);
 }
 
 void FloatingDemonAnimator::Start() {

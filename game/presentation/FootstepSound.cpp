@@ -12,6 +12,8 @@ void FootstepSound::Describe(Fields<FootstepSound>& f) {
     f.Field("footstepSource", &FootstepSound::footstepSource);
     f.Field("footstepClip", &FootstepSound::footstepClip);
     f.Field("stepInterval", &FootstepSound::stepInterval);
+    f.State("controller", &FootstepSound::controller);
+    f.State("stepTimer", &FootstepSound::stepTimer);
 }
 
 void FootstepSound::Start() {

@@ -11,6 +11,8 @@ void LightFlicker::Describe(Fields<LightFlicker>& f) {
     f.Field("minIntensity", &LightFlicker::minIntensity);
     f.Field("maxIntensity", &LightFlicker::maxIntensity);
     f.Field("flickerSpeed", &LightFlicker::flickerSpeed);
+    f.State("myLight", &LightFlicker::myLight);
+    f.State("noiseOffset", &LightFlicker::noiseOffset);
 }
 
 void LightFlicker::Awake() {

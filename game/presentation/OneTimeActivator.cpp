@@ -4,6 +4,7 @@ namespace kv::game {
 
 void OneTimeActivator::Describe(Fields<OneTimeActivator>& f) {
     f.Field("targetToActivate", &OneTimeActivator::targetToActivate);
+    f.State("hasActivated", &OneTimeActivator::hasActivated);
 }
 
 void OneTimeActivator::OnEnable() {

@@ -11,6 +11,8 @@ void PendulumRotation::Describe(Fields<PendulumRotation>& f) {
     f.Field("maxAngle", &PendulumRotation::maxAngle);
     f.Field("speed", &PendulumRotation::speed);
     f.Field("localRotation", &PendulumRotation::localRotation);
+    f.State("initialX", &PendulumRotation::initialX);
+    f.State("randomOffset", &PendulumRotation::randomOffset);
 }
 
 Vec3 PendulumRotation::ReadEuler() const {

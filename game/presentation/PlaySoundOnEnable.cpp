@@ -8,6 +8,7 @@ namespace kv::game {
 void PlaySoundOnEnable::Describe(Fields<PlaySoundOnEnable>& f) {
     f.Field("soundClip1", &PlaySoundOnEnable::soundClip1);
     f.Field("soundClip2", &PlaySoundOnEnable::soundClip2);
+    f.State("audioSource", &PlaySoundOnEnable::audioSource);
 }
 
 void PlaySoundOnEnable::Awake() {

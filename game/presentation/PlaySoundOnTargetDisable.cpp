@@ -9,6 +9,8 @@ namespace kv::game {
 void PlaySoundOnTargetDisable::Describe(Fields<PlaySoundOnTargetDisable>& f) {
     f.Field("targetToWatch", &PlaySoundOnTargetDisable::targetToWatch);
     f.Field("soundOnDestroy", &PlaySoundOnTargetDisable::soundOnDestroy);
+    f.State("audioSource", &PlaySoundOnTargetDisable::audioSource);
+    f.State("hasPlayed", &PlaySoundOnTargetDisable::hasPlayed);
 }
 
 void PlaySoundOnTargetDisable::Start() {

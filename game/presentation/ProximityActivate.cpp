@@ -29,6 +29,9 @@ void ProximityActivate::Describe(Fields<ProximityActivate>& f) {
     f.Field("enableInfoPanel", &ProximityActivate::enableInfoPanel);
     f.Field("infoIcon", &ProximityActivate::infoIcon);
     f.Field("infoPanel", &ProximityActivate::infoPanel);
+    f.State("alpha", &ProximityActivate::alpha);
+    f.State("originRotation", &ProximityActivate::originRotation);
+    f.State("targetRotation", &ProximityActivate::targetRotation);
 }
 
 void ProximityActivate::Start() {

@@ -11,6 +11,8 @@ void RandomAreaSound::Describe(Fields<RandomAreaSound>& f) {
     f.Field("soundClips", &RandomAreaSound::soundClips);
     f.Field("minDelay", &RandomAreaSound::minDelay);
     f.Field("maxDelay", &RandomAreaSound::maxDelay);
+    f.State("audioSource", &RandomAreaSound::audioSource);
+    f.State("isPlayerInside", &RandomAreaSound::isPlayerInside);
 }
 
 void RandomAreaSound::Start() {

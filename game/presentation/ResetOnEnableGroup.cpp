@@ -4,7 +4,11 @@
 
 namespace kv::game {
 
-void ResetOnEnableGroup::Describe(Fields<ResetOnEnableGroup>& /*f*/) {}
+void ResetOnEnableGroup::Describe(Fields<ResetOnEnableGroup>& f) {
+    f.State("initialPositions", &ResetOnEnableGroup::initialPositions);
+    f.State("initialRotations", &ResetOnEnableGroup::initialRotations);
+    f.State("rigidbodies", &ResetOnEnableGroup::rigidbodies);
+}
 
 void ResetOnEnableGroup::Start() {
     rigidbodies.clear();

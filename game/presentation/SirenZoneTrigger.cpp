@@ -12,6 +12,8 @@ void SirenZoneTrigger::Describe(Fields<SirenZoneTrigger>& f) {
     f.Field("rotatingSiren", &SirenZoneTrigger::rotatingSiren);
     f.Field("sirenClip", &SirenZoneTrigger::sirenClip);
     f.Field("rotationSpeed", &SirenZoneTrigger::rotationSpeed);
+    f.State("sirenAudioSource", &SirenZoneTrigger::sirenAudioSource);
+    f.State("isPlayerInside", &SirenZoneTrigger::isPlayerInside);
 }
 
 void SirenZoneTrigger::Start() {

@@ -15,6 +15,11 @@ void SmoothRandomRotation::Describe(Fields<SmoothRandomRotation>& f) {
     f.Field("rangeZ", &SmoothRandomRotation::rangeZ);
     f.Field("minSpeed", &SmoothRandomRotation::minSpeed);
     f.Field("maxSpeed", &SmoothRandomRotation::maxSpeed);
+    f.State("initialRotation", &SmoothRandomRotation::initialRotation);
+    f.State("offsetX", &SmoothRandomRotation::offsetX);
+    f.State("offsetY", &SmoothRandomRotation::offsetY);
+    f.State("offsetZ", &SmoothRandomRotation::offsetZ);
+    f.State("speedOffset", &SmoothRandomRotation::speedOffset);
 }
 
 void SmoothRandomRotation::Start() {

@@ -10,6 +10,9 @@ void SpawnEffect::Describe(Fields<SpawnEffect>& f) {
     f.Field("spawnEffectTime", &SpawnEffect::spawnEffectTime);
     f.Field("pause", &SpawnEffect::pause);
     f.Field("fadeIn", &SpawnEffect::fadeIn);
+    f.State("timer", &SpawnEffect::timer);
+    f.State("_renderer", &SpawnEffect::_renderer);
+    f.State("shaderProperty", &SpawnEffect::shaderProperty);
 }
 
 float SpawnEffect::Evaluate(const std::vector<FadeInKey>& curve, float t) {

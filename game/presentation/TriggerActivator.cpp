@@ -7,6 +7,7 @@ namespace kv::game {
 void TriggerActivator::Describe(Fields<TriggerActivator>& f) {
     f.Field("targetObject", &TriggerActivator::targetObject);
     f.Field("targetTag", &TriggerActivator::targetTag);
+    f.State("hasActivated", &TriggerActivator::hasActivated);
 }
 
 void TriggerActivator::OnTriggerEnter(Collider& other) {

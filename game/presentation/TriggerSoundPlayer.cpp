@@ -15,6 +15,10 @@ void TriggerSoundPlayer::Describe(Fields<TriggerSoundPlayer>& f) {
     f.Field("triggerSound", &TriggerSoundPlayer::triggerSound);
     f.Field("maxVolume", &TriggerSoundPlayer::maxVolume);
     f.Field("duration", &TriggerSoundPlayer::duration);
+    f.State("audioSource", &TriggerSoundPlayer::audioSource);
+    f.State("hasPlayed", &TriggerSoundPlayer::hasPlayed);
+    f.State("timer", &TriggerSoundPlayer::timer);
+    f.State("isFadingOut", &TriggerSoundPlayer::isFadingOut);
 }
 
 void TriggerSoundPlayer::Start() {

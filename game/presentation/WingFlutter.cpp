@@ -9,6 +9,7 @@ namespace kv::game {
 void WingFlutter::Describe(Fields<WingFlutter>& f) {
     f.Field("flutterSpeed", &WingFlutter::flutterSpeed);
     f.Field("flutterAngle", &WingFlutter::flutterAngle);
+    f.State("initialRotation", &WingFlutter::initialRotation);
 }
 
 void WingFlutter::Start() { initialRotation = GetTransform().LocalRotation(); }

@@ -15,6 +15,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderModule.h"
+#include "engine/text/WorldText.h"
 #include "engine/ui/Ui.h"
 #include "game/GameRegistry.h"
 
@@ -51,6 +52,7 @@ struct Atmosphere {
         RegisterAudioComponents();
         RegisterRenderComponents();
         RegisterUiComponents();
+        RegisterTextComponents();
         game::RegisterGameComponents();
         Random::Seed(seed);
         for (const char* name : {"FlickeringLight", "Scary Back 01", "Scary Back 02", "Scary Back 03",
@@ -76,6 +78,10 @@ struct Atmosphere {
         runtime.AddSystem(&audio);
         runtime.SetSceneProvider(&provider);
         provider.AddScene("Atmosphere", scene, "atmosphere.json");
+        // The demon's falling letters; without a font a line lays out no letters, which is all the
+        // demon's own timing needs.
+        provider.AddPrefab("Falling Letter", R"({"name": "Falling Letter", "components": [{"type": "WorldText"}]})",
+                           "Falling Letter.json");
         logSink = Log::AddSink([this](LogLevel, std::string_view line) { logLines.emplace_back(line); });
         AudioSystem::SetClipStartedListener([this](const AudioSource* source, const AudioClip& clip) {
             sounds.push_back({clip.Name(), source->Name(), source->pitch, Time::GameTime()});
