@@ -257,6 +257,56 @@ std::string FieldCodec<Quat>::JsonText(const Quat& q) {
 }
 std::string FieldCodec<Quat>::TypeName() { return "Quat"; }
 
+bool FieldCodec<LayerMask>::Read(const Json& j, LayerMask& out, LoadContext& ctx) {
+    if (j.is_number_integer()) {
+        if (j.is_number_unsigned() && j.get<uint64_t>() <= 0xffffffffu) {
+            out = LayerMask{j.get<unsigned>()};
+            return true;
+        }
+    } else if (j.is_array()) {
+        LayerMask mask;
+        bool ok = true;
+        for (const Json& name : j) {
+            int layer = name.is_string() ? Layers::FromName(name.get<std::string>()) : -1;
+            if (layer >= 0) {
+                mask.bits |= Layers::Mask(layer);
+            } else if (name.is_string()) {
+                ctx.Error("no layer named " + json::Text(name));
+                ok = false;
+            } else {
+                ctx.Malformed("expected layer names, found " + json::Text(j));
+                return false;
+            }
+        }
+        if (ok) out = mask;
+        return ok;
+    }
+    ctx.Malformed("expected a list of layer names, or the mask as a number, found " + json::Text(j));
+    return false;
+}
+// Named layers by name, the rest by number: ["Default", "Interact", 12].
+std::string FieldCodec<LayerMask>::Dump(const LayerMask& v) {
+    std::string s = "[";
+    for (int layer = 0; layer < 32; ++layer) {
+        if (!(v.bits & Layers::Mask(layer))) continue;
+        std::string name = Layers::Name(layer);
+        s += (s.size() > 1 ? ", " : "") + (name.empty() ? std::to_string(layer) : detail::Quote(name));
+    }
+    return s + "]";
+}
+// As scene data writes it: the names when every layer in it has one, else the number.
+std::string FieldCodec<LayerMask>::JsonText(const LayerMask& v) {
+    std::string s = "[";
+    for (int layer = 0; layer < 32; ++layer) {
+        if (!(v.bits & Layers::Mask(layer))) continue;
+        std::string name = Layers::Name(layer);
+        if (name.empty()) return std::to_string(v.bits);
+        s += (s.size() > 1 ? ", " : "") + detail::JsonString(name);
+    }
+    return s + "]";
+}
+std::string FieldCodec<LayerMask>::TypeName() { return "LayerMask"; }
+
 bool RefuseState(LoadContext& ctx) {
     ctx.Malformed("run-time state, not settable from scene data");
     return false;

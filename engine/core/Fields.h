@@ -203,6 +203,15 @@ private:
 
 // ------------------------------------------------------------------------------------ value codecs
 
+// A set of layers (bit n: layer n), as physics queries take it. Scene data writes the layers'
+// names, ["Interact", "Default"], or the bits as a number.
+struct LayerMask {
+    unsigned bits = 0;
+    constexpr LayerMask() = default;
+    constexpr LayerMask(unsigned value) : bits(value) {}
+    constexpr operator unsigned() const { return bits; }
+};
+
 // Each codec reads a value from scene data, dumps it for people (kvplay), writes it back as JSON
 // text (scenecheck's reference of defaults) and names its type.
 #define KV_DECLARE_FIELD_CODEC(T)                                   \
@@ -223,6 +232,7 @@ KV_DECLARE_FIELD_CODEC(Vec3);
 KV_DECLARE_FIELD_CODEC(Vec4);
 KV_DECLARE_FIELD_CODEC(Quat);
 KV_DECLARE_FIELD_CODEC(Ref<SceneObject>);
+KV_DECLARE_FIELD_CODEC(LayerMask);
 #undef KV_DECLARE_FIELD_CODEC
 
 namespace detail {

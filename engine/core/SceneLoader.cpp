@@ -265,7 +265,7 @@ private:
 
     // Checks the shape of one object's own entries, reporting and dropping what cannot be read
     // so that nothing later meets a value of the wrong kind.
-    void CheckShape(Json& node, const std::string& file, const std::string& here) {
+    void CheckShape(Json& node, const std::string& file, const std::string& here, bool prefabRoot = false) {
         if (node.contains("name") && !node["name"].is_string()) {
             Report(file, here, "name: expected a string, found " + json::Text(node["name"]));
             node.erase("name");
@@ -298,18 +298,20 @@ private:
                     }
             }
         }
-        for (const char* key : {"overrides", "parameters"})
-            if (node.contains(key) && (!instance || !node[key].is_object())) {
+        for (const char* key : {"overrides", "parameters"}) {
+            bool allowed = instance || (prefabRoot && key == std::string_view("parameters"));
+            if (node.contains(key) && (!allowed || !node[key].is_object())) {
                 Report(file, here, std::string("\"") + key + "\" " +
-                                       (instance ? "must be an object" : "belongs to a prefab instance"));
+                                       (allowed ? "must be an object" : "belongs to a prefab instance"));
                 node.erase(key);
             }
+        }
     }
 
     // Replaces prefab uses by a copy of the prefab with the instance's parameters and changes
     // applied, checking every object's shape on the way.
     void Expand(Json& node, const std::string& file, int prefabDepth, int objectDepth, const std::string& where) {
-        std::string here = (where.empty() ? "" : where + "/") + StringAt(node, "name", "?");
+        std::string here = (where.empty() ? "" : where + "/") + StringAt(node, "name", StringAt(node, "prefab", "?"));
         if (++expanded_ > kMaxObjects) {
             if (expanded_ == kMaxObjects + 1)
                 Report(file, here, "more than " + std::to_string(kMaxObjects) + " objects in one scene");
@@ -331,7 +333,7 @@ private:
                 Report(it->second.file, "", "not a valid prefab: " + (error.empty() ? "not a JSON object" : error));
             } else {
                 const std::string& prefabFile = it->second.file;
-                CheckShape(prefab, prefabFile, "");
+                CheckShape(prefab, prefabFile, "", /*prefabRoot=*/true);
                 ApplyParameters(prefab, node, prefabName, prefabFile, file, here);
                 ApplyInstance(prefab, node, file, here);
                 prefab[kPrefabRootMark] = true;

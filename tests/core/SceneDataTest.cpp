@@ -50,6 +50,7 @@ public:
     std::vector<std::string> words;
     Event onUse;
     Ref<ITextLabel> label;
+    LayerMask mask;
     int uses = 0;  // run-time state
 
     static void Describe(Fields<Everything>& f) {
@@ -67,6 +68,7 @@ public:
         f.Field("words", &Everything::words);
         f.Field("onUse", &Everything::onUse);
         f.Field("label", &Everything::label);
+        f.Field("mask", &Everything::mask);
         f.State("uses", &Everything::uses);
     }
 };
@@ -92,7 +94,7 @@ TEST(SceneData, EveryFieldKindLoadsAndWiredCallsRun) {
       {"name": "Thing", "position": [1, 2, 3], "rotation": [0, 90, 0], "layer": "Interact", "tag": "COLLAR",
        "components": [{"type": "Everything", "flag": true, "number": 7, "amount": 0.5, "text": "6853",
          "offset": [0, 1, 0], "tint": "#FF000080", "turn": [0, 0, 90], "mode": 1, "target": "Log",
-         "recorder": "Log", "label": "Board", "steps": [{"count": 2, "delay": 0.25}], "words": ["a", "b"],
+         "recorder": "Log", "label": "Board", "mask": ["Interact", "Default"], "steps": [{"count": 2, "delay": 0.25}], "words": ["a", "b"],
          "onUse": [{"target": "Log", "component": "Recorder", "operation": "Note", "arg": "6"},
                    {"target": "Log", "component": "SceneObject", "operation": "SetActive", "arg": false}]}]},
       {"prefab": "Lamp", "name": "Lamp A", "position": [5, 0, 0],
@@ -117,6 +119,7 @@ TEST(SceneData, EveryFieldKindLoadsAndWiredCallsRun) {
     ASSERT_EQ(e->steps.size(), 1u);
     EXPECT_EQ(e->steps[0].count, 2);
     EXPECT_THAT(e->words, ElementsAre("a", "b"));
+    EXPECT_EQ(e->mask, Layers::Mask(Layers::kInteract) | Layers::Mask(Layers::kDefault));
     EXPECT_EQ(thing->Layer(), Layers::kInteract);
     EXPECT_EQ(thing->Tag(), "COLLAR");
     EXPECT_NEAR(thing->GetTransform().Forward().x, 1.0f, 1e-5);
@@ -190,6 +193,10 @@ TEST(SceneData, BrokenContentGivesNamedErrors) {
          "X: Everything.label: object \"Keep\" has no ITextLabel", kLoads},
         {R"({"name": "X", "components": [{"type": "Everything", "uses": 2}]})",
          "X: Everything.uses: run-time state, not settable from scene data", kRefused},
+        {R"({"name": "X", "components": [{"type": "Everything", "mask": ["Interact", "Sky"]}]})",
+         "X: Everything.mask: no layer named \"Sky\"", kLoads},
+        {R"({"name": "X", "components": [{"type": "Everything", "mask": "Interact"}]})",
+         "X: Everything.mask: expected a list of layer names, or the mask as a number", kRefused},
         {R"({"name": "X", "layer": "Sky"})", "X: layer: expected a layer name or 0 to 31", kLoads},
         {R"({"prefab": "Ghost", "name": "X"})", "X: no prefab named \"Ghost\"", kLoads},
         {R"({"name": "X", "colour": 1})", "X: unknown object property \"colour\"", kLoads},
@@ -205,6 +212,103 @@ TEST(SceneData, BrokenContentGivesNamedErrors) {
         EXPECT_EQ(w.runtime.LoadSceneNow("S"), !c.refused);
         if (c.refused) EXPECT_EQ(w.runtime.ActiveScene(), nullptr);  // nothing half-built replaces what runs
         else EXPECT_NE(w.runtime.ActiveScene()->FindPath("Keep"), nullptr);
+    }
+}
+
+// Stand-ins under the interface's type names: the loader knows interface nodes by them.
+struct Canvas : Component {
+    static void Describe(Fields<Canvas>&) {}
+};
+struct RectTransform : Component {
+    Vec2 sizeDelta{100};
+    static void Describe(Fields<RectTransform>& f) { f.Field("sizeDelta", &RectTransform::sizeDelta); }
+};
+
+TEST(SceneData, InterfaceNodesRelativePathsAndDuplicateNames) {
+    DataWorld w;
+    ComponentRegistry::Register<Canvas>("Canvas");
+    ComponentRegistry::Register<RectTransform>("RectTransform");
+    w.AddScene("S", R"({"name": "S", "objects": [
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Panel", "components": [{"type": "Everything", "target": "./Label", "onUse": [
+           {"target": ".", "component": "SceneObject", "operation": "SetActive", "arg": false}]}],
+         "children": [{"name": "Label", "components": [{"type": "RectTransform", "sizeDelta": [300, 40]}]},
+                      {"name": "Marker", "layer": "Default"}]}]},
+      {"name": "World", "children": [{"name": "Lamp"}, {"name": "Lamp"}]}]})");
+    std::vector<std::string> warnings;
+    EXPECT_THAT(w.provider.Check("S", &warnings), ::testing::IsEmpty());
+    EXPECT_THAT(warnings, ElementsAre("S.json: World/Lamp: another object of the same parent is named \"Lamp\"; "
+                                      "a path finds only the first"));
+    ASSERT_TRUE(w.runtime.LoadSceneNow("S"));
+    Scene& s = *w.runtime.ActiveScene();
+    SceneObject* panel = s.FindPath("Canvas/Panel");
+    SceneObject* label = s.FindPath("Canvas/Panel/Label");
+    // Under a canvas: the interface layer and exactly one rectangle, the written one if any.
+    EXPECT_EQ(s.FindPath("Canvas")->Layer(), Layers::kUI);
+    EXPECT_EQ(panel->Layer(), Layers::kUI);
+    EXPECT_EQ(s.FindPath("Canvas/Panel/Marker")->Layer(), Layers::kDefault);
+    EXPECT_EQ(s.FindPath("Canvas")->GetComponent<RectTransform>(), nullptr);
+    EXPECT_EQ(panel->GetComponents<RectTransform>().size(), 1u);
+    ASSERT_EQ(label->GetComponents<RectTransform>().size(), 1u);
+    EXPECT_EQ(label->GetComponent<RectTransform>()->sizeDelta, (Vec2{300, 40}));
+    EXPECT_EQ(s.FindPath("World/Lamp")->Layer(), Layers::kDefault);
+    EXPECT_EQ(s.FindPath("World/Lamp")->GetComponent<RectTransform>(), nullptr);
+    // "./" and "." start at the object holding the reference, outside prefabs too.
+    auto* e = panel->GetComponent<Everything>();
+    EXPECT_EQ(e->target.Get(), label);
+    e->onUse.Invoke();
+    EXPECT_FALSE(panel->ActiveSelf());
+}
+
+// One parameter names a keypad key's digit for its name, its label and its wired call; an
+// indexed override reaches the second component of a type.
+TEST(SceneData, PrefabParametersAndIndexedOverrides) {
+    DataWorld w;
+    w.provider.AddPrefab("Key", R"({"name": "Key ${digit}", "parameters": {"digit": "0", "count": 1},
+        "components": [{"type": "Recorder", "label": "first"}, {"type": "Recorder", "label": "second"}],
+        "children": [{"name": "Label", "components": [{"type": "Everything", "text": "$digit", "number": "$count",
+          "words": ["key ${digit} of ${count}"],
+          "onUse": [{"target": "Log", "component": "Recorder", "operation": "Note", "arg": "$digit"}]}]}]})",
+                         "Key.json");
+    w.AddScene("S", R"({"name": "S", "objects": [
+      {"name": "Log", "components": [{"type": "Recorder", "label": "log"}]},
+      {"prefab": "Key", "parameters": {"digit": "6", "count": 4},
+       "overrides": {".": {"components": {"Recorder[1]": {"label": "changed"}}}}},
+      {"prefab": "Key"}]})");
+    EXPECT_THAT(w.provider.Check("S"), ::testing::IsEmpty());
+    ASSERT_TRUE(w.runtime.LoadSceneNow("S"));
+    Scene& s = *w.runtime.ActiveScene();
+    SceneObject* six = s.FindPath("Key 6");
+    ASSERT_NE(six, nullptr);
+    auto* label = six->FindChild("Label")->GetComponent<Everything>();
+    EXPECT_EQ(label->text, "6");
+    EXPECT_EQ(label->number, 4);  // a parameter keeps its kind
+    EXPECT_THAT(label->words, ElementsAre("key 6 of 4"));
+    Journal().clear();
+    label->onUse.Invoke();
+    EXPECT_THAT(Entries("Note"), ElementsAre("log:Note(6)"));
+    auto recorders = six->GetComponents<Recorder>();
+    ASSERT_EQ(recorders.size(), 2u);
+    EXPECT_EQ(recorders[0]->label, "first");
+    EXPECT_EQ(recorders[1]->label, "changed");
+    EXPECT_EQ(s.FindPath("Key 0/Label")->GetComponent<Everything>()->text, "0");  // the default
+
+    struct Case {
+        const char* instance;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"prefab": "Key", "parameters": {"digt": "1"}})", "S.json: Key: prefab \"Key\" has no parameter \"digt\""},
+        {R"({"prefab": "Key", "overrides": {".": {"components": {"Recorder[2]": {}}}}})",
+         "components: no Recorder[2] to change (the object has 2)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.instance);
+        DataWorld bad;
+        bad.provider.AddPrefab("Key", R"({"name": "Key", "parameters": {"digit": "0"},
+            "components": [{"type": "Recorder"}, {"type": "Recorder"}]})", "Key.json");
+        bad.AddScene("S", std::string(R"({"name": "S", "objects": [)") + c.instance + "]}");
+        EXPECT_THAT(bad.provider.Check("S"), ElementsAre(HasSubstr(c.expected)));
     }
 }
 

@@ -7,8 +7,13 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <sys/wait.h>
 
 using ::testing::HasSubstr;
 
@@ -20,12 +25,12 @@ class Blinker : public Component {
 public:
     ObjectRef target;
     float interval = 1;
-    int blinks = 0;
+    int blinks = 0;  // run-time state: the script expects it
 
     static void Describe(Fields<Blinker>& f) {
         f.Field("target", &Blinker::target);
         f.Field("interval", &Blinker::interval);
-        f.Field("blinks", &Blinker::blinks);
+        f.State("blinks", &Blinker::blinks);
     }
     void Start() override { StartRoutine(Blink()); }
 
@@ -99,6 +104,73 @@ TEST(Kvplay, FailedExpectationsAndScriptErrorsNameTheLine) {
         EXPECT_FALSE(runner.Run(c.script));
         EXPECT_THAT(p.log.str(), HasSubstr(c.message));
     }
+}
+
+// Runs a built tool; returns its exit status, with its standard output in `out`.
+int RunTool(const std::string& arguments, std::string& out) {
+    FILE* pipe = popen((std::string(KV_TOOLS_DIR) + "/" + arguments + " 2>/dev/null").c_str(), "r");
+    if (!pipe) return -1;
+    char buffer[4096];
+    out.clear();
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Tools, HelpPrintsTheUsageAndSucceeds) {
+    for (const char* tool : {"kvplay", "scenecheck"}) {
+        SCOPED_TRACE(tool);
+        std::string out;
+        EXPECT_EQ(RunTool(std::string(tool) + " --help", out), 0);
+        EXPECT_THAT(out, HasSubstr(std::string("usage: ") + tool));
+        EXPECT_EQ(RunTool(std::string(tool) + " --frobnicate", out), 2);
+    }
+}
+
+// The reference comes from Describe: every registered type, fields in declaration order with
+// their defaults, state apart, operations with their argument kind.
+TEST(Tools, ComponentListCoversEveryRegisteredType) {
+    std::string out;
+    ASSERT_EQ(RunTool("scenecheck --components", out), 0);
+    nlohmann::ordered_json list = nlohmann::ordered_json::parse(out, nullptr, false);
+    ASSERT_TRUE(list.is_array()) << out.substr(0, 200);
+
+    HeadlessPlatform platform;
+    game::GameHost host(&platform);
+    std::set<std::string> registered, listed;
+    for (const ComponentType* t : ComponentRegistry::All())
+        if (t->name != "Blinker") registered.insert(t->name);
+    for (const auto& entry : list) {
+        listed.insert(entry.at("type").get<std::string>());
+        std::vector<std::string> keys;
+        for (auto& [key, value] : entry.items()) keys.push_back(key);
+        EXPECT_THAT(keys, ::testing::ElementsAre("type", "fields", "state", "operations"));
+    }
+    EXPECT_EQ(listed, registered);
+
+    auto find = [&](const std::string& type) {
+        for (const auto& entry : list)
+            if (entry["type"] == type) return entry;
+        return nlohmann::ordered_json();
+    };
+    auto fpc = find("SimpleFirstPersonController");
+    ASSERT_FALSE(fpc.is_null());
+    const ComponentType* type = ComponentRegistry::Find("SimpleFirstPersonController");
+    std::vector<std::string> declared, fields, state;
+    for (const FieldInfo& f : type->fields)
+        if (!f.state) declared.push_back(f.name);
+    for (const auto& f : fpc["fields"]) fields.push_back(f["name"]);
+    for (const auto& f : fpc["state"]) state.push_back(f["name"]);
+    EXPECT_EQ(fields, declared);
+    EXPECT_THAT(state, ::testing::Contains("cameraPitch"));
+    EXPECT_EQ(fpc["fields"][0], nlohmann::ordered_json::parse(R"({"name": "moveSpeed", "type": "float", "default": 5})"));
+
+    auto raycaster = find("InteractRaycaster");
+    EXPECT_THAT(raycaster["fields"].dump(), HasSubstr(R"({"name":"crosshairController","type":"Ref<CrosshairController>","default":null})"));
+    auto prompt = find("LookAtText");
+    EXPECT_THAT(prompt["operations"].dump(), HasSubstr(R"({"name":"ShowPrompt","argument":null})"));
+    auto button = find("Button");
+    EXPECT_THAT(button["fields"].dump(), HasSubstr(R"("type":"event","default":[])"));
 }
 
 }  // namespace

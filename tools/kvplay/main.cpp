@@ -15,9 +15,25 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: kvplay [--scene NAME|INDEX] [--seed N] [--assets DIR] [--art DIR] [--watch PATH]... SCRIPT|-\n"
+    "Runs the game headless from a scene (default: build index 0), feeds it the script's timed input\n"
+    "(a file, or - for standard input) and prints what happened, one event a line. Exits 1 if an\n"
+    "expectation fails, the script has a mistake or the content has errors.\n"
+    "  --scene NAME|INDEX  the scene to start from\n"
+    "  --seed N            the random seed (default 1)\n"
+    "  --assets DIR        the scene, prefab and build-list folder\n"
+    "  --art DIR           the generated art folder\n"
+    "  --watch PATH        report objects at or below PATH becoming active or inactive\n"
+    "  --help              this text\n"
+    "Script commands (see tools/kvplay/ScriptRunner.h):\n"
+    "  wait SECONDS | frames N | time-scale VALUE | key down|up|press NAME | mouse move DX DY\n"
+    "  mouse down|up|click left|right|middle | wheel DELTA | click PATH | aim PATH | watch PATH\n"
+    "  dump PATH [Component.field ...] | expect active|inactive PATH | expect scene NAME\n"
+    "  expect field PATH Component.field VALUE\n";
+
 int Usage(const char* message) {
-    std::cerr << "kvplay: " << message << "\n"
-              << "usage: kvplay [--scene NAME|INDEX] [--seed N] [--assets DIR] [--art DIR] [--watch PATH]... SCRIPT|-\n";
+    std::cerr << "kvplay: " << message << "\n" << kUsage;
     return 2;
 }
 
@@ -31,6 +47,10 @@ int main(int argc, char** argv) {
         std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         const char* v = nullptr;
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
         if (arg == "--scene" && (v = value())) scene = v;
         else if (arg == "--seed" && (v = value())) seed = std::strtoull(v, nullptr, 10);
         else if (arg == "--assets" && (v = value())) assets = v;
