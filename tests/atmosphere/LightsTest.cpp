@@ -1,6 +1,7 @@
 #include "tests/atmosphere/AtmosphereFixture.h"
 
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 
 #include <gmock/gmock.h>
 
@@ -214,6 +215,42 @@ TEST(LightFlicker, StaysInItsRangeAndLightsWithTheSameSettingsDoNotFlickerInStep
     EXPECT_LE(highest, 0.7f);
     EXPECT_GT(highest - lowest, 0.1f);  // it does flicker
     EXPECT_GT(apart, 60);
+}
+
+TEST(MouseFollowLight, PointsAtTheWorldPointUnderTheMouseTenUnitsInFrontOfTheMainCamera) {
+    Atmosphere w(7, R"(, {"name": "Menu Camera", "position": [0, 1, -40], "components": [{"type": "Camera"}]},
+      {"name": "Spot", "position": [2, 1, -40], "components": [{"type": "Light", "lightType": 0},
+        {"type": "MouseFollowLight"}]})");
+    Transform& spot = w.Find("Spot")->GetTransform();
+    w.runtime.GetInput().SetMousePosition({960, 540});  // the middle of the 1920 x 1080 screen
+    w.Frames(1);
+    EXPECT_LT(Angle(spot.Forward(), Normalized(Vec3{-2, 0, 10})), 0.01f);
+    // Top right corner: right and up of the camera's view, still 10 units ahead of the camera.
+    w.runtime.GetInput().SetMousePosition({1920, 0});
+    w.Frames(1);
+    Vec3 corner = w.Get<Camera>("Menu Camera")->ScreenToWorldPoint({1920, 1080, 10});
+    EXPECT_GT(corner.x, 5);
+    EXPECT_GT(corner.y, 3);
+    EXPECT_LT(Angle(spot.Forward(), Normalized(corner - spot.Position())), 0.01f);
+}
+
+TEST(SmoothRandomRotation, WobblesOnlyTheChosenAxesWithinTheirRanges) {
+    Atmosphere w(7, R"(, {"name": "Sign", "position": [0, 1, 50], "rotation": [5, 30, 0], "components": [
+        {"type": "SmoothRandomRotation", "useX": true, "useY": false, "useZ": false, "rangeX": 10}]})");
+    Transform& sign = w.Find("Sign")->GetTransform();
+    float lowest = 100, highest = -100;
+    for (int i = 0; i < 60 * 20; ++i) {
+        w.Frames(1);
+        Vec3 e = sign.LocalEulerAngles();
+        float x = e.x > 180 ? e.x - 360 : e.x;
+        lowest = std::min(lowest, x);
+        highest = std::max(highest, x);
+        ASSERT_NEAR(e.y, 30, 1e-3);
+        ASSERT_NEAR(Repeat360(e.z + 180) - 180, 0, 1e-3);
+    }
+    EXPECT_GE(lowest, 5 - 10 - 1e-3);
+    EXPECT_LE(highest, 5 + 10 + 1e-3);
+    EXPECT_GT(highest - lowest, 3);  // it does wobble
 }
 
 }  // namespace
