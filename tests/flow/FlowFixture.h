@@ -29,11 +29,12 @@ inline constexpr double kFrame = 1.0 / 60.0;
 
 struct Flow {
     explicit Flow(const std::string& firstScene) {
-        auto report = host.LoadDirectories(KV_FLOW_FIXTURES, "/nonexistent");
-        EXPECT_TRUE(report.errors.empty()) << report.errors.front();
+        // The clips first: scene data naming a missing asset is refused when the scenes are read.
         for (auto [name, seconds] : {std::pair{"Glass Tick", 0.16}, {"KeypadClick", 0.168}, {"Door Closed", 1.0},
                                      {"ENDING ERROR", 0.32}, {"Ambience", 10.0}, {"Drip", 5.0}})
             host.Catalog().Add(AudioClip::Silent(name, seconds));
+        auto report = host.LoadDirectories(KV_FLOW_FIXTURES, "/nonexistent");
+        for (const std::string& error : report.errors) ADD_FAILURE() << error;
         Random::Seed(7);
         game::PlayerControlBlocker::IsBlocked = false;
         AudioListener::SetVolume(1);
@@ -80,7 +81,11 @@ struct Flow {
         return o ? o->GetComponent<T>() : nullptr;
     }
     bool Active(const std::string& path) { return Find(path) && Find(path)->ActiveInHierarchy(); }
-    float Alpha(const std::string& path) { return Get<Image>(path)->color.a; }
+    float Alpha(const std::string& path) {
+        auto* image = Get<Image>(path);
+        if (!image) ADD_FAILURE() << "no image at " << path << " in " << ActiveScene();
+        return image ? image->color.a : -1;
+    }
     bool Click(const std::string& path) {
         std::string error;
         bool ok = host.Ui().ClickPath(path, &error);
