@@ -1,6 +1,7 @@
 #include "game/player/InventoryManager.h"
 
 #include "engine/core/Log.h"
+#include "game/presentation/TutorialMessageOnce.h"
 
 #include <algorithm>
 
@@ -10,6 +11,7 @@ Ref<InventoryManager> InventoryManager::Instance;
 
 void InventoryManager::Describe(Fields<InventoryManager>& f) {
     f.State("items", &InventoryManager::items);
+    f.State("tutorialMessage", &InventoryManager::tutorialMessage);
 }
 
 void InventoryManager::Awake() {
@@ -18,12 +20,14 @@ void InventoryManager::Awake() {
         return;
     }
     Instance = this;
+    tutorialMessage = SceneObject::FindObjectOfType<TutorialMessageOnce>();
 }
 
 void InventoryManager::AddItem(ItemType item) {
     if (HasItem(item)) return;
     items.push_back(item);
     Log::Info("아이템 획득: " + ItemTypeName(item));
+    if (TutorialMessageOnce* hints = tutorialMessage.Get()) hints->ShowHint(item);
 }
 
 bool InventoryManager::HasItem(ItemType item) const {
