@@ -12,7 +12,8 @@ bool IsAppOrigin(std::string_view uri) {
     // g_uri_parse needs a terminated string, and an embedded zero would hide the rest of the URI.
     if (uri.find('\0') != std::string_view::npos) return false;
     const std::string text(uri);
-    GUri* parsed = g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, nullptr);
+    // Escapes are not decoded: "/100%", "%00" or "%FF" in a path or fragment are the page's business.
+    GUri* parsed = g_uri_parse(text.c_str(), GUriFlags(G_URI_FLAGS_ENCODED | G_URI_FLAGS_PARSE_RELAXED), nullptr);
     if (parsed == nullptr) return false;
     const char* scheme = g_uri_get_scheme(parsed);
     const char* host = g_uri_get_host(parsed);

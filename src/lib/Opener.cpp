@@ -7,6 +7,10 @@
 namespace karvaleescapedesktop_lib {
 namespace {
 
+// Escapes stay as written ("%26" is data, not an "&"), and a "%" that starts no escape ("?q=50%")
+// is accepted as browsers accept it: the URL is checked, and launched, exactly as the page sent it.
+constexpr GUriFlags kParseFlags = GUriFlags(G_URI_FLAGS_ENCODED | G_URI_FLAGS_PARSE_RELAXED);
+
 bool Refuse(std::string* error, std::string what) {
     if (error != nullptr) *error = "opener: " + std::move(what);
     return false;
@@ -22,7 +26,7 @@ bool Opener::IsAllowedUrl(std::string_view url, std::string* error) const {
     }
     const std::string text(url);
     GError* parseError = nullptr;
-    GUri* parsed = g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, &parseError);
+    GUri* parsed = g_uri_parse(text.c_str(), kParseFlags, &parseError);
     if (parsed == nullptr) {
         std::string reason = parseError != nullptr ? parseError->message : "unknown";
         g_clear_error(&parseError);
@@ -41,16 +45,12 @@ bool Opener::IsAllowedUrl(std::string_view url, std::string* error) const {
 
 bool Opener::OpenUrl(std::string_view url, std::string* error) {
     if (!IsAllowedUrl(url, error)) return false;
-    // Launch the URL as GLib understood it when checking (scheme lower-cased, "htTps:" -> "https:"),
-    // so the desktop handler gets exactly what passed the checks.
-    const std::string text(url);
-    GUri* parsed = g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, nullptr);
-    if (parsed == nullptr) return Refuse(error, "not an absolute URL");
-    char* normal = g_uri_to_string(parsed);
-    const std::string launched = normal != nullptr ? normal : "";
-    g_free(normal);
-    g_uri_unref(parsed);
-    if (launched.empty()) return Refuse(error, "not an absolute URL");
+    // Only the scheme is normalised ("htTps:" -> "https:", as the check read it); everything after
+    // it goes to the desktop handler byte for byte as it was checked.
+    std::string launched(url);
+    const size_t colon = launched.find(':');
+    if (colon == std::string::npos) return Refuse(error, "not an absolute URL");
+    for (size_t i = 0; i < colon; ++i) launched[i] = g_ascii_tolower(launched[i]);
     return launcher.LaunchUri(launched, error);
 }
 

@@ -93,6 +93,24 @@ TEST_F(MessageChannelTest, OpenerPassesOnlyTheFourSchemes) {
     EXPECT_EQ(launcher.launched.size(), 4u) << "nothing refused reached the launcher";
 }
 
+// What reaches the desktop handler is what was checked: escapes are data, never URL structure.
+TEST_F(MessageChannelTest, OpenerLaunchesExactlyWhatItChecked) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"mailto:help@x?subject=hi%26attach%3D%2Fhome%2Fu%2F.ssh%2Fid_rsa",
+         "mailto:help@x?subject=hi%26attach%3D%2Fhome%2Fu%2F.ssh%2Fid_rsa"},
+        {"https://example.com/?q=a%26b%3Dc", "https://example.com/?q=a%26b%3Dc"},
+        {"https://example.com/?q=50%", "https://example.com/?q=50%"},
+        {"htTps://Example.com/a%2Fb", "https://Example.com/a%2Fb"},
+        {"TEL:+15551234567", "tel:+15551234567"},
+    };
+    for (auto [url, expected] : cases) {
+        launcher.launched.clear();
+        EXPECT_TRUE(Open(url).ok) << url;
+        ASSERT_EQ(launcher.launched.size(), 1u) << url;
+        EXPECT_EQ(launcher.launched[0], expected);
+    }
+}
+
 TEST_F(MessageChannelTest, RevealNeedsAnExistingAbsolutePath) {
     auto reveal = [this](const std::string& path) {
         return channel.Handle(
@@ -112,7 +130,8 @@ TEST(AppOrigin, FramesStayOnTheAppOrigin) {
     EXPECT_EQ(AppUrl("/index.html"), "karvale://localhost/index.html");
     for (const char* uri :
          {"karvale://localhost/index.html", "karvale://localhost/karvaleescape/index.html?x#y", "about:blank",
-          "about:srcdoc"}) {
+          "about:srcdoc", "karvale://localhost/100%", "karvale://localhost/index.html#100%",
+          "karvale://localhost/a%00b", "karvale://localhost/%FF%FE"}) {
         EXPECT_TRUE(IsAllowedFrameUri(uri)) << uri;
     }
     for (const char* uri :
