@@ -1,5 +1,6 @@
 // Bobs its object up and down about where it started: local y = start y + floatAmplitude ×
-// sin(clock × floatSpeed). Works for world objects and interface elements alike.
+// sin(clock × floatSpeed). Works for world objects and interface elements (by their anchored
+// position) alike.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -18,7 +19,7 @@ public:
     void Update() override;
 
 private:
-    Vec3 startPosition{0};  // local position at Start
+    Vec3 startPosition{0};  // local (or anchored) position at Start
 };
 
 }  // namespace kv::game

@@ -2,6 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 
 #include <gmock/gmock.h>
 
@@ -232,6 +233,22 @@ TEST(MouseFollowLight, PointsAtTheWorldPointUnderTheMouseTenUnitsInFrontOfTheMai
     EXPECT_GT(corner.x, 5);
     EXPECT_GT(corner.y, 3);
     EXPECT_LT(Angle(spot.Forward(), Normalized(corner - spot.Position())), 0.01f);
+}
+
+TEST(FloatMotion, AnInterfacePictureBobsByItsAnchoredPosition) {
+    Atmosphere w(7, R"(, {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Demon Image", "components": [{"type": "RectTransform", "anchoredPosition": [300, -120]},
+          {"type": "FloatMotion", "floatSpeed": 1.8, "floatAmplitude": 5}]}]})");
+    auto* rect = w.Get<RectTransform>("Canvas/Demon Image");
+    float lowest = 1e9f, highest = -1e9f;
+    for (int i = 0; i < 60 * 4; ++i) {
+        w.Frames(1);
+        ASSERT_EQ(rect->anchoredPosition.x, 300);
+        lowest = std::min(lowest, rect->anchoredPosition.y);
+        highest = std::max(highest, rect->anchoredPosition.y);
+    }
+    EXPECT_NEAR(lowest, -125, 0.01);
+    EXPECT_NEAR(highest, -115, 0.01);
 }
 
 TEST(SmoothRandomRotation, WobblesOnlyTheChosenAxesWithinTheirRanges) {
