@@ -1,0 +1,229 @@
+#include "game/puzzles/PadlockPuzzle.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/render/Camera.h"
+#include "game/flow/SelectedCharacterManager.h"
+#include "game/player/LookAtText.h"
+#include "game/player/PlayerControlBlocker.h"
+#include "game/puzzles/DigitSlot.h"
+#include "game/world/CDCollectorManager.h"
+
+#include <algorithm>
+
+namespace kv::game {
+namespace {
+
+constexpr float kCameraGlide = 1;  // seconds, both ways
+constexpr float kShackleOpenY = -0.015f;
+
+// The normalised blend along the shorter arc (not spherical): the glides and the lid use it.
+Quat Nlerp(const Quat& a, Quat b, float t) {
+    t = Clamp01(t);
+    if (glm::dot(a, b) < 0) b = -b;
+    return glm::normalize(a * (1 - t) + b * t);
+}
+
+}  // namespace
+
+void PadlockPuzzle::Describe(Fields<PadlockPuzzle>& f) {
+    f.Field("digitSlots", &PadlockPuzzle::digitSlots);
+    f.Field("correctCode", &PadlockPuzzle::correctCode);
+    f.Field("requiredHoldTime", &PadlockPuzzle::requiredHoldTime);
+    f.Field("padlockCameraPoint", &PadlockPuzzle::padlockCameraPoint);
+    f.Field("padlockShackle", &PadlockPuzzle::padlockShackle);
+    f.Field("shackleMoveDuration", &PadlockPuzzle::shackleMoveDuration);
+    f.Field("boxLid", &PadlockPuzzle::boxLid);
+    f.Field("boxLidOpenDuration", &PadlockPuzzle::boxLidOpenDuration);
+    f.Field("shackleDropSound", &PadlockPuzzle::shackleDropSound);
+    f.Field("boxOpenSound", &PadlockPuzzle::boxOpenSound);
+    f.Field("crosshairUI", &PadlockPuzzle::crosshairUI);
+    f.Field("padlockUIGroup", &PadlockPuzzle::padlockUIGroup);
+    f.Field("rewardObject", &PadlockPuzzle::rewardObject);
+    f.State("originalCamPos", &PadlockPuzzle::originalCamPos);
+    f.State("originalCamRot", &PadlockPuzzle::originalCamRot);
+    f.State("isSolved", &PadlockPuzzle::isSolved);
+    f.State("isPuzzleActive", &PadlockPuzzle::isPuzzleActive);
+    f.State("correctHoldTimer", &PadlockPuzzle::correctHoldTimer);
+    f.Operation("Interact", &PadlockPuzzle::Interact);
+    f.Operation("ExitPuzzle", &PadlockPuzzle::ExitPuzzle);
+}
+
+std::vector<int> PadlockPuzzle::GetCodeForCharacter(int index) {
+    switch (index) {
+        case 0:
+            return {0, 9, 7, 4};  // Tavo
+        case 1:
+            return {7, 8, 6, 3};  // Mirel
+        case 2:
+            return {0, 9, 5, 8};  // Kest
+        case 3:
+            return {0, 8, 3, 6};  // Oren
+        case 4:
+            return {0, 8, 3, 9};  // Dalvi
+        case 5:
+            return {0, 8, 6, 9};  // Pell
+        case 6:
+            return {0, 9, 6, 3};  // Brisa
+        default:
+            Log::Warning("잘못된 캐릭터 인덱스! 기본값 사용");
+            return {9, 4, 6, 2};
+    }
+}
+
+void PadlockPuzzle::Start() {
+    mainCam = Camera::Main();
+    controller = SceneObject::FindObjectOfType<CharacterController>();
+    audioSource = Object().GetOrAddComponent<AudioSource>([](AudioSource& s) {
+        s.playOnAwake = false;
+        s.spatialBlend = 1;
+    });
+    // Without a holder of the choice the configured code stays.
+    if (SelectedCharacterManager* selection = SelectedCharacterManager::Instance)
+        correctCode = GetCodeForCharacter(selection->selectedCharacterIndex);
+}
+
+void PadlockPuzzle::Interact() {
+    if (!isSolved) StartPuzzle();
+}
+
+void PadlockPuzzle::StartPuzzle() {
+    isPuzzleActive = true;
+    PlayerControlBlocker::IsBlocked = true;
+    if (CharacterController* body = controller.Get()) {
+        body->Move(Vec3{0});
+        body->SetEnabled(false);
+    }
+    if (Camera* cam = mainCam.Get()) {
+        originalCamPos = cam->GetTransform().Position();
+        originalCamRot = cam->GetTransform().Rotation();
+    }
+    if (SceneObject* crosshair = crosshairUI.Get()) crosshair->SetActive(false);
+    Cursor::SetVisible(true);
+    Cursor::SetLockState(CursorLockMode::None);
+    StartRoutine(StartPuzzleSequence());
+}
+
+Routine PadlockPuzzle::StartPuzzleSequence() {
+    Camera* cam = mainCam.Get();
+    SceneObject* point = padlockCameraPoint.Get();
+    if (cam && point)
+        co_await MoveCamera(&cam->GetTransform(), point->GetTransform().Position(),
+                            point->GetTransform().Rotation(), kCameraGlide);
+    // The wheel buttons appear only once the camera has arrived.
+    if (SceneObject* group = padlockUIGroup.Get()) group->SetActive(true);
+}
+
+Routine PadlockPuzzle::MoveCamera(Transform* cam, Vec3 pos, Quat rot, float duration) {
+    if (!cam) co_return;
+    ObjectRef target(&cam->Object());
+    Vec3 startPos = cam->Position();
+    Quat startRot = cam->Rotation();
+    for (float t = 0; t < duration;) {
+        t += Time::DeltaTime();
+        float f = std::max(0.0f, std::min(1.0f, t / duration));
+        SceneObject* o = target.Get();
+        if (!o) co_return;
+        o->GetTransform().SetPosition(Lerp(startPos, pos, f));
+        o->GetTransform().SetRotation(Nlerp(startRot, rot, f));
+        co_await NextFrame();
+    }
+}
+
+bool PadlockPuzzle::AreAllSlotsStable() const {
+    return std::none_of(digitSlots.begin(), digitSlots.end(), [](auto& s) { return s && s->IsRotating(); });
+}
+
+bool PadlockPuzzle::IsCorrectCode() const {
+    if (!AreAllSlotsStable()) return false;
+    for (size_t i = 0; i < digitSlots.size(); ++i) {
+        DigitSlot* slot = digitSlots[i].Get();
+        // A wheel without a code digit, or a missing wheel, can never be right.
+        if (!slot || i >= correctCode.size() || slot->GetDigit() != correctCode[i]) return false;
+    }
+    return true;
+}
+
+void PadlockPuzzle::Update() {
+    if (!isPuzzleActive || isSolved) return;
+    if (IsCorrectCode()) {
+        correctHoldTimer += Time::DeltaTime();
+        if (correctHoldTimer >= requiredHoldTime) StartRoutine(PuzzleClearSequence());
+        return;
+    }
+    correctHoldTimer = 0;
+}
+
+Routine PadlockPuzzle::PuzzleClearSequence() {
+    isSolved = true;
+    for (auto& slot : digitSlots)
+        if (DigitSlot* s = slot.Get()) s->LockDigit();
+    if (LookAtText* prompt = GetComponent<LookAtText>()) prompt->isDisabled = true;
+    if (SceneObject* group = padlockUIGroup.Get()) group->SetActive(false);
+    if (shackleDropSound && audioSource) audioSource->PlayOneShot(shackleDropSound);
+
+    if (SceneObject* shackle = padlockShackle.Get()) {
+        Vec3 start = shackle->GetTransform().LocalPosition();
+        Vec3 target{start.x, kShackleOpenY, start.z};
+        for (float t = 0; t < shackleMoveDuration;) {
+            t += Time::DeltaTime();
+            if (SceneObject* o = padlockShackle.Get())
+                o->GetTransform().SetLocalPosition(Lerp(start, target, t / shackleMoveDuration));
+            co_await NextFrame();
+        }
+    }
+
+    if (Camera* cam = mainCam.Get())
+        co_await MoveCamera(&cam->GetTransform(), originalCamPos, originalCamRot, kCameraGlide);
+    if (CharacterController* body = controller.Get()) body->SetEnabled(true);
+    PlayerControlBlocker::IsBlocked = false;
+    if (SceneObject* crosshair = crosshairUI.Get()) crosshair->SetActive(true);
+    Cursor::SetVisible(false);
+    Cursor::SetLockState(CursorLockMode::Locked);
+
+    if (boxOpenSound && audioSource) audioSource->PlayOneShot(boxOpenSound);
+    if (SceneObject* lid = boxLid.Get()) {
+        Quat start = lid->GetTransform().LocalRotation();
+        Quat target = Euler(90, 0, 0);
+        for (float t = 0; t < boxLidOpenDuration;) {
+            t += Time::DeltaTime();
+            if (SceneObject* o = boxLid.Get())
+                o->GetTransform().SetLocalRotation(Nlerp(start, target, t / boxLidOpenDuration));
+            co_await NextFrame();
+        }
+    }
+    if (CDCollectorManager* collector = CDCollectorManager::Instance) collector->CollectCD(0);
+    if (SceneObject* reward = rewardObject.Get()) reward->SetActive(true);
+}
+
+void PadlockPuzzle::ExitPuzzle() {
+    if (!digitSlots.empty()) {
+        if (!AreAllSlotsStable()) {
+            Log::Info("슬롯 회전 중이므로 나갈 수 없습니다.");
+            return;
+        }
+        isPuzzleActive = false;
+        for (auto& slot : digitSlots)
+            if (DigitSlot* s = slot.Get()) s->ResetDigit();
+    } else {
+        isPuzzleActive = false;
+    }
+    if (SceneObject* crosshair = crosshairUI.Get()) crosshair->SetActive(true);
+    if (SceneObject* group = padlockUIGroup.Get()) group->SetActive(false);
+    Cursor::SetVisible(false);
+    Cursor::SetLockState(CursorLockMode::Locked);
+    StartRoutine(EndPuzzleSequence());
+}
+
+Routine PadlockPuzzle::EndPuzzleSequence() {
+    if (Camera* cam = mainCam.Get())
+        co_await MoveCamera(&cam->GetTransform(), originalCamPos, originalCamRot, kCameraGlide);
+    if (CharacterController* body = controller.Get()) body->SetEnabled(true);
+    PlayerControlBlocker::IsBlocked = false;
+}
+
+}  // namespace kv::game

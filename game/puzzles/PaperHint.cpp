@@ -1,0 +1,36 @@
+#include "game/puzzles/PaperHint.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Runtime.h"
+#include "game/player/LookAtText.h"
+#include "game/player/PlayerControlBlocker.h"
+
+namespace kv::game {
+
+void PaperHint::Describe(Fields<PaperHint>& f) {
+    f.Field("hintUIObject", &PaperHint::hintUIObject);
+    f.Field("openHintSound", &PaperHint::openHintSound);
+    f.Operation("Interact", &PaperHint::Interact);
+}
+
+void PaperHint::Start() {
+    audioSource = Object().GetOrAddComponent<AudioSource>([](AudioSource& s) {
+        s.playOnAwake = false;
+        s.spatialBlend = 1;
+    });
+}
+
+void PaperHint::Interact() {
+    SceneObject* screen = hintUIObject.Get();
+    if (PlayerControlBlocker::IsBlocked || !screen) return;
+    if (LookAtText* prompt = GetComponent<LookAtText>()) prompt->HidePrompt();
+    if (openHintSound && audioSource) audioSource->PlayOneShot(openHintSound);
+    screen->SetActive(true);
+    // The body stays enabled: the lock alone holds the player still.
+    PlayerControlBlocker::IsBlocked = true;
+    Cursor::SetLockState(CursorLockMode::None);
+    Cursor::SetVisible(true);
+}
+
+}  // namespace kv::game
