@@ -176,6 +176,9 @@ bool Shell::Open(std::string* error) {
     g_object_unref(settings);
     g_object_unref(content);
     g_object_unref(context);
+    // Black from the first frame, before the front page paints (no light flash at start-up).
+    const GdkRGBA black{0, 0, 0, 1};
+    webkit_web_view_set_background_color(webView, &black);
     g_signal_connect(webView, "decide-policy", G_CALLBACK(Callbacks::OnDecidePolicy), this);
     g_signal_connect(webView, "permission-request", G_CALLBACK(Callbacks::OnPermissionRequest), this);
     g_signal_connect(webView, "enter-fullscreen", G_CALLBACK(Callbacks::OnEnterFullscreen), this);
