@@ -115,6 +115,11 @@ TEST(Slots, AnUnbuiltMapOrAMissingSlotObjectOnlyLogs) {
     auto* slots = fresh->AddComponent<game::InventoryUIManager>();
     slots->ShowSlot(ItemType::Key);
     EXPECT_TRUE(w.Logged("[UI] 슬롯 오브젝트가 null입니다: Key"));
+    // One whose object never woke has no map.
+    SceneObject* asleep = SceneObject::Create("Asleep");
+    asleep->SetActive(false);
+    asleep->AddComponent<game::InventoryUIManager>()->ShowSlot(ItemType::Key);
+    EXPECT_TRUE(w.Logged("[UI] slotMap이 초기화되지 않았습니다!"));
 }
 
 TEST(Inventory, ASecondManagerRemovesItselfAndTheFirstKeepsItsItems) {
