@@ -76,6 +76,13 @@ TEST(Selection, OnlyTheFirstCharacterIsHighlightedBeforeThePointerMoves) {
     EXPECT_TRUE(game.Run(ReadScript("select_first.kvplay"))) << game.log.str();
 }
 
+// The scenes' wiring end to end: button targets, scene names, the surviving choice and the
+// loading screen's target.
+TEST(FrontRoad, ByClicksFromTheIntroToTheMainScene) {
+    Game game("00 INTRO SCENE");
+    EXPECT_TRUE(game.Run(ReadScript("front_road.kvplay"))) << game.log.str();
+}
+
 class ResultScreen : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ResultScreen, TakesNoInputAndReturnsToTheTitleWhenItsWaitEnds) {
