@@ -12,7 +12,9 @@ namespace {
 constexpr float kStep = 0.1f;
 }
 
-void AdjustTimeScale::Describe(Fields<AdjustTimeScale>& f) { f.Field("label", &AdjustTimeScale::label); }
+void AdjustTimeScale::Describe(Fields<AdjustTimeScale>& f) {
+    f.Field("label", &AdjustTimeScale::label);
+}
 
 void AdjustTimeScale::Update() {
     float wheel = Input::MouseScrollDelta().y;
@@ -32,6 +34,8 @@ void AdjustTimeScale::Update() {
     }
 }
 
-void AdjustTimeScale::OnDestroy() { Time::SetTimeScale(1); }
+void AdjustTimeScale::OnDestroy() {
+    Time::SetTimeScale(1);
+}
 
 }  // namespace kv::game

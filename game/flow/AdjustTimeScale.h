@@ -12,7 +12,7 @@ class ITextLabel;
 namespace kv::game {
 
 class AdjustTimeScale : public Component {
-public:
+  public:
     Ref<ITextLabel> label;  // shows "Time Scale : " and the value
 
     static void Describe(Fields<AdjustTimeScale>& f);

@@ -14,7 +14,7 @@ class Image;
 namespace kv::game {
 
 class AutoSceneChangerWithFade : public Component {
-public:
+  public:
     std::string targetSceneName;
     float waitDuration = 10;  // seconds from Start to the load, fade included
     float fadeDuration = 3;   // seconds
@@ -24,7 +24,7 @@ public:
 
     void Start() override;
 
-private:
+  private:
     Routine WaitFadeAndLoad();
 };
 

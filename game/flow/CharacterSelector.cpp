@@ -23,7 +23,9 @@ constexpr float kLeftAlpha = 195.0f / 255.0f;
 void SetScale(SceneObject* object, Vec3 scale) {
     if (object) object->GetTransform().SetLocalScale(scale);
 }
-Vec3 ScaleOf(SceneObject* object) { return object ? object->GetTransform().LocalScale() : Vec3{0}; }
+Vec3 ScaleOf(SceneObject* object) {
+    return object ? object->GetTransform().LocalScale() : Vec3{0};
+}
 void SetActive(SceneObject* object, bool active) {
     if (object) object->SetActive(active);
 }
@@ -53,17 +55,29 @@ void CharacterSelector::Describe(Fields<CharacterSelector>& f) {
 void CharacterSelector::Start() {
     audioSource = Object().GetOrAddComponent<AudioSource>([](AudioSource& s) { s.playOnAwake = false; });
     SetActiveElement(0);
+    // Handlers hold a checked reference: the portraits and buttons may outlive the selector.
+    Ref<CharacterSelector> self = this;
     for (size_t i = 0; i < characterElements.size(); ++i) {
         SceneObject* portrait = characterElements[i].defaultImage.Get();
         if (!portrait) continue;
         auto* events = portrait->GetOrAddComponent<EventTrigger>();
         int index = static_cast<int>(i);
-        events->AddListener(EventTriggerType::PointerEnter, [this, index](PointerEventData&) { OnPortraitHover(index); });
-        events->AddListener(EventTriggerType::PointerClick, [this, index](PointerEventData&) { OnPortraitClick(index); });
+        events->AddListener(EventTriggerType::PointerEnter, [self, index](PointerEventData&) {
+            if (self) self->OnPortraitHover(index);
+        });
+        events->AddListener(EventTriggerType::PointerClick, [self, index](PointerEventData&) {
+            if (self) self->OnPortraitClick(index);
+        });
     }
     StartPopupAnimation(false);
-    if (Button* yes = yesButton.Get()) yes->onClick.AddListener([this] { OnYesClicked(); });
-    if (Button* no = noButton.Get()) no->onClick.AddListener([this] { OnNoClicked(); });
+    if (Button* yes = yesButton.Get())
+        yes->onClick.AddListener([self] {
+            if (self) self->OnYesClicked();
+        });
+    if (Button* no = noButton.Get())
+        no->onClick.AddListener([self] {
+            if (self) self->OnNoClicked();
+        });
     if (SceneObject* yes = yesButtonObject.Get()) AddButtonHoverEffect(*yes);
     if (SceneObject* no = noButtonObject.Get()) AddButtonHoverEffect(*no);
 }
@@ -100,7 +114,9 @@ void CharacterSelector::ShowPopup(int index) {
 }
 
 // Kept for scene tools that open or close the popup directly; the selector itself does not call it.
-void CharacterSelector::SetPopupActive(bool isActive) { StartPopupAnimation(isActive); }
+void CharacterSelector::SetPopupActive(bool isActive) {
+    StartPopupAnimation(isActive);
+}
 
 void CharacterSelector::OnNoClicked() {
     PlaySound(buttonClickSound);
@@ -213,7 +229,8 @@ Routine CharacterSelector::FadeToBlack() {
 Routine CharacterSelector::Confirm() {
     PlaySound(buttonClickSound);
     if (fadeImage.Get()) co_await FadeToBlack();
-    co_await RealSeconds(buttonClickSound ? static_cast<float>(buttonClickSound->Length()) : kNoClickSoundWait);
+    co_await RealSeconds(buttonClickSound ? static_cast<float>(buttonClickSound->Length())
+                                          : kNoClickSoundWait);
     SelectedCharacterManager* manager = SelectedCharacterManager::Instance.Get();
     // The selection scene always brings a manager; should it be gone, make one so the choice holds.
     if (!manager) manager = SelectedCharacterManager::CreateSurviving();

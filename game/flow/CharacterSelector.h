@@ -24,7 +24,7 @@ class Image;
 namespace kv::game {
 
 class CharacterSelector : public Component {
-public:
+  public:
     // ----- Portraits, in character order
     std::vector<CharacterElement> characterElements;
     // ----- Confirmation popup
@@ -49,7 +49,7 @@ public:
 
     void Start() override;
 
-private:
+  private:
     enum class HoverState { Entered, Left };
 
     void SetActiveElement(int index);

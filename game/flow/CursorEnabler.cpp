@@ -5,7 +5,9 @@
 
 namespace kv::game {
 
-void CursorEnabler::Describe(Fields<CursorEnabler>& f) { f.Field("uiBlocker", &CursorEnabler::uiBlocker); }
+void CursorEnabler::Describe(Fields<CursorEnabler>& f) {
+    f.Field("uiBlocker", &CursorEnabler::uiBlocker);
+}
 
 void CursorEnabler::Start() {
     if (SceneObject* blocker = uiBlocker.Get()) blocker->SetActive(true);

@@ -9,14 +9,14 @@
 namespace kv::game {
 
 class CursorEnabler : public Component {
-public:
+  public:
     ObjectRef uiBlocker;  // a transparent full-screen click target
 
     static void Describe(Fields<CursorEnabler>& f);
 
     void Start() override;
 
-private:
+  private:
     Routine EnableCursorAfterRelease();
 };
 

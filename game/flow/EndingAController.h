@@ -6,11 +6,11 @@
 namespace kv::game {
 
 class EndingAController : public EndingController {
-public:
+  public:
     EndingAController() : EndingController(1.5f, 1) {}
     static void Describe(Fields<EndingAController>& f) { f.Inherit<EndingController>(); }
 
-protected:
+  protected:
     bool ConditionMet() const override;
 };
 

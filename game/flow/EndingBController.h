@@ -8,16 +8,16 @@ namespace kv::game {
 class QuestKeycardCollector;
 
 class EndingBController : public EndingController {
-public:
+  public:
     static constexpr int kCardsNeeded = 7;
 
     EndingBController() : EndingController(1.2f, 0.8f) {}
     static void Describe(Fields<EndingBController>& f) { f.Inherit<EndingController>(); }
 
-protected:
+  protected:
     bool ConditionMet() const override;
 
-private:
+  private:
     static bool IsQuestComplete(const QuestKeycardCollector* collector);
 };
 

@@ -15,11 +15,11 @@ class Image;
 namespace kv::game {
 
 class EndingController : public Component {
-public:
+  public:
     Ref<Image> blackFadeImage;
-    float fadeDuration;        // seconds
-    float afterFadeDelay;      // seconds
-    ObjectRef uiToDisable;     // the door's confirmation popup
+    float fadeDuration;     // seconds
+    float afterFadeDelay;   // seconds
+    ObjectRef uiToDisable;  // the door's confirmation popup
     AudioClip* errorSound = nullptr;
     ObjectRef objectToActivate;  // the ending's timeline object
 
@@ -28,12 +28,12 @@ public:
     // Wired to the YES button of the door's popup. Does nothing while the fade runs.
     void OnButtonPressed();
 
-protected:
+  protected:
     EndingController(float defaultFadeDuration, float defaultAfterFadeDelay)
         : fadeDuration(defaultFadeDuration), afterFadeDelay(defaultAfterFadeDelay) {}
     virtual bool ConditionMet() const = 0;
 
-private:
+  private:
     void Fail();
     Routine FadeOutThenWait();
 

@@ -32,7 +32,8 @@ void EndingTracker::Awake() {
     }
     Instance = this;
     SceneObject::DontDestroyOnLoad(&Object());
-    sceneLoadedListener = Runtime::Current().AddSceneLoadedListener([this](Scene& scene) { OnSceneLoaded(scene); });
+    sceneLoadedListener =
+        Runtime::Current().AddSceneLoadedListener([this](Scene& scene) { OnSceneLoaded(scene); });
 }
 
 void EndingTracker::Start() {
@@ -52,7 +53,9 @@ void EndingTracker::MarkTrueEndingSeen() {
     if (!hasSeenTrueEnding) hasSeenTrueEnding = true;
 }
 
-void EndingTracker::OnSceneLoaded(Scene&) { TryToggleMainMenuObjects(); }
+void EndingTracker::OnSceneLoaded(Scene&) {
+    TryToggleMainMenuObjects();
+}
 
 void EndingTracker::TryToggleMainMenuObjects() {
     if (SceneManager::ActiveSceneName() != kMainMenuScene) return;

@@ -14,7 +14,7 @@ class Scene;
 namespace kv::game {
 
 class EndingTracker : public Component {
-public:
+  public:
     static Ref<EndingTracker> Instance;  // the one live tracker, or null
 
     bool hasSeenTrueEnding = false;  // only ever goes from false to true
@@ -27,7 +27,7 @@ public:
 
     void MarkTrueEndingSeen();
 
-private:
+  private:
     void OnSceneLoaded(Scene& scene);
     void TryToggleMainMenuObjects();
 

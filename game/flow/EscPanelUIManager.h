@@ -10,7 +10,7 @@ namespace kv::game {
 class GamePauseManager;
 
 class EscPanelUIManager : public Component {
-public:
+  public:
     Ref<GamePauseManager> pauseManager;
 
     static void Describe(Fields<EscPanelUIManager>& f);

@@ -10,7 +10,7 @@
 namespace kv::game {
 
 class GamePauseManager : public Component {
-public:
+  public:
     // ----- Panels
     ObjectRef escPanel;  // the menu root, inactive at scene start
     ObjectRef mainPanel;
@@ -31,7 +31,7 @@ public:
 
     bool IsPaused() const { return isPaused; }
 
-private:
+  private:
     void ResetAllButtonStates(SceneObject* panel);
 
     bool isPaused = false;

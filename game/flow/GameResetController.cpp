@@ -42,7 +42,8 @@ Routine GameResetController::FadeAndLoad() {
     }
     // Survive the load just long enough to lift the audio pause.
     SceneObject::DontDestroyOnLoad(&Object());
-    sceneLoadedListener = SceneManager::AddSceneLoadedListener([this](Scene& scene) { OnSceneLoaded(scene); });
+    sceneLoadedListener =
+        SceneManager::AddSceneLoadedListener([this](Scene& scene) { OnSceneLoaded(scene); });
     if (!SceneManager::LoadScene(firstSceneName)) LiftAudioPause();
 }
 

@@ -20,7 +20,7 @@ class Scene;
 namespace kv::game {
 
 class GameResetController : public Component {
-public:
+  public:
     std::string firstSceneName = "01 Title";
     float totalDelay = 5;    // seconds, unscaled, from the trigger to the load
     float fadeDuration = 1;  // seconds, the end of totalDelay
@@ -33,7 +33,7 @@ public:
     // Ignored while a reset is under way.
     void TriggerReset();
 
-private:
+  private:
     Routine FadeAndLoad();
     void OnSceneLoaded(Scene& scene);
     void LiftAudioPause();

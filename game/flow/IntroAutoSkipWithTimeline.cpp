@@ -91,6 +91,8 @@ void IntroAutoSkipWithTimeline::Unsubscribe() {
     stoppedListener = 0;
 }
 
-void IntroAutoSkipWithTimeline::OnDestroy() { Unsubscribe(); }
+void IntroAutoSkipWithTimeline::OnDestroy() {
+    Unsubscribe();
+}
 
 }  // namespace kv::game

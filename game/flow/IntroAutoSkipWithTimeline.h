@@ -17,7 +17,7 @@ class TimelinePlayer;
 namespace kv::game {
 
 class IntroAutoSkipWithTimeline : public Component {
-public:
+  public:
     // ----- Flow
     std::string nextSceneName = "01 Title";
     Ref<TimelinePlayer> timeline;  // must not play on awake; must stop at its end
@@ -35,7 +35,7 @@ public:
     // Wired to the full-screen start button; also called when the auto-start delay runs out.
     void OnClickToStart();
 
-private:
+  private:
     void UpdateWaitingForStart();
     void OnTimelineFinished();
     void LoadNextScene();

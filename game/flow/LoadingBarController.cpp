@@ -40,7 +40,9 @@ void LoadingBarController::Awake() {
     audioSource = Object().GetOrAddComponent<AudioSource>([](AudioSource& s) { s.playOnAwake = false; });
 }
 
-void LoadingBarController::Start() { StartRoutine(LoadMainScene()); }
+void LoadingBarController::Start() {
+    StartRoutine(LoadMainScene());
+}
 
 Routine LoadingBarController::LoadMainScene() {
     co_await NextFrame();

@@ -21,17 +21,17 @@ class Image;
 namespace kv::game {
 
 class LoadingBarController : public Component {
-public:
+  public:
     // ----- Interface
     Ref<Image> loadingBar;    // a horizontally filled image
     Ref<Image> blackOverlay;  // full-screen, faded in at the end
     // ----- Sound
     AudioClip* transitionSound = nullptr;  // played once when the bar is full
     // ----- Pacing
-    float minimumLoadTime = 3;            // seconds, divided by stepCount for each step's fixed part
-    int stepCount = 10;                   // divisor only; a step is always at most 10 points
-    Vec2 stepDelayRange{0.1f, 0.3f};      // x = min, y = max extra seconds per step, inclusive
-    float fadeDuration = 1.5f;            // seconds
+    float minimumLoadTime = 3;        // seconds, divided by stepCount for each step's fixed part
+    int stepCount = 10;               // divisor only; a step is always at most 10 points
+    Vec2 stepDelayRange{0.1f, 0.3f};  // x = min, y = max extra seconds per step, inclusive
+    float fadeDuration = 1.5f;        // seconds
 
     static constexpr const char* kTargetScene = "03 Main Scene";
 
@@ -40,7 +40,7 @@ public:
     void Awake() override;
     void Start() override;
 
-private:
+  private:
     Routine LoadMainScene();
 
     Ref<CanvasGroup> canvasGroup;

@@ -15,7 +15,8 @@ void MouseSensitivityManager::Start() {
     Slider* slider = sensitivitySlider.Get();
     if (!slider) return;
     slider->onValueChanged.AddListener([this](float value) { UpdateSensitivity(value); });
-    if (SimpleFirstPersonController* player = playerController.Get()) slider->SetValue(player->mouseSensitivity);
+    if (SimpleFirstPersonController* player = playerController.Get())
+        slider->SetValue(player->mouseSensitivity);
 }
 
 void MouseSensitivityManager::UpdateSensitivity(float value) {

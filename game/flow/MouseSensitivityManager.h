@@ -15,7 +15,7 @@ namespace kv::game {
 class SimpleFirstPersonController;
 
 class MouseSensitivityManager : public Component {
-public:
+  public:
     Ref<Slider> sensitivitySlider;
     Ref<SimpleFirstPersonController> playerController;
 

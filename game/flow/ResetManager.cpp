@@ -30,7 +30,8 @@ void ResetManager::OnDestroy() {
 void ResetManager::ResetGame() {
     if (SelectedCharacterManager* manager = SelectedCharacterManager::Instance.Get())
         manager->selectedCharacterIndex = -1;
-    if (SimpleFirstPersonController* player = playerController.Get()) player->mouseSensitivity = defaultSensitivity;
+    if (SimpleFirstPersonController* player = playerController.Get())
+        player->mouseSensitivity = defaultSensitivity;
     AudioListener::SetVolume(defaultVolume);
 }
 

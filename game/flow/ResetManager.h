@@ -11,7 +11,7 @@ namespace kv::game {
 class SimpleFirstPersonController;
 
 class ResetManager : public Component {
-public:
+  public:
     static Ref<ResetManager> Instance;  // the current main scene's, or null
 
     Ref<SimpleFirstPersonController> playerController;

@@ -10,14 +10,14 @@
 namespace kv::game {
 
 class SceneLoadOnActive : public Component {
-public:
+  public:
     std::string targetSceneName;  // empty: nothing happens
 
     static void Describe(Fields<SceneLoadOnActive>& f);
 
     void OnEnable() override;
 
-private:
+  private:
     Routine LoadAndActivate();
 
     bool hasStartedLoading = false;

@@ -9,7 +9,7 @@
 namespace kv::game {
 
 class SelectedCharacterAutoSetter : public Component {
-public:
+  public:
     static void Describe(Fields<SelectedCharacterAutoSetter>&) {}
     void Awake() override;
 };

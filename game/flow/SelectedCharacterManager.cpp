@@ -29,6 +29,8 @@ SelectedCharacterManager* SelectedCharacterManager::CreateSurviving() {
     return manager;
 }
 
-void SelectedCharacterManager::ResetSelectedCharacter() { selectedCharacterIndex = -1; }
+void SelectedCharacterManager::ResetSelectedCharacter() {
+    selectedCharacterIndex = -1;
+}
 
 }  // namespace kv::game

@@ -10,7 +10,7 @@
 namespace kv::game {
 
 class SelectedCharacterManager : public Component {
-public:
+  public:
     // The one live manager, or null. Read it when needed; do not keep the pointer.
     static Ref<SelectedCharacterManager> Instance;
 

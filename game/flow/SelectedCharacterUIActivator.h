@@ -10,7 +10,7 @@
 namespace kv::game {
 
 class SelectedCharacterUIActivator : public Component {
-public:
+  public:
     std::vector<ObjectRef> nameObjects;       // in character order
     std::vector<ObjectRef> characterObjects;  // in character order
 

@@ -17,7 +17,9 @@ void StartTransition::Describe(Fields<StartTransition>& f) {
     f.Operation("PlayTransition", &StartTransition::PlayTransition);
 }
 
-void StartTransition::OnEnable() { isTransitioning = false; }
+void StartTransition::OnEnable() {
+    isTransitioning = false;
+}
 
 void StartTransition::PlayTransition() {
     if (isTransitioning) return;

@@ -15,7 +15,7 @@ class Image;
 namespace kv::game {
 
 class StartTransition : public Component {
-public:
+  public:
     // ----- Images (inactive until the transition)
     Ref<Image> whiteFlashImage;
     Ref<Image> blackFadeImage;
@@ -33,7 +33,7 @@ public:
     // Wired to the start button; ignored while a transition runs.
     void PlayTransition();
 
-private:
+  private:
     Routine Transition();
 
     bool isTransitioning = false;

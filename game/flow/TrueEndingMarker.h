@@ -7,7 +7,7 @@
 namespace kv::game {
 
 class TrueEndingMarker : public Component {
-public:
+  public:
     static void Describe(Fields<TrueEndingMarker>&) {}
     void Start() override;
 };

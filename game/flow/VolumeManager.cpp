@@ -18,6 +18,8 @@ void VolumeManager::Start() {
 }
 
 // Values above 1 go to the engine as they are.
-void VolumeManager::UpdateVolume(float value) { AudioListener::SetVolume(value); }
+void VolumeManager::UpdateVolume(float value) {
+    AudioListener::SetVolume(value);
+}
 
 }  // namespace kv::game

@@ -12,7 +12,7 @@ class Slider;
 namespace kv::game {
 
 class VolumeManager : public Component {
-public:
+  public:
     Ref<Slider> volumeSlider;
 
     static void Describe(Fields<VolumeManager>& f);

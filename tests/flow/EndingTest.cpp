@@ -50,7 +50,7 @@ TEST_P(Door, YesOpensOnlyWhenItsConditionHolds) {
     }
     flow.Seconds(1);
     EXPECT_NEAR(flow.Alpha("Canvas/Black Fade"), 0.5f, 0.02f);
-    EXPECT_TRUE(flow.Active(popup));  // under the fade
+    EXPECT_TRUE(flow.Active(popup));          // under the fade
     ASSERT_TRUE(flow.Click(popup + "/YES"));  // starts nothing new
     flow.Seconds(1.9);
     EXPECT_FLOAT_EQ(flow.Alpha("Canvas/Black Fade"), 1);

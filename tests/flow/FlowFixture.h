@@ -30,8 +30,12 @@ inline constexpr double kFrame = 1.0 / 60.0;
 struct Flow {
     explicit Flow(const std::string& firstScene) {
         // The clips first: scene data naming a missing asset is refused when the scenes are read.
-        for (auto [name, seconds] : {std::pair{"Glass Tick", 0.16}, {"KeypadClick", 0.168}, {"Door Closed", 1.0},
-                                     {"ENDING ERROR", 0.32}, {"Ambience", 10.0}, {"Drip", 5.0}})
+        for (auto [name, seconds] : {std::pair{"Glass Tick", 0.16},
+                                     {"KeypadClick", 0.168},
+                                     {"Door Closed", 1.0},
+                                     {"ENDING ERROR", 0.32},
+                                     {"Ambience", 10.0},
+                                     {"Drip", 5.0}})
             host.Catalog().Add(AudioClip::Silent(name, seconds));
         auto report = host.LoadDirectories(KV_FLOW_FIXTURES, "/nonexistent");
         for (const std::string& error : report.errors) ADD_FAILURE() << error;
@@ -40,8 +44,9 @@ struct Flow {
         AudioListener::SetVolume(1);
         logSink = Log::AddSink([this](LogLevel, std::string_view line) { logLines.emplace_back(line); });
         sceneListener = runtime().AddSceneLoadedListener([this](Scene& s) { scenes.push_back(s.Name()); });
-        AudioSystem::SetClipStartedListener(
-            [this](const AudioSource*, const AudioClip& clip) { sounds.push_back({clip.Name(), frame}); });
+        AudioSystem::SetClipStartedListener([this](const AudioSource*, const AudioClip& clip) {
+            sounds.push_back({clip.Name(), frame});
+        });
         EXPECT_TRUE(host.StartScene(firstScene));
     }
     ~Flow() {

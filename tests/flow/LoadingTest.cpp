@@ -14,7 +14,7 @@ constexpr const char* kMain = "03 Main Scene";
 
 // Hands the main scene's preparation on, reporting at most `*limit` of its progress.
 class HeldProvider : public SceneProvider {
-public:
+  public:
     HeldProvider(SceneProvider& inner, const float* limit) : inner_(inner), limit_(limit) {}
     std::unique_ptr<ScenePreparation> Prepare(const std::string& name) override {
         auto prep = inner_.Prepare(name);
@@ -22,7 +22,7 @@ public:
         return std::make_unique<Held>(std::move(prep), limit_);
     }
 
-private:
+  private:
     struct Held : ScenePreparation {
         Held(std::unique_ptr<ScenePreparation> p, const float* l) : inner(std::move(p)), limit(l) {}
         float Step() override { return std::min(inner->Step(), *limit); }

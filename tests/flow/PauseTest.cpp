@@ -5,6 +5,8 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/flow/AdjustTimeScale.h"
 #include "game/flow/SelectedCharacterManager.h"
 #include "game/player/SimpleFirstPersonController.h"
 
@@ -115,6 +117,49 @@ TEST(Pause, SlidersApplyAtOnceAndBackToMainMenuResetsTheRun) {
     ASSERT_TRUE(m.Click(std::string(kEsc) + "/Main Panel/Options"));
     EXPECT_FLOAT_EQ(m.Get<Slider>(std::string(kEsc) + "/Options Panel/Volume")->Value(), 1);
 }
+
+}  // namespace
+}  // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+struct WheelCase {
+    const char* name;
+    float from;
+    float wheel;
+    float to;
+    const char* label;  // "": unchanged
+};
+
+class TimeScaleWheel : public ::testing::TestWithParam<WheelCase> {};
+
+// The development aid, placed in no scene: here on an object of its own with a label.
+TEST_P(TimeScaleWheel, StepsByATenthWithinItsBounds) {
+    const WheelCase& c = GetParam();
+    Flow flow("04-2 Ending B");
+    SceneObject* object = SceneObject::Create("Time Scale");
+    auto* label = object->AddComponent<Text>();
+    auto* adjust = object->AddComponent<game::AdjustTimeScale>();
+    adjust->label = label;
+    flow.runtime().SetTimeScale(c.from);
+    flow.In().AddWheel(c.wheel);
+    flow.Frames(1);
+    EXPECT_NEAR(flow.runtime().TimeScale(), c.to, 1e-5f);
+    EXPECT_EQ(label->GetText(), c.label);
+    SceneObject::Destroy(object);
+    flow.Frames(1);
+    EXPECT_EQ(flow.runtime().TimeScale(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TimeScaleWheel,
+                         ::testing::Values(WheelCase{"up_below_one", 0.5f, 1, 0.6f, "Time Scale : 0.6"},
+                                           WheelCase{"up_at_one_stays", 1, 1, 1, ""},
+                                           WheelCase{"down", 0.7f, -1, 0.6f, "Time Scale : 0.6"},
+                                           WheelCase{"down_at_0_2_reaches_0_1", 0.2f, -1, 0.1f,
+                                                     "Time Scale : 0.1"},
+                                           WheelCase{"down_below_0_2_stays", 0.1f, -1, 0.1f, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kv::test

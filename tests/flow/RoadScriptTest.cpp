@@ -19,7 +19,9 @@ TEST(RoadScript, IntroTitleSelectionAndLoadingByInputOnly) {
     Flow flow("00 INTRO SCENE");
     std::ostringstream log;
     tools::ScriptRunner::Hooks hooks;
-    hooks.click = [&flow](const std::string& path, std::string* error) { return flow.host.Ui().ClickPath(path, error); };
+    hooks.click = [&flow](const std::string& path, std::string* error) {
+        return flow.host.Ui().ClickPath(path, error);
+    };
     tools::ScriptRunner runner(flow.runtime(), log, hooks);
     AudioSystem::SetClipStartedListener([&runner](const AudioSource* source, const AudioClip& clip) {
         runner.SoundStarted(clip.Name(), source ? source->Object().Path() : "");

@@ -15,7 +15,9 @@ namespace {
 constexpr const char* kSelect = "02 Character Select";
 const char* const kNames[] = {"Tavo", "Mirel", "Kest", "Oren", "Dalvi", "Pell", "Brisa"};
 
-std::string Portrait(int i) { return std::string("Canvas/Characters/") + kNames[i]; }
+std::string Portrait(int i) {
+    return std::string("Canvas/Characters/") + kNames[i];
+}
 
 // The index whose highlight parts are shown; -2 when the parts disagree or two are shown.
 int Highlighted(Flow& flow) {
@@ -91,7 +93,7 @@ TEST(Selection, YesStoresTheChoiceOnlyAfterTheFadeAndTheClickSound) {
     ASSERT_TRUE(flow.Click("Canvas/Popup/YES"));
     flow.Seconds(0.5);
     EXPECT_NEAR(flow.Alpha("Canvas/Fade"), 0.5f, 0.02f);
-    EXPECT_TRUE(flow.Active("Canvas/Popup"));  // stays on screen under the fade
+    EXPECT_TRUE(flow.Active("Canvas/Popup"));     // stays on screen under the fade
     ASSERT_TRUE(flow.Click("Canvas/Popup/YES"));  // a second YES: nothing
     flow.Seconds(0.55);
     EXPECT_EQ(manager->selectedCharacterIndex, -1);
@@ -177,9 +179,10 @@ TEST_P(CharacterPanel, ShowsTheChosenCharactersNameAndPortrait) {
         EXPECT_EQ(flow.Active(std::string("Canvas/Player Panel/Portraits/") + kNames[i]), i == c.shown);
     }
     EXPECT_EQ(flow.Count(flow.logLines, "선택된 캐릭터가 없습니다!"), c.warnsNoCharacter ? 1 : 0);
-    EXPECT_EQ(flow.Count(flow.logLines,
-                         "[AutoSetter] SelectedCharacterManager가 없어서 임의로 생성하고 0번 캐릭터를 선택합니다."),
-              c.autoCreated ? 1 : 0);
+    EXPECT_EQ(
+        flow.Count(flow.logLines,
+                   "[AutoSetter] SelectedCharacterManager가 없어서 임의로 생성하고 0번 캐릭터를 선택합니다."),
+        c.autoCreated ? 1 : 0);
     auto* manager = game::SelectedCharacterManager::Instance.Get();
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->Name() == "SelectedCharacterManager (AutoCreated)", c.autoCreated);
@@ -189,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CharacterPanel,
                          ::testing::Values(PanelCase{"no_manager_creates_one_with_Tavo", -3, 0, false, true},
                                            PanelCase{"none_chosen_hides_all", -1, -1, true, false},
                                            PanelCase{"Pell", 5, 5, false, false},
-                                           PanelCase{"index_beyond_the_lists_shows_nothing", 9, -1, false, false}),
+                                           PanelCase{"index_beyond_the_lists_shows_nothing", 9, -1, false,
+                                                     false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
