@@ -98,6 +98,12 @@ Json* FindNode(Json& node, std::string_view path) {
     return nullptr;
 }
 
+// How messages name an object: its name, else what stands for it.
+std::string DisplayName(const Json& node) {
+    if (!node.is_object() || !node.contains("name")) return StringAt(node, "prefab", "?");
+    return node["name"].is_string() ? node["name"].get<std::string>() : json::Text(node["name"]);
+}
+
 // "AudioSource[1]" addresses the second AudioSource of an object; "AudioSource" the first.
 bool SplitIndexedType(const std::string& key, std::string& type, size_t& index) {
     type = key;
@@ -268,7 +274,7 @@ private:
     void CheckShape(Json& node, const std::string& file, const std::string& here, bool prefabRoot = false) {
         if (node.contains("name") && !node["name"].is_string()) {
             Report(file, here, "name: expected a string, found " + json::Text(node["name"]));
-            node.erase("name");
+            node["name"] = json::Text(node["name"]);  // later messages still name the object
         }
         if (node.contains("prefab") && !node["prefab"].is_string()) {
             Report(file, here, "prefab: expected a prefab name, found " + json::Text(node["prefab"]));
@@ -311,7 +317,7 @@ private:
     // Replaces prefab uses by a copy of the prefab with the instance's parameters and changes
     // applied, checking every object's shape on the way.
     void Expand(Json& node, const std::string& file, int prefabDepth, int objectDepth, const std::string& where) {
-        std::string here = (where.empty() ? "" : where + "/") + StringAt(node, "name", StringAt(node, "prefab", "?"));
+        std::string here = (where.empty() ? "" : where + "/") + DisplayName(node);
         if (++expanded_ > kMaxObjects) {
             if (expanded_ == kMaxObjects + 1)
                 Report(file, here, "more than " + std::to_string(kMaxObjects) + " objects in one scene");

@@ -334,7 +334,7 @@ TEST(SceneData, MalformedFilesAreRefusedWithANamedErrorNeverACrash) {
         {R"({"name": "S"})", "S.json: a scene needs an \"objects\" list"},
         {R"({"name": 5, "objects": []})", "S.json: name: expected the scene's name as a string, found 5"},
         {R"({"objects": [1]})", "S.json: Object: an object must be a JSON object, found 1"},
-        {R"({"objects": [{"name": 7}]})", "S.json: ?: name: expected a string, found 7"},
+        {R"({"objects": [{"name": 7}]})", "S.json: 7: name: expected a string, found 7"},
         {R"({"objects": [{"name": "A", "children": [{"name": ["x"]}]}]})", "name: expected a string, found [\"x\"]"},
         {R"({"objects": [{"name": "A", "components": 3}]})", "S.json: A: \"components\" must be a list"},
         {R"({"objects": [{"name": "A", "components": [{"type": 4}]}]})", "A: a component needs a \"type\", found {\"type\":4}"},
