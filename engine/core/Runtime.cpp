@@ -453,10 +453,18 @@ void Runtime::ReplaceScene(const std::string& name, std::unique_ptr<ScenePrepara
     preparation->Instantiate(*activeScene_);
     activeScene_->SetLive(true);
     orderDirty_ = true;
-    // Index loop: Awake may add roots.
-    for (size_t i = 0; i < activeScene_->Roots().size(); ++i) {
-        SceneObject* root = activeScene_->Roots()[i].get();
-        root->PropagateActive(true);
+    // Awake may add roots, or move its own root out to the survivors (which shifts the list), so
+    // the roots are activated from a list of their own that picks up additions as it goes.
+    std::vector<Ref<SceneObject>> roots;
+    auto addNewRoots = [&] {
+        for (auto& r : activeScene_->Roots())
+            if (std::none_of(roots.begin(), roots.end(), [&](const Ref<SceneObject>& o) { return o.Get() == r.get(); }))
+                roots.emplace_back(r.get());
+    };
+    addNewRoots();
+    for (size_t i = 0; i < roots.size(); ++i) {
+        if (SceneObject* root = roots[i].Get()) root->PropagateActive(true);
+        if (i + 1 == roots.size()) addNewRoots();
     }
     auto listeners = sceneLoaded_;
     for (auto& [id, listener] : listeners) listener(*activeScene_);

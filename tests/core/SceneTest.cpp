@@ -94,6 +94,27 @@ TEST(Scenes, SurvivorsOutliveSceneLoads) {
     EXPECT_EQ(SceneObject::Find("Keeper") != nullptr, true);
 }
 
+// A root that keeps itself across loads from its Awake leaves the scene's root list while the
+// scene is being activated; the roots after it must still come to life.
+struct KeepSelf : Component {
+    static void Describe(Fields<KeepSelf>&) {}
+    void Awake() override { SceneObject::DontDestroyOnLoad(&Object()); }
+};
+
+TEST(Scenes, ARootThatSurvivesFromItsAwakeDoesNotHideTheNextRoot) {
+    World w;
+    ComponentRegistry::Register<KeepSelf>("KeepSelf");
+    w.AddScene("S", R"({"name": "S", "objects": [
+      {"name": "Manager", "components": [{"type": "KeepSelf"}, {"type": "Recorder", "label": "M"}]},
+      {"name": "Next", "components": [{"type": "Recorder", "label": "N"}]},
+      {"name": "Last", "components": [{"type": "Recorder", "label": "L"}]}
+    ]})");
+    ASSERT_TRUE(w.runtime.LoadSceneNow("S"));
+    w.Frames(1);
+    for (const char* label : {"M", "N", "L"}) EXPECT_EQ(Entries(std::string(label) + ":Start").size(), 1u) << label;
+    EXPECT_TRUE(w.runtime.ActiveScene()->FindPath("Next")->ActiveInHierarchy());
+}
+
 // Names may contain "/": a path step matches a name followed by "/" or the end, longest first,
 // falling back to a shorter name when the longer one leads nowhere. Tags tell apart objects whose
 // paths read the same.
