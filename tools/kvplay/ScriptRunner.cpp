@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/CanvasLayout.h"
 
 #include <cmath>
 #include <cstdio>
@@ -214,6 +215,39 @@ bool ScriptRunner::RunLine(const std::string& raw, int n) {
         if (!hook) return Fail(n, cmd + " is not available yet");
         std::string error;
         if (!hook(Rest(tok, 1), &error)) return Fail(n, cmd + " " + Rest(tok, 1) + ": " + error);
+        return true;
+    }
+    if (cmd == "drag") {
+        // Through real input: the pointer rests on FROM's centre, presses, moves in a straight line
+        // to TO's centre over FRAMES frames (default 30) and releases there.
+        if (!need(3)) return Fail(n, "usage: drag FROM TO [FRAMES] (quote paths with spaces)");
+        double steps = 30;
+        if (tok.size() >= 4 && (!ParseNumber(tok[3], steps) || steps < 1))
+            return Fail(n, "drag: FRAMES must be a number of 1 or more");
+        if (runtime_.CursorLock() == CursorLockMode::Locked)
+            return Fail(n, "drag: the cursor is locked, so the pointer cannot reach \"" + tok[1] + "\"");
+        Vec2 ends[2];
+        for (int i = 0; i < 2; ++i) {
+            SceneObject* o = FindAny(runtime_, tok[1 + i]);
+            RectLayout layout;
+            if (!o || !o->ActiveInHierarchy()) return Fail(n, "drag: no active object at \"" + tok[1 + i] + "\"");
+            if (!ComputeLayout(*o, layout)) return Fail(n, "drag: \"" + tok[1 + i] + "\" is not under a canvas");
+            ends[i] = layout.ToScreen(layout.Center());
+        }
+        InputState& input = runtime_.GetInput();
+        float height = CurrentScreenSize().y;
+        auto moveTo = [&](Vec2 p) { input.SetMousePosition({p.x, height - p.y}); };  // input counts from the top
+        moveTo(ends[0]);
+        Frame();
+        input.SetMouseButton(0, true);
+        Frame();
+        int frames = static_cast<int>(steps);
+        for (int i = 1; i <= frames; ++i) {
+            moveTo(ends[0] + (ends[1] - ends[0]) * (static_cast<float>(i) / static_cast<float>(frames)));
+            Frame();
+        }
+        input.SetMouseButton(0, false);
+        Frame();
         return true;
     }
     if (cmd == "watch") {

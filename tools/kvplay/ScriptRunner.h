@@ -5,6 +5,8 @@
 //   wait SECONDS                 frames N                  time-scale VALUE
 //   key down|up|press NAME       mouse move DX DY          mouse down|up|click left|right|middle
 //   wheel DELTA                  click PATH                aim PATH
+//   drag FROM TO [FRAMES]        left button pressed on FROM's centre, moved over FRAMES frames
+//                                (default 30) to TO's centre, released there (quote both paths)
 //   watch PATH                   dump PATH [Component.field ...]
 //   expect active|inactive PATH  expect scene NAME         expect field PATH Component.field VALUE
 //
