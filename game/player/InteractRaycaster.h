@@ -18,7 +18,7 @@ class LookAtText;
 class InteractRaycaster : public Component {
 public:
     float interactDistance = 3;
-    int interactLayer = 0;  // layer mask (bit n: layer n)
+    LayerMask interactLayer;  // the layers the ray can hit (scene data: names or bits)
     Ref<CrosshairController> crosshairController;
 
     static void Describe(Fields<InteractRaycaster>& f);
