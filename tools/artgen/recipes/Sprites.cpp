@@ -169,8 +169,9 @@ Image Wasd(const ArtFonts& fonts) {
     return img;
 }
 
+// The sprite keeps the scene's asset name ("KARVALEE ESCAPE"); the player reads the game's title.
 Image TitleLogo(const ArtFonts& fonts) {
-    Image word = GlitchWord(fonts.display, "KARVALEE ESCAPE", 200, 10, 31, 22);
+    Image word = GlitchWord(fonts.display, "KARVALE ESCAPE", 200, 10, 31, 22);
     Image img(word.Width(), word.Height() + 40);
     img.Draw(word, 0, 0);
     float w = static_cast<float>(img.Width());
