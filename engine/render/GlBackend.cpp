@@ -1,6 +1,12 @@
 // The WebGL2 / OpenGL ES 3.0 backend (web build only). One program for lit meshes, one for
 // textured quads (the overlay in pixels and world text in the scene). Both are compiled in
 // Init(), before the first frame; nothing is compiled later.
+//
+// The 3D scene is drawn into an off-screen colour and depth target of the plan's scene size (the
+// screen times the render scale), copied scaled up into the canvas with linear filtering, and the
+// interface overlay is drawn over it at the canvas's full resolution, so text stays sharp while
+// the per-pixel work of the scene shrinks with the square of the scale. The canvas itself has no
+// depth buffer and no multisampling (WebPlatform), so nothing else is drawn at full size.
 #include "engine/core/Log.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -12,7 +18,9 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <cstddef>
+#include <string>
 
 namespace kv {
 
@@ -38,18 +46,20 @@ void main() {
 }
 )";
 
-// Fog and light fall-off match RenderSettings::FogFactor and Light::Attenuation.
+// Fog and light fall-off match RenderSettings::FogFactor and Light::Attenuation. The fog
+// constants are prepared on the CPU (FogConstants) so that each pixel pays one exp2 and, for the
+// squared mode the game uses, no square root: exp(-(density d)^2) = exp2(-k |world - camera|^2).
 const char* kFogFunction = R"(
 uniform int uFogMode;
 uniform vec4 uFogColor;
-uniform vec3 uFogParams;  // density, start, end
+uniform vec3 uFogParams;  // linear: start, end, 1 / (end - start); exp: density log2(e); exp2: density^2 log2(e)
 uniform vec3 uCameraPosition;
 float FogFactor(vec3 world) {
-    float d = length(world - uCameraPosition);
-    if (uFogMode == 1) return uFogParams.z <= uFogParams.y ? step(d, uFogParams.z)
-                                                         : clamp((uFogParams.z - d) / (uFogParams.z - uFogParams.y), 0.0, 1.0);
-    if (uFogMode == 2) return clamp(exp(-uFogParams.x * d), 0.0, 1.0);
-    if (uFogMode == 3) { float e = uFogParams.x * d; return clamp(exp(-e * e), 0.0, 1.0); }
+    vec3 v = world - uCameraPosition;
+    if (uFogMode == 3) return exp2(-uFogParams.x * dot(v, v));
+    if (uFogMode == 2) return exp2(-uFogParams.x * length(v));
+    if (uFogMode == 1) return uFogParams.z <= 0.0 ? step(length(v), uFogParams.y)
+                                                  : clamp((uFogParams.y - length(v)) * uFogParams.z, 0.0, 1.0);
     return 1.0;
 }
 )";
@@ -229,16 +239,54 @@ public:
     void Draw(const FramePlan& plan, const Draw2D& overlay, RenderStats& stats) override {
         if (!ready_) return;
         int width = static_cast<int>(plan.screen.x), height = static_cast<int>(plan.screen.y);
-        glViewport(0, 0, width, height);
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         glClearColor(plan.clearColor.r, plan.clearColor.g, plan.clearColor.b, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (plan.hasCamera) DrawScene(plan, stats);
+        if (plan.hasCamera && SceneTarget(plan.sceneSize)) {
+            glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+            glViewport(0, 0, target_.width, target_.height);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            DrawScene(plan, stats);
+            // Scaled up into the canvas; every canvas pixel is written, so it needs no clear.
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, target_.width, target_.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                              target_.width == width && target_.height == height ? GL_NEAREST : GL_LINEAR);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        glViewport(0, 0, width, height);
         DrawOverlay(overlay, plan.screen, stats);
     }
 
 private:
+    // The off-screen target of the 3D scene, remade when its size changes. False if the driver
+    // refuses it (the scene is then not drawn; the overlay still is).
+    bool SceneTarget(Vec2 size) {
+        int w = std::max(1, static_cast<int>(size.x)), h = std::max(1, static_cast<int>(size.y));
+        if (target_.framebuffer && target_.width == w && target_.height == h) return target_.complete;
+        if (!target_.framebuffer) {
+            glGenFramebuffers(1, &target_.framebuffer);
+            glGenRenderbuffers(1, &target_.color);
+            glGenRenderbuffers(1, &target_.depth);
+        }
+        target_.width = w;
+        target_.height = h;
+        glBindRenderbuffer(GL_RENDERBUFFER, target_.color);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, target_.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target_.color);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
+        target_.complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (!target_.complete) Log::Error("[Render] the scene target " + std::to_string(w) + "x" + std::to_string(h) + " is incomplete");
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return target_.complete;
+    }
+
     struct FogUniforms {
         GLint mode = -1, color = -1, params = -1, camera = -1;
     };
@@ -251,8 +299,14 @@ private:
     static void SetFog(const FogUniforms& f, const FramePlan* plan) {
         glUniform1i(f.mode, plan ? plan->fog.mode : 0);
         if (!plan) return;
-        glUniform4fv(f.color, 1, glm::value_ptr(plan->fog.color));
-        glUniform3f(f.params, plan->fog.density, plan->fog.start, plan->fog.end);
+        const FogParams& fog = plan->fog;
+        constexpr float kLog2E = 1.44269504f;
+        Vec3 params{0};
+        if (fog.mode == 3) params.x = fog.density * fog.density * kLog2E;
+        else if (fog.mode == 2) params.x = fog.density * kLog2E;
+        else if (fog.mode == 1) params = Vec3(fog.start, fog.end, fog.end > fog.start ? 1 / (fog.end - fog.start) : 0);
+        glUniform4fv(f.color, 1, glm::value_ptr(fog.color));
+        glUniform3fv(f.params, 1, glm::value_ptr(params));
         glUniform3fv(f.camera, 1, glm::value_ptr(plan->cameraPosition));
     }
 
@@ -442,6 +496,11 @@ private:
         glBindVertexArray(0);
     }
 
+    struct {
+        GLuint framebuffer = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+        bool complete = false;
+    } target_;
     bool ready_ = false;
     GLuint meshProgram_ = 0, quadProgram_ = 0, quadVao_ = 0, quadVbo_ = 0;
     struct {

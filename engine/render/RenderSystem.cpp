@@ -9,6 +9,7 @@
 #include "engine/render/RenderSettings.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kv {
 
@@ -30,9 +31,16 @@ RenderSystem::~RenderSystem() = default;
 
 bool RenderSystem::InitGraphics(std::string* error) { return backend_->Init(error); }
 
+void RenderSystem::SetRenderScale(float scale) { renderScale_ = scale > 0 ? std::clamp(scale, 0.25f, 1.0f) : 1.0f; }
+
+Vec2 RenderSystem::SceneSize(Vec2 screen, float scale) {
+    return Vec2{std::max(1.0f, std::round(screen.x * scale)), std::max(1.0f, std::round(screen.y * scale))};
+}
+
 void RenderSystem::Render() {
     stats_ = RenderStats{};
     BuildPlan(plan_, stats_);
+    plan_.sceneSize = SceneSize(plan_.screen, renderScale_);
     stats_.overlayQuads = static_cast<int>(overlay_.Quads().size());
     backend_->Draw(plan_, overlay_, stats_);
     overlay_.Clear();

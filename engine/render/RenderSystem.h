@@ -68,6 +68,7 @@ struct FogParams {
 struct FramePlan {
     bool hasCamera = false;
     Vec2 screen{0};
+    Vec2 sceneSize{0};  // pixels the 3D scene is drawn at (the screen times the render scale)
     Mat4 view{1}, projection{1};
     Vec3 cameraPosition{0};
     Color clearColor{0, 0, 0, 1};
@@ -101,6 +102,14 @@ public:
 
     void Render() override;
 
+    // The 3D scene's drawing resolution as a share of the screen's, per axis, 0.25 to 1 (clamped);
+    // the interface is always drawn at the full resolution. Software GL pays per pixel, so this
+    // is the main frame-rate control on machines without a graphics processor.
+    void SetRenderScale(float scale);
+    float RenderScale() const { return renderScale_; }
+    // Whole pixels, at least 1 each way.
+    static Vec2 SceneSize(Vec2 screen, float scale);
+
     Draw2D& Overlay() { return overlay_; }
     const FramePlan& LastPlan() const { return plan_; }
     const RenderStats& LastStats() const { return stats_; }
@@ -116,6 +125,7 @@ private:
     Draw2D overlay_;
     FramePlan plan_;
     RenderStats stats_;
+    float renderScale_ = 1;
     std::unique_ptr<RenderBackend> backend_;
 };
 

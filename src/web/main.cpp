@@ -14,6 +14,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -27,11 +28,21 @@ EM_JS(void, kv_web_report_abort, (const char* message), {
 EM_JS(void, kv_web_engine_started, (), {
     if (Module.onEngineStarted) Module.onEngineStarted();
 });
+
+// A development override of the 3D scene's drawing scale: `window.kvRenderScale` set before the
+// engine starts (the frame-rate benchmark uses it to compare scales). 0 when not set.
+EM_JS(double, kv_web_render_scale_override, (), {
+    return typeof window.kvRenderScale === "number" ? window.kvRenderScale : 0;
+});
 // clang-format on
 
 namespace {
 
 constexpr const char* kDataFile = "/kvpc.data";
+// The 3D scene's share of the canvas resolution per axis (the interface keeps the full one). The
+// web view rasterizes in software here, so per-pixel work sets the frame rate; see the frame-rate
+// benchmark (bench_window_fps) for the figures behind this choice.
+constexpr float kRenderScale = 0.75f;
 
 struct Engine {
     kv::WebPlatform platform;
@@ -60,6 +71,8 @@ int main() {
         Fail("[Engine] " + error);
         return 1;
     }
+    double scale = kv_web_render_scale_override();
+    host.Render().SetRenderScale(scale > 0 ? static_cast<float>(scale) : kRenderScale);
 
     std::ifstream in(kDataFile, std::ios::binary);
     if (!in) {
@@ -68,6 +81,7 @@ int main() {
     }
     std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     in.close();
+    std::remove(kDataFile);  // the in-memory file system's copy is not needed again
     // Content errors are logged one per line by the host; a scene that still loads still runs.
     host.LoadContainer(bytes);
     bytes = {};

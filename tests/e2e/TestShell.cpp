@@ -1,7 +1,12 @@
 // karvaleescapedesktop_testshell: the shell as the window tests drive it. Same library and table
 // as the product, plus what only a test may do: a chosen window size, page console and alerts on
 // standard output, and a probe script that reports the game canvas's place in the window.
-//   karvaleescapedesktop_testshell [WIDTHxHEIGHT]
+//   karvaleescapedesktop_testshell [WIDTHxHEIGHT] [--frame-probe] [--clear-only] [--render-scale S]
+// --frame-probe   every 2 s, one line "[fps] frames N mean_ms M worst_ms W" of the animation-frame
+//                 intervals seen by the game page (or by the clear-only page)
+// --clear-only    the ceiling to compare with: the front page is replaced by one WebGL2 canvas
+//                 filling the view that only clears each frame (the game never starts)
+// --render-scale  the 3D scene's drawing scale (0.25 to 1) instead of the engine's default
 #include "src/lib/Run.h"
 
 #include <cstdio>
@@ -44,6 +49,54 @@ constexpr const char* kProbeScript = R"JS(
 })();
 )JS";
 
+// Frame intervals from requestAnimationFrame in the page that draws (the game page, or the top
+// page in clear-only mode): its callbacks run once per presented frame of that document.
+constexpr const char* kFrameProbeScript = R"JS(
+(() => {
+    const draws = document.getElementById("game-canvas") || (window === window.top && window.kvClearOnly);
+    if (!draws) return;
+    let last = 0, count = 0, sum = 0, worst = 0, since = performance.now();
+    const tick = (now) => {
+        if (last) {
+            const dt = now - last;
+            ++count; sum += dt; worst = Math.max(worst, dt);
+        }
+        last = now;
+        if (now - since >= 2000 && count) {
+            console.log(`[fps] frames ${count} mean_ms ${(sum / count).toFixed(2)} worst_ms ${worst.toFixed(1)}`);
+            count = 0; sum = 0; worst = 0; since = now;
+        }
+        requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+})();
+)JS";
+
+// The bare view: one opaque WebGL2 canvas over the whole view, cleared each frame, nothing else.
+constexpr const char* kClearOnlyScript = R"JS(
+(() => {
+    if (window !== window.top) return;
+    window.kvClearOnly = true;
+    const dropFrames = () => document.querySelectorAll("iframe").forEach((f) => f.remove());
+    new MutationObserver(dropFrames).observe(document.documentElement, {childList: true, subtree: true});
+    document.body.replaceChildren();
+    document.body.style.cssText = "margin:0;overflow:hidden;background:#000";
+    const canvas = document.createElement("canvas");
+    canvas.style.cssText = "display:block;width:100vw;height:100vh";
+    document.body.appendChild(canvas);
+    canvas.width = Math.round(window.innerWidth * devicePixelRatio);
+    canvas.height = Math.round(window.innerHeight * devicePixelRatio);
+    const gl = canvas.getContext("webgl2", {alpha: false, antialias: false, depth: true});
+    console.log(`[e2e] clear-only page ${canvas.width}x${canvas.height} webgl2 ${gl ? "yes" : "no"}`);
+    const frame = () => {
+        gl.clearColor(0.02, 0.035, 0.03, 1);
+        gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT);
+        requestAnimationFrame(frame);
+    };
+    if (gl) requestAnimationFrame(frame);
+})();
+)JS";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,10 +104,22 @@ int main(int argc, char** argv) {
     options.consoleToStdout = true;
     options.dialogsToStdout = true;
     options.userScript = kProbeScript;
-    if (argc == 2 && std::sscanf(argv[1], "%dx%d", &options.width, &options.height) != 2) {
-        std::fprintf(stderr, "usage: %s [WIDTHxHEIGHT]\n", argv[0]);
-        return 2;
+    bool frameProbe = false, clearOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--frame-probe") frameProbe = true;
+        else if (arg == "--clear-only") clearOnly = true;
+        else if (arg == "--render-scale" && i + 1 < argc && std::atof(argv[i + 1]) > 0)
+            options.userScript += std::string("if (document.getElementById(\"game-canvas\")) window.kvRenderScale = ") +
+                                  std::to_string(std::atof(argv[++i])) + ";\n";
+        else if (std::sscanf(argv[i], "%dx%d", &options.width, &options.height) != 2) {
+            std::fprintf(stderr, "usage: %s [WIDTHxHEIGHT] [--frame-probe] [--clear-only] [--render-scale S]\n", argv[0]);
+            return 2;
+        }
     }
+    // Order matters: the clear-only page must exist before the probe looks for what draws.
+    if (clearOnly) options.userScript = std::string(kClearOnlyScript) + options.userScript;
+    if (frameProbe) options.userScript += kFrameProbeScript;
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     karvaleescapedesktop_lib::RunWith(karvaleescapedesktop_lib::BuildDefaultDescription, options);
     return 0;

@@ -16,6 +16,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 namespace kv {
@@ -120,6 +121,26 @@ TEST(RenderPlan, GlassIsDrawnBackToFrontAfterOpaqueObjects) {
     EXPECT_FLOAT_EQ(plan.transparent[0].distance, 9);
     EXPECT_FLOAT_EQ(plan.transparent[1].distance, 6);
     EXPECT_FLOAT_EQ(plan.transparent[2].distance, 3);
+}
+
+// The 3D scene's drawing size follows the render scale, clamped to [0.25, 1] and rounded to whole
+// pixels; a value that is not a number (a page override gone wrong) means full resolution.
+TEST(RenderPlan, SceneSizeFollowsTheRenderScale) {
+    struct Case {
+        float scale;
+        Vec2 expected;
+    };
+    World w;
+    w.Load(R"({"name": "S", "objects": [{"name": "Camera", "components": [{"type": "Camera"}]}]})");
+    for (const Case& c : {Case{1, {1280, 720}}, Case{0.75f, {960, 540}}, Case{0.5f, {640, 360}},
+                          Case{0.1f, {320, 180}}, Case{3, {1280, 720}}, Case{0.3333f, {427, 240}},
+                          Case{std::numeric_limits<float>::quiet_NaN(), {1280, 720}}}) {
+        SCOPED_TRACE(c.scale);
+        w.renderer.SetRenderScale(c.scale);
+        w.runtime.Tick(1.0 / 60);
+        EXPECT_EQ(w.renderer.LastPlan().screen, (Vec2{1280, 720}));
+        EXPECT_EQ(w.renderer.LastPlan().sceneSize, c.expected);
+    }
 }
 
 TEST(CameraTest, ScreenToWorldAndBackRoundTrip) {

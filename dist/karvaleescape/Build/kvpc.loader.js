@@ -146,7 +146,9 @@
             openBuildFile(config.codeUrl),
             openBuildFile(config.dataUrl),
         ]);
-        const dataBytes = new Response(data.stream).arrayBuffer().then((buffer) => {
+        // Dropped once written: the closures below live as long as the page, and so would the
+        // container's bytes if this promise stayed reachable from them.
+        let dataBytes = new Response(data.stream).arrayBuffer().then((buffer) => {
             const bytes = new Uint8Array(buffer);
             const names = readDataContainer(bytes, config.dataUrl);
             console.info(`[kvpc.loader] data container: ${names.length} files, ${bytes.length} bytes`);
@@ -183,6 +185,7 @@
                 () => {
                     moduleArg.addRunDependency(DATA_FILE);
                     dataBytes.then((bytes) => {
+                        dataBytes = null;
                         moduleArg.FS.writeFile(DATA_FILE, bytes);
                         moduleArg.removeRunDependency(DATA_FILE);
                     }, () => {});

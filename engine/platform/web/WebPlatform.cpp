@@ -7,7 +7,9 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -20,6 +22,25 @@ EM_JS(void, kv_web_block_context_menu, (const char* selector), {
 EM_JS(void, kv_web_set_cursor_visible, (const char* selector, int visible), {
     var canvas = document.querySelector(UTF8ToString(selector));
     if (canvas) canvas.style.cursor = visible ? "" : "none";
+});
+
+// The development frame-time read-out: a small text box at the top left of the page, or none
+// (null text). Only exists while shown, so it costs nothing when off.
+EM_JS(void, kv_web_show_readout, (const char* text), {
+    var box = document.getElementById("kv-frame-times");
+    if (!text) { if (box) box.remove(); return; }
+    if (!box) {
+        box = document.createElement("div");
+        box.id = "kv-frame-times";
+        box.style.cssText = "position:fixed;left:6px;top:6px;z-index:20;padding:2px 6px;font:12px monospace;" +
+                            "color:#8f8;background:rgba(0,0,0,0.7);pointer-events:none;white-space:pre";
+        document.body.appendChild(box);
+    }
+    box.textContent = UTF8ToString(text);
+});
+
+EM_JS(int, kv_web_readout_requested, (), {
+    return (location.hash + location.search).indexOf("frametimes") >= 0 ? 1 : 0;
 });
 
 EM_JS(void, kv_web_focus, (const char* selector), {
@@ -112,11 +133,15 @@ bool WebPlatform::Init(const std::string& canvasSelector, std::string* error) {
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
+    // One opaque canvas with nothing the compositor or the rasterizer must do per pixel beyond
+    // the picture itself: no alpha, no multisampling, and no depth buffer (the renderer draws
+    // the 3D scene into its own target and only copies the result and the 2D overlay here).
     attributes.alpha = EM_FALSE;
-    attributes.depth = EM_TRUE;
+    attributes.depth = EM_FALSE;
     attributes.stencil = EM_FALSE;
-    attributes.antialias = EM_TRUE;
+    attributes.antialias = EM_FALSE;
     attributes.premultipliedAlpha = EM_FALSE;
+    attributes.preserveDrawingBuffer = EM_FALSE;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(canvas_.c_str(), &attributes);
     if (context <= 0) {
         if (error) *error = "WebGL2 is not available on " + canvas_ + " (error " + std::to_string(context) + ")";
@@ -139,6 +164,7 @@ bool WebPlatform::Init(const std::string& canvasSelector, std::string* error) {
     emscripten_set_pointerlockchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, OnPointerLock);
     // The right button belongs to the game, not to a context menu.
     kv_web_block_context_menu(c);
+    readout_.shown = kv_web_readout_requested() != 0;
     return true;
 }
 
@@ -167,6 +193,10 @@ void WebPlatform::ApplyCursor(CursorLockMode mode, bool visible) {
 }
 
 void WebPlatform::OnKey(const char* code, bool down) {
+    if (down && std::strcmp(code, "F3") == 0) {
+        readout_.shown = !readout_.shown;
+        if (!readout_.shown) kv_web_show_readout(nullptr);
+    }
     if (!runtime_) return;
     KeyCode key = KeyFromCode(code);
     if (key != KeyCode::None) runtime_->GetInput().SetKey(key, down);
@@ -219,12 +249,33 @@ void WebPlatform::FrameThunk(void* self) { static_cast<WebPlatform*>(self)->Fram
 void WebPlatform::Frame() {
     double now = Now();
     // A long stall (hidden tab, debugger) must not turn into one giant step.
-    double dt = std::min(now - lastFrame_, 0.25);
+    double interval = now - lastFrame_;
+    double dt = std::min(interval, 0.25);
     lastFrame_ = now;
     SyncCanvasSize();
     PollGamepad();
+    double tickStart = Now();
     if (frame_) frame_(firstFrame_ ? 1.0 / 60 : dt);
+    if (!firstFrame_) UpdateReadout(interval, Now() - tickStart);
     firstFrame_ = false;
+}
+
+void WebPlatform::UpdateReadout(double interval, double tick) {
+    if (!readout_.shown) return;
+    FrameReadout& r = readout_;
+    ++r.frames;
+    r.intervals += interval;
+    r.ticks += tick;
+    r.worst = std::max(r.worst, interval);
+    double now = Now();
+    if (r.since == 0) r.since = now;
+    if (now - r.since < 0.5) return;
+    char text[160];
+    std::snprintf(text, sizeof text, "%5.1f fps  frame %5.1f ms (worst %5.1f)  engine %4.1f ms  %dx%d",
+                  r.frames / r.intervals, 1000 * r.intervals / r.frames, 1000 * r.worst, 1000 * r.ticks / r.frames,
+                  static_cast<int>(size_.x), static_cast<int>(size_.y));
+    kv_web_show_readout(text);
+    r = FrameReadout{.shown = true, .since = now};
 }
 
 }  // namespace kv

@@ -12,6 +12,9 @@
 // frame; ScreenSize() is that buffer. Mouse positions are in buffer pixels. While the game wants
 // the cursor locked, mouse movement comes from pointer lock (movementX/Y); a browser that drops
 // the lock (Escape) gets it asked for again at the next click on the canvas.
+//
+// Development read-out: F3 (or "#frametimes" in the game page's address) shows frame rate, mean
+// and worst frame interval and the engine's own time per frame, twice a second. Off by default.
 #pragma once
 
 #include "engine/core/Platform.h"
@@ -47,6 +50,16 @@ private:
     void PollGamepad();
     void Frame();
     static void FrameThunk(void* self);
+    // `interval`: seconds since the previous frame; `tick`: seconds spent in the engine's frame.
+    void UpdateReadout(double interval, double tick);
+
+    struct FrameReadout {
+        bool shown = false;
+        double since = 0;  // start of the current half-second, platform seconds
+        int frames = 0;
+        double intervals = 0, ticks = 0, worst = 0;
+    };
+    FrameReadout readout_;
 
     std::string canvas_;
     Runtime* runtime_ = nullptr;
