@@ -9,6 +9,36 @@
 #include <cstdio>
 
 namespace karvaleescapedesktop_lib {
+namespace {
+
+// The test build's page console. WebKit never writes the console of an ephemeral session to the
+// process's output, so each frame hands its console lines (and uncaught errors and content
+// policy refusals) to the shell over a handler of its own, which prints them.
+constexpr const char* kConsoleForwardScript = R"JS(
+(() => {
+    const sink = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.kvconsole;
+    if (!sink) return;
+    const text = (value) => {
+        if (typeof value === "string") return value;
+        if (value instanceof Error) return String(value);
+        try { return JSON.stringify(value) ?? String(value); } catch (e) { return String(value); }
+    };
+    const send = (line) => { try { sink.postMessage(line); } catch (e) {} };
+    for (const level of ["log", "info", "warn", "error", "debug"]) {
+        const original = console[level].bind(console);
+        console[level] = (...args) => {
+            send(`CONSOLE ${level.toUpperCase()} ${args.map(text).join(" ")}`);
+            original(...args);
+        };
+    }
+    window.addEventListener("error", (e) => send(`CONSOLE ERROR uncaught ${e.message} at ${e.filename}:${e.lineno}`));
+    window.addEventListener("unhandledrejection", (e) => send(`CONSOLE ERROR unhandled rejection ${text(e.reason)}`));
+    document.addEventListener("securitypolicyviolation",
+        (e) => send(`CONSOLE ERROR refused by the content policy: ${e.blockedURI} (${e.violatedDirective})`));
+})();
+)JS";
+
+}  // namespace
 
 struct Shell::Callbacks {
     static void OnSchemeRequest(WebKitURISchemeRequest* request, gpointer data) {
@@ -109,6 +139,14 @@ struct Shell::Callbacks {
         return uri != nullptr && IsAppOrigin(uri) ? FALSE : TRUE;
     }
 
+    static void OnConsoleLine(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
+        JSCValue* value = webkit_javascript_result_get_js_value(result);
+        char* text = jsc_value_to_string(value);
+        std::printf("%s\n", text != nullptr ? text : "");
+        std::fflush(stdout);
+        g_free(text);
+    }
+
     static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer) {
         std::printf("[dialog] %s\n", webkit_script_dialog_get_message(dialog));
         std::fflush(stdout);
@@ -140,7 +178,9 @@ bool Shell::Open(std::string* error) {
     opener = std::make_unique<Opener>(launcher, permissions->openerSchemes);
     channel = std::make_unique<MessageChannel>(*permissions, *opener);
 
-    WebKitWebContext* context = webkit_web_context_new();
+    // Ephemeral: local storage, caches, HSTS and salts live in memory only; the game keeps
+    // nothing between runs.
+    WebKitWebContext* context = webkit_web_context_new_ephemeral();
     const std::string scheme(kAppScheme);
     webkit_web_context_register_uri_scheme(context, scheme.c_str(), Callbacks::OnSchemeRequest, this,
                                            nullptr);
@@ -153,6 +193,16 @@ bool Shell::Open(std::string* error) {
     g_signal_connect(content, "script-message-with-reply-received::kv", G_CALLBACK(Callbacks::OnMessage),
                      this);
 
+    if (options.consoleToStdout) {
+        g_signal_connect(content, "script-message-received::kvconsole", G_CALLBACK(Callbacks::OnConsoleLine),
+                         this);
+        webkit_user_content_manager_register_script_message_handler(content, "kvconsole");
+        WebKitUserScript* script =
+            webkit_user_script_new(kConsoleForwardScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        webkit_user_content_manager_add_script(content, script);
+        webkit_user_script_unref(script);
+    }
     if (!options.userScript.empty()) {
         WebKitUserScript* script =
             webkit_user_script_new(options.userScript.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
@@ -164,8 +214,7 @@ bool Shell::Open(std::string* error) {
     WebKitSettings* settings = webkit_settings_new();
     g_object_set(settings, "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS,
                  "enable-webgl", TRUE, "media-playback-requires-user-gesture", FALSE, "enable-fullscreen",
-                 TRUE, "javascript-can-open-windows-automatically", FALSE,
-                 "enable-write-console-messages-to-stdout", options.consoleToStdout ? TRUE : FALSE, nullptr);
+                 TRUE, "javascript-can-open-windows-automatically", FALSE, nullptr);
     WebKitWebsitePolicies* policies =
         webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
 

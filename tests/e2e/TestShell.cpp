@@ -2,15 +2,19 @@
 // as the product, plus what only a test may do: a chosen window size, page console and alerts on
 // standard output, and a probe script that reports the game canvas's place in the window.
 //   karvaleescapedesktop_testshell [WIDTHxHEIGHT] [--frame-probe] [--clear-only] [--render-scale S]
+//                                  [--script FILE]
 // --frame-probe   every 2 s, one line "[fps] frames N mean_ms M worst_ms W" of the animation-frame
 //                 intervals seen by the game page (or by the clear-only page)
 // --clear-only    the ceiling to compare with: the front page is replaced by one WebGL2 canvas
 //                 filling the view that only clears each frame (the game never starts)
 // --render-scale  the 3D scene's drawing scale (0.25 to 1) instead of the engine's default
+// --script FILE   one more script for every frame, after the probe (a test's own page actions)
 #include "src/lib/Run.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -105,6 +109,7 @@ int main(int argc, char** argv) {
     options.dialogsToStdout = true;
     options.userScript = kProbeScript;
     bool frameProbe = false, clearOnly = false;
+    std::string extraScript;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--frame-probe") frameProbe = true;
@@ -112,14 +117,25 @@ int main(int argc, char** argv) {
         else if (arg == "--render-scale" && i + 1 < argc && std::atof(argv[i + 1]) > 0)
             options.userScript += std::string("if (document.getElementById(\"game-canvas\")) window.kvRenderScale = ") +
                                   std::to_string(std::atof(argv[++i])) + ";\n";
-        else if (std::sscanf(argv[i], "%dx%d", &options.width, &options.height) != 2) {
-            std::fprintf(stderr, "usage: %s [WIDTHxHEIGHT] [--frame-probe] [--clear-only] [--render-scale S]\n", argv[0]);
+        else if (arg == "--script" && i + 1 < argc) {
+            std::ifstream in(argv[++i]);
+            std::stringstream text;
+            text << in.rdbuf();
+            if (!in) {
+                std::fprintf(stderr, "cannot read %s\n", argv[i]);
+                return 2;
+            }
+            extraScript += "\n" + text.str();
+        } else if (std::sscanf(argv[i], "%dx%d", &options.width, &options.height) != 2) {
+            std::fprintf(stderr, "usage: %s [WIDTHxHEIGHT] [--frame-probe] [--clear-only] [--render-scale S] [--script FILE]\n",
+                         argv[0]);
             return 2;
         }
     }
     // Order matters: the clear-only page must exist before the probe looks for what draws.
     if (clearOnly) options.userScript = std::string(kClearOnlyScript) + options.userScript;
     if (frameProbe) options.userScript += kFrameProbeScript;
+    options.userScript += extraScript;
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     karvaleescapedesktop_lib::RunWith(karvaleescapedesktop_lib::BuildDefaultDescription, options);
     return 0;

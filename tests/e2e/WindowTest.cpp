@@ -12,13 +12,16 @@
 #include <stb_image_write.h>
 
 #include <fcntl.h>
+#include <ftw.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -36,7 +39,9 @@ using namespace std::chrono_literals;
 // One started program; ended (SIGTERM, then SIGKILL) when the object goes.
 class Process {
   public:
-    Process(const std::string& exe, const std::vector<std::string>& args, const std::string& outputFile) {
+    // `environment`: NAME=VALUE pairs added to (or replacing in) this process's own environment.
+    Process(const std::string& exe, const std::vector<std::string>& args, const std::string& outputFile,
+            const std::vector<std::string>& environment = {}) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         // The page console arrives on standard error (from the web process), the test hooks' own
@@ -49,7 +54,19 @@ class Process {
         std::vector<char*> argv;
         for (auto& arg : all) argv.push_back(arg.data());
         argv.push_back(nullptr);
-        if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+        std::vector<std::string> env;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string current = *entry;
+            const std::string name = current.substr(0, current.find('='));
+            if (std::none_of(environment.begin(), environment.end(),
+                             [&](const std::string& e) { return e.rfind(name + "=", 0) == 0; }))
+                env.push_back(current);
+        }
+        env.insert(env.end(), environment.begin(), environment.end());
+        std::vector<char*> envp;
+        for (auto& entry : env) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
         posix_spawn_file_actions_destroy(&actions);
     }
     ~Process() {
@@ -436,6 +453,75 @@ TEST_F(WindowTest, LoaderStreamsTheBuildFilesWithoutTheArrayBufferFallback) {
     // an engine error line: a broken reference in the first scene shows here.
     if (!KV_WEB_BUILD_PLACEHOLDER) {
         EXPECT_EQ(ReadText(output).find("[error]"), std::string::npos) << ReadText(output);
+    }
+}
+
+// Page actions for the test build, one file per test (passed with --script).
+std::string WriteScript(const std::string& name, const std::string& text) {
+    const std::string path = std::string(KV_E2E_OUT_DIR) + "/" + name + ".js";
+    std::ofstream(path) << text;
+    return path;
+}
+
+// A fresh folder under the output folder (emptied first), for a run's data and cache homes.
+std::string FreshFolder(const std::string& name) {
+    const std::string path = std::string(KV_E2E_OUT_DIR) + "/" + name;
+    nftw(
+        path.c_str(), [](const char* entry, const struct stat*, int, struct FTW*) { return remove(entry); }, 16,
+        FTW_DEPTH | FTW_PHYS);
+    mkdir(path.c_str(), 0755);
+    return path;
+}
+
+// Every file below `path`, for a failure message.
+std::vector<std::string> FilesBelow(const std::string& path) {
+    static std::vector<std::string>* found;
+    std::vector<std::string> files;
+    found = &files;
+    nftw(
+        path.c_str(),
+        [](const char* entry, const struct stat*, int type, struct FTW*) {
+            if (type == FTW_F) found->push_back(entry);
+            return 0;
+        },
+        16, FTW_PHYS);
+    return files;
+}
+
+// The game keeps nothing between runs: a value in local storage is gone at the next start, and
+// the shell writes no web profile (storage, caches, HSTS) into the user's data or cache folders.
+TEST_F(WindowTest, NothingTheWebViewStoresSurvivesToTheNextRun) {
+    const std::string home = FreshFolder("profile-home");
+    const std::vector<std::string> environment = {"XDG_DATA_HOME=" + home + "/data",
+                                                  "XDG_CACHE_HOME=" + home + "/cache",
+                                                  "XDG_CONFIG_HOME=" + home + "/config"};
+    const std::string script = WriteScript("profile", R"JS(
+if (window === window.top) {
+    console.log(`[e2e] stored value: ${localStorage.getItem("kv-e2e-kept")}`);
+    localStorage.setItem("kv-e2e-kept", "from-run-1");
+    console.log("[e2e] stored value written");
+}
+)JS");
+    for (int run = 1; run <= 2; ++run) {
+        const std::string output = OutputFile("profile-run-" + std::to_string(run));
+        Process shell(KV_TEST_SHELL_EXE, {"--script", script}, output, environment);
+        const Window window = WaitForWindow();
+        ASSERT_NE(window, 0u);
+        ASSERT_TRUE(WaitFor(kStartTimeout, [&] {
+            return ReadText(output).find("[e2e] stored value written") != std::string::npos;
+        })) << ReadText(output);
+        EXPECT_NE(ReadText(output).find("[e2e] stored value: null"), std::string::npos)
+            << "run " << run << ":\n"
+            << ReadText(output);
+        std::this_thread::sleep_for(1500ms);  // time for a stored profile to reach the disk
+        display.RequestClose(window);
+        ASSERT_TRUE(shell.WaitExit(10s)) << "run " << run;
+    }
+    // System libraries keep their own caches there (shaders, the media registry); the app's
+    // folders must not exist.
+    for (const char* folder : {"/data/karvaleescapedesktop", "/cache/karvaleescapedesktop"}) {
+        const std::vector<std::string> files = FilesBelow(home + folder);
+        EXPECT_TRUE(files.empty()) << files.size() << " files stored, first " << files.front();
     }
 }
 
