@@ -2,6 +2,7 @@
 
 #include "src/lib/AppOrigin.h"
 #include "src/lib/BrotliInputStream.h"
+#include "src/lib/CommandMessage.h"
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -37,6 +38,76 @@ constexpr const char* kConsoleForwardScript = R"JS(
         (e) => send(`CONSOLE ERROR refused by the content policy: ${e.blockedURI} (${e.violatedDirective})`));
 })();
 )JS";
+
+// The message channel lives in a script world of its own. Only the top frame's document gets the
+// bridge below, so no sub-frame (a sandboxed srcdoc frame, any iframe, whatever its origin) can
+// reach the handler; the top page talks to the bridge through DOM events on its own document,
+// which only script of that document's origin can dispatch.
+constexpr const char* kChannelWorld = "kvshell";
+
+// Bridge, in the channel's world, top frame only. A request event's detail is "<id> <message
+// JSON>"; the size cap is checked here, before anything crosses to the shell.
+constexpr const char* kChannelBridgeScript = R"JS(
+(() => {
+    const channel = window.webkit.messageHandlers.kv;
+    const answer = (id, ok, value) => document.dispatchEvent(new CustomEvent("kvshell-reply", {
+        detail: JSON.stringify(ok ? {id, ok, value} : {id, ok, error: String(value)})}));
+    document.addEventListener("kvshell-request", (event) => {
+        const detail = event.detail;
+        if (typeof detail !== "string") return;
+        const space = detail.indexOf(" ");
+        const id = Number(detail.slice(0, space));
+        if (space < 1 || !Number.isSafeInteger(id)) return;
+        if (detail.length - space - 1 > 65536) return answer(id, false, "message is larger than 64 KiB");
+        channel.postMessage(detail.slice(space + 1)).then(
+            (value) => answer(id, true, value),
+            (error) => answer(id, false, error && error.message !== undefined ? error.message : error));
+    });
+})();
+)JS";
+
+// The page's side, in the top frame's own world: window.kvShell.invoke(cmd, args) returns a
+// promise of the command's reply.
+constexpr const char* kChannelPageScript = R"JS(
+(() => {
+    const pending = new Map();
+    let next = 0;
+    document.addEventListener("kvshell-reply", (event) => {
+        let reply;
+        try { reply = JSON.parse(event.detail); } catch (e) { return; }
+        const entry = pending.get(reply.id);
+        if (!entry) return;
+        pending.delete(reply.id);
+        if (reply.ok) entry.resolve(reply.value); else entry.reject(new Error(reply.error));
+    });
+    const invoke = (cmd, args) => new Promise((resolve, reject) => {
+        const id = ++next;
+        pending.set(id, {resolve, reject});
+        document.dispatchEvent(new CustomEvent("kvshell-request", {detail: `${id} ${JSON.stringify({cmd, args})}`}));
+    });
+    Object.defineProperty(window, "kvShell", {value: Object.freeze({invoke})});
+})();
+)JS";
+
+void AddScript(WebKitUserContentManager* content, const char* source, WebKitUserContentInjectedFrames frames,
+               WebKitUserScriptInjectionTime when, const char* world = nullptr) {
+    WebKitUserScript* script = world != nullptr
+                                   ? webkit_user_script_new_for_world(source, frames, when, world, nullptr, nullptr)
+                                   : webkit_user_script_new(source, frames, when, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+}
+
+// The length of a JavaScript string without converting it: the message cap is checked before a
+// possibly huge string becomes UTF-8.
+int64_t StringLength(JSCContext* context, JSCValue* value) {
+    JSCValue* lengthOf = jsc_context_evaluate(context, "(s) => s.length", -1);
+    JSCValue* length = jsc_value_function_call(lengthOf, JSC_TYPE_VALUE, value, G_TYPE_NONE);
+    const double result = jsc_value_to_double(length);
+    g_object_unref(length);
+    g_object_unref(lengthOf);
+    return static_cast<int64_t>(result);
+}
 
 }  // namespace
 
@@ -79,9 +150,18 @@ struct Shell::Callbacks {
                               gpointer data) {
         auto* shell = static_cast<Shell*>(data);
         JSCContext* context = jsc_value_get_context(value);
-        // A page may post the JSON text itself or a plain object; both become JSON text here.
-        char* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : jsc_value_to_json(value, 0);
-        jsc_context_clear_exception(context);  // e.g. a cyclic object that JSON cannot hold
+        // The bridge posts JSON text. A string of more than kMaxBytes UTF-16 units is more than
+        // kMaxBytes UTF-8 bytes too, so it is refused before conversion; CommandMessage::Parse
+        // checks the exact byte count of the rest.
+        if (!jsc_value_is_string(value)) {
+            webkit_script_message_reply_return_error_message(reply, "message is not text");
+            return TRUE;
+        }
+        if (StringLength(context, value) > static_cast<int64_t>(CommandMessage::kMaxBytes)) {
+            webkit_script_message_reply_return_error_message(reply, "message is larger than 64 KiB");
+            return TRUE;
+        }
+        char* text = jsc_value_to_string(value);
         const std::string json = text != nullptr ? text : "";
         g_free(text);
         const char* sender = webkit_web_view_get_uri(shell->webView);
@@ -189,26 +269,24 @@ bool Shell::Open(std::string* error) {
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
 
     WebKitUserContentManager* content = webkit_user_content_manager_new();
-    webkit_user_content_manager_register_script_message_handler_with_reply(content, "kv", nullptr);
     g_signal_connect(content, "script-message-with-reply-received::kv", G_CALLBACK(Callbacks::OnMessage),
                      this);
+    webkit_user_content_manager_register_script_message_handler_with_reply(content, "kv", kChannelWorld);
+    AddScript(content, kChannelBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kChannelWorld);
+    AddScript(content, kChannelPageScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START);
 
     if (options.consoleToStdout) {
         g_signal_connect(content, "script-message-received::kvconsole", G_CALLBACK(Callbacks::OnConsoleLine),
                          this);
         webkit_user_content_manager_register_script_message_handler(content, "kvconsole");
-        WebKitUserScript* script =
-            webkit_user_script_new(kConsoleForwardScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-        webkit_user_content_manager_add_script(content, script);
-        webkit_user_script_unref(script);
+        AddScript(content, kConsoleForwardScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                  WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START);
     }
     if (!options.userScript.empty()) {
-        WebKitUserScript* script =
-            webkit_user_script_new(options.userScript.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, nullptr, nullptr);
-        webkit_user_content_manager_add_script(content, script);
-        webkit_user_script_unref(script);
+        AddScript(content, options.userScript.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                  WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END);
     }
 
     WebKitSettings* settings = webkit_settings_new();

@@ -30,15 +30,45 @@ constexpr const char* kProbeScript = R"JS(
         console.log(`[e2e] canvas ${Math.round(r.left)} ${Math.round(r.top)} ${Math.round(r.width)} ${Math.round(r.height)} in ${window.innerWidth} ${window.innerHeight}`);
     };
     setInterval(report, 500);
-    // The real message channel, once per page: `greet`, and an opener request it must refuse.
-    const channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.kv;
-    if (window === window.top && channel) {
-        channel.postMessage({cmd: "greet", args: {name: "e2e"}}).then(
+    // The real message channel, from the top page only: `greet`, an opener request it must
+    // refuse, and a message over the size cap, refused before it reaches the shell.
+    if (window === window.top && window.kvShell) {
+        const channel = window.kvShell;
+        channel.invoke("greet", {name: "e2e"}).then(
             (reply) => console.log(`[e2e] greet reply: ${reply}`),
             (error) => console.log(`[e2e] greet error: ${error}`));
-        channel.postMessage({cmd: "plugin:opener|open_url", args: {url: "javascript:alert(1)"}}).then(
+        channel.invoke("plugin:opener|open_url", {url: "javascript:alert(1)"}).then(
             (reply) => console.log(`[e2e] opener reply: ${reply}`),
             (error) => console.log(`[e2e] opener error: ${error}`));
+        const sent = performance.now();
+        channel.invoke("greet", {name: "x".repeat(50 * 1024 * 1024)}).then(
+            (reply) => console.log(`[e2e] oversized reply: ${reply.length} characters`),
+            (error) => console.log(`[e2e] oversized error: ${error.message} after ${Math.round(performance.now() - sent)} ms`));
+        // A sandboxed frame (origin "null") tries every road to the channel; none may answer.
+        window.addEventListener("message", (event) => {
+            if (typeof event.data === "string" && event.data.startsWith("[e2e] frame ")) console.log(event.data);
+        });
+        document.addEventListener("kvshell-reply", (event) => {
+            if (String(event.detail).includes("Hello, frame")) console.log("[e2e] frame event: answered");
+        });
+        const sandboxed = document.createElement("iframe");
+        sandboxed.sandbox = "allow-scripts";
+        sandboxed.style.display = "none";
+        sandboxed.srcdoc = `<script>
+            const report = (road, outcome) => parent.postMessage("[e2e] frame " + road + ": " + outcome, "*");
+            const greet = JSON.stringify({cmd: "greet", args: {name: "frame"}});
+            const direct = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.kv;
+            if (!direct) report("handler", "absent");
+            else direct.postMessage(greet).then((r) => report("handler", "answered " + r), (e) => report("handler", "refused " + e));
+            try {
+                parent.kvShell.invoke("greet", {name: "frame"}).then((r) => report("parent", "answered " + r), (e) => report("parent", "refused " + e));
+            } catch (e) { report("parent", "blocked"); }
+            try {
+                parent.document.dispatchEvent(new CustomEvent("kvshell-request", {detail: "1 " + greet}));
+                report("event", "dispatched");
+            } catch (e) { report("event", "blocked"); }
+        <\/script>`;
+        document.body.appendChild(sandboxed);
         // A frame sent off the app origin must stay where it was (about:blank, still readable).
         const probe = document.createElement("iframe");
         probe.style.display = "none";

@@ -426,8 +426,8 @@ TEST_F(WindowTest, CanvasKeeps16By9WithBlackBars) {
 // The code module must compile while it streams in; Emscripten's fallback message would mean it
 // was downloaded whole first. Also shows that the build files really arrive through the app
 // scheme, pass the gzip header check and inflate in the web view, and that the page's message
-// channel answers `greet` and refuses a forbidden opener request, and a frame cannot be sent
-// off the app origin.
+// channel answers `greet` from the top page only and refuses a forbidden opener request and an
+// oversized message, and a frame cannot be sent off the app origin.
 TEST_F(WindowTest, LoaderStreamsTheBuildFilesWithoutTheArrayBufferFallback) {
     const std::string output = OutputFile("testshell-console");
     const auto started = Clock::now();
@@ -441,6 +441,13 @@ TEST_F(WindowTest, LoaderStreamsTheBuildFilesWithoutTheArrayBufferFallback) {
     EXPECT_TRUE(waitForLine("[e2e] opener error:")) << ReadText(output);
     EXPECT_TRUE(waitForLine("[e2e] foreign frame at about:blank")) << ReadText(output);
     EXPECT_EQ(ReadText(output).find("[e2e] opener reply:"), std::string::npos) << ReadText(output);
+    // Only the top page reaches the channel: a sandboxed frame finds no handler, cannot reach
+    // the top page's interface, and cannot raise events in its document.
+    for (const char* line : {"[e2e] frame handler: absent", "[e2e] frame parent: blocked", "[e2e] frame event: blocked"})
+        EXPECT_TRUE(waitForLine(line)) << line << "\n" << ReadText(output);
+    EXPECT_EQ(ReadText(output).find("answered"), std::string::npos) << ReadText(output);
+    // A 50 MB message is refused by its size, not after crossing to the shell.
+    EXPECT_TRUE(waitForLine("[e2e] oversized error: message is larger than 64 KiB")) << ReadText(output);
     if (!KV_WEB_BUILD_PLACEHOLDER) {
         EXPECT_TRUE(waitForLine("[kvpc.loader] engine started")) << ReadText(output);
         std::printf("engine started %.2f s after process start\n",
