@@ -39,6 +39,15 @@ constexpr const char* kConsoleForwardScript = R"JS(
 })();
 )JS";
 
+// Sent with every response of the app scheme: every load stays on the app origin. The game page's
+// start call and style sheet are inline; the engine loader compiles the code module as it streams
+// ('wasm-unsafe-eval') and runs the inflated framework script and media from blob: URLs.
+constexpr const char* kContentSecurityPolicy =
+    "default-src 'self'; script-src 'self' 'unsafe-inline' 'wasm-unsafe-eval' blob:; "
+    "style-src 'self' 'unsafe-inline'; img-src 'self' blob: data:; media-src 'self' blob: data:; "
+    "connect-src 'self' blob: data:; worker-src 'self' blob:; font-src 'self' data:; frame-src 'self'; "
+    "object-src 'none'; base-uri 'self'; form-action 'none'";
+
 // The message channel lives in a script world of its own. Only the top frame's document gets the
 // bridge below, so no sub-frame (a sandboxed srcdoc frame, any iframe, whatever its origin) can
 // reach the handler; the top page talks to the bridge through DOM events on its own document,
@@ -141,6 +150,12 @@ struct Shell::Callbacks {
         const std::string type(AssetLookup::ContentTypeFor(entry->path));
         webkit_uri_scheme_response_set_content_type(response, type.c_str());
         webkit_uri_scheme_response_set_status(response, 200, nullptr);
+        SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+        soup_message_headers_set_content_type(headers, type.c_str(), nullptr);
+        soup_message_headers_set_content_length(headers, static_cast<goffset>(entry->size));
+        soup_message_headers_replace(headers, "Content-Security-Policy", kContentSecurityPolicy);
+        soup_message_headers_replace(headers, "X-Content-Type-Options", "nosniff");
+        webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
         webkit_uri_scheme_request_finish_with_response(request, response);
         g_object_unref(response);
         g_object_unref(stream);

@@ -11,15 +11,20 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <ftw.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -530,6 +535,93 @@ if (window === window.top) {
         const std::vector<std::string> files = FilesBelow(home + folder);
         EXPECT_TRUE(files.empty()) << files.size() << " files stored, first " << files.front();
     }
+}
+
+// A loopback HTTP port that only counts who connects to it (nothing is answered).
+class LoopbackListener {
+  public:
+    LoopbackListener() {
+        socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (socket < 0 || bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            listen(socket, 16) != 0 || getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        port = ntohs(address.sin_port);
+        thread = std::thread([this] {
+            while (!stop) {
+                pollfd ready{socket, POLLIN, 0};
+                if (poll(&ready, 1, 100) <= 0) continue;
+                const int peer = accept(socket, nullptr, nullptr);
+                if (peer >= 0) {
+                    ++connections;
+                    close(peer);
+                }
+            }
+        });
+    }
+    ~LoopbackListener() {
+        stop = true;
+        if (thread.joinable()) thread.join();
+        if (socket >= 0) close(socket);
+    }
+    int port = 0;
+    std::atomic<int> connections{0};
+
+  private:
+    int socket = -1;
+    std::atomic<bool> stop{false};
+    std::thread thread;
+};
+
+// Nothing a page asks for leaves the app origin: a no-cors fetch and a picture aimed at a
+// loopback server never reach it, from the front page or the game page. The app's own responses
+// carry their type, length and the content policy.
+TEST_F(WindowTest, EveryLoadStaysOnTheAppOrigin) {
+    LoopbackListener outside;
+    ASSERT_GT(outside.port, 0);
+    std::string script = R"JS(
+(() => {
+    const where = window === window.top ? "front" : document.getElementById("game-canvas") ? "game" : "";
+    if (!where) return;
+    const url = "http://127.0.0.1:PORT/" + where;
+    fetch(url + "/fetch", {mode: "no-cors"}).then(
+        () => console.log(`[e2e] ${where} outside fetch answered`),
+        () => console.log(`[e2e] ${where} outside fetch refused`));
+    const picture = new Image();
+    picture.onload = () => console.log(`[e2e] ${where} outside picture answered`);
+    picture.onerror = () => console.log(`[e2e] ${where} outside picture refused`);
+    picture.src = url + "/picture.png";
+    if (where === "front") {
+        fetch("/index.html").then((r) => console.log(`[e2e] own headers ${r.headers.get("content-type")} ` +
+            `${r.headers.get("content-length")} ${r.headers.get("content-security-policy") ? "policy" : "none"}`));
+    }
+})();
+)JS";
+    script.replace(script.find("PORT"), 4, std::to_string(outside.port));
+    const std::string output = OutputFile("testshell-outside");
+    Process shell(KV_TEST_SHELL_EXE, {"--script", WriteScript("outside", script)}, output);
+    ASSERT_NE(WaitForWindow(), 0u);
+    for (const char* line : {"[e2e] front outside fetch refused", "[e2e] front outside picture refused",
+                             "[e2e] game outside fetch refused", "[e2e] game outside picture refused"}) {
+        EXPECT_TRUE(WaitFor(kStartTimeout, [&] { return ReadText(output).find(line) != std::string::npos; }))
+            << line << "\n"
+            << ReadText(output);
+    }
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(outside.connections, 0) << "connections reached the loopback server";
+    const std::string text = ReadText(output);
+    const size_t headers = text.find("[e2e] own headers ");
+    ASSERT_NE(headers, std::string::npos) << text;
+    const std::string line = text.substr(headers, text.find('\n', headers) - headers);
+    int length = 0;
+    char type[64] = {}, policy[16] = {};
+    ASSERT_EQ(std::sscanf(line.c_str(), "[e2e] own headers %63s %d %15s", type, &length, policy), 3) << line;
+    EXPECT_STREQ(type, "text/html");
+    EXPECT_GT(length, 0);
+    EXPECT_STREQ(policy, "policy");
 }
 
 }  // namespace
