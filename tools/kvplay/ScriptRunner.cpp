@@ -209,6 +209,30 @@ bool ScriptRunner::RunLine(const std::string& raw, int n) {
         runtime_.GetInput().AddWheel(static_cast<float>(v));
         return true;
     }
+    if (cmd == "aim" && hooks_.look) {
+        if (!need(2)) return Fail(n, "aim needs a path");
+        std::string error;
+        if (!hooks_.look(Rest(tok, 1), [this] { Frame(); }, &error)) return Fail(n, "aim " + Rest(tok, 1) + ": " + error);
+        return true;
+    }
+    if (cmd == "walk-to") {
+        if (!need(2)) return Fail(n, "usage: walk-to PATH [DISTANCE] (quote a path with spaces)");
+        if (!hooks_.walkTo) return Fail(n, "walk-to is not available yet");
+        // Exactly a path and a number: the number is the distance. Otherwise all words are the path.
+        double distance = -1;
+        std::string path = Rest(tok, 1);
+        if (tok.size() == 3 && ParseNumber(tok[2], distance)) {
+            if (distance < 0) return Fail(n, "walk-to: DISTANCE must not be negative");
+            path = tok[1];
+        } else {
+            distance = -1;
+        }
+        std::string message;
+        if (!hooks_.walkTo(path, distance, [this] { Frame(); }, &message))
+            return Fail(n, "walk-to " + path + ": " + message);
+        Emit("walked to " + path + ": " + message);
+        return true;
+    }
     if (cmd == "click" || cmd == "aim") {
         if (!need(2)) return Fail(n, cmd + " needs a path");
         auto& hook = cmd == "click" ? hooks_.click : hooks_.aim;

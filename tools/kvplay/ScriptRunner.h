@@ -5,6 +5,8 @@
 //   wait SECONDS                 frames N                  time-scale VALUE
 //   key down|up|press NAME       mouse move DX DY          mouse down|up|click left|right|middle
 //   wheel DELTA                  click PATH                aim PATH
+//   walk-to PATH [DISTANCE]      walks by input to within reach of PATH (quote a path with spaces
+//                                when DISTANCE follows; default: the interaction ray's reach)
 //   drag FROM TO [FRAMES]        left button pressed on FROM's centre, moved over FRAMES frames
 //                                (default 30) to TO's centre, released there (quote both paths)
 //   watch PATH                   dump PATH [Component.field ...]
@@ -16,6 +18,7 @@
 //   sound "CLIP" at PATH         a clip started (one-shots included)
 //   active PATH / inactive PATH  a watched object, or one below it, changed
 //   dump PATH Component.field = VALUE
+//   walked to PATH: WHERE        a walk-to arrived
 //   expect ok|FAILED ...         and "error: line N: ..." for script mistakes
 #pragma once
 
@@ -33,9 +36,15 @@ class ScriptRunner {
 public:
     // Hooks into systems that the runner drives but does not own. Unset hooks report
     // "not available yet".
+    // The steering hooks drive input and step frames through `frame` (which reports like any
+    // other frame); `aim` uses `look` when it is set. `distance` < 0 asks for the default reach;
+    // on success `message` says where the walk ended.
     struct Hooks {
+        using FrameStep = std::function<void()>;
         std::function<bool(const std::string& path, std::string* error)> click;
         std::function<bool(const std::string& path, std::string* error)> aim;
+        std::function<bool(const std::string& path, const FrameStep& frame, std::string* error)> look;
+        std::function<bool(const std::string& path, double distance, const FrameStep& frame, std::string* message)> walkTo;
     };
 
     ScriptRunner(Runtime& runtime, std::ostream& out, Hooks hooks = {});

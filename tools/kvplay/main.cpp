@@ -6,6 +6,7 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/host/GameHost.h"
 #include "game/host/Hooks.h"
+#include "tools/kvplay/GameHooks.h"
 #include "tools/kvplay/ScriptRunner.h"
 
 #include <cstdlib>
@@ -29,6 +30,7 @@ constexpr const char* kUsage =
     "Script commands (see tools/kvplay/ScriptRunner.h):\n"
     "  wait SECONDS | frames N | time-scale VALUE | key down|up|press NAME | mouse move DX DY\n"
     "  mouse down|up|click left|right|middle | wheel DELTA | click PATH | aim PATH | watch PATH\n"
+    "  walk-to PATH [DISTANCE]\n"
     "  dump PATH [Component.field ...] | expect active|inactive PATH | expect scene NAME\n"
     "  expect field PATH Component.field VALUE\n";
 
@@ -73,10 +75,7 @@ int main(int argc, char** argv) {
     kv::Random::Seed(seed);
     kv::HeadlessPlatform platform;
     kv::game::GameHost host(&platform);
-    kv::tools::ScriptRunner::Hooks hooks;
-    hooks.click = [&](const std::string& path, std::string* error) { return kv::game::ClickPath(host, path, error); };
-    hooks.aim = [&](const std::string& path, std::string* error) { return kv::game::AimAtPath(host, path, error); };
-    kv::tools::ScriptRunner runner(host.GetRuntime(), std::cout, hooks);
+    kv::tools::ScriptRunner runner(host.GetRuntime(), std::cout, kv::tools::GameHooks(host));
     kv::game::ObserveSounds(host, [&](const std::string& clip, const std::string& source) {
         runner.SoundStarted(clip, source);
     });
