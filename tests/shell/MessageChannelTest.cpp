@@ -62,13 +62,17 @@ TEST_F(MessageChannelTest, RefusesSendersOffTheAppOrigin) {
 }
 
 TEST_F(MessageChannelTest, MalformedMessagesGetAnErrorReply) {
+    static constexpr char kRawZero[] = "{\"cmd\":\"gr\0eet\"}";
     const std::string tooLarge = R"({"cmd":"greet","args":{"name":")" + std::string(70000, 'a') + "\"}}";
     for (const std::string& message :
          {std::string(""), std::string("not json"), std::string("[]"), std::string("\"greet\""),
           std::string("{}"), std::string(R"({"cmd":1})"), std::string(R"({"cmd":"greet"})"),
           std::string(R"({"cmd":"greet","args":[]})"), std::string(R"({"cmd":"greet","args":{"name":5}})"),
           std::string(R"({"cmd":"shutdown","args":{}})"),
-          std::string(R"({"cmd":"greet","args":{"name":"x"})"), std::string("{\"cmd\":\"gr\0eet\"}", 14),
+          std::string(R"({"cmd":"greet","args":{"name":"x"})"),
+          // A raw zero byte inside a JSON string (valid JSON otherwise), and an escaped one that
+          // parses but names no command.
+          std::string(kRawZero, sizeof kRawZero - 1), std::string(R"({"cmd":"gr\u0000eet"})"),
           tooLarge}) {
         const auto reply = channel.Handle(kPage, message);
         EXPECT_FALSE(reply.ok) << message.substr(0, 80);
