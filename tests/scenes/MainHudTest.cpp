@@ -1,0 +1,291 @@
+// The main scene as shipped, from the player's side: the start, the chosen character's panel, the
+// pause menu's return to the title and a fresh start, and the two ending questions with their
+// sequences. kvplay scripts drive the input; the test reads the state the scripts cannot reach.
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/math/Random.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/ui/Image.h"
+#include "game/flow/EndingTracker.h"
+#include "game/flow/SelectedCharacterManager.h"
+#include "game/host/GameHost.h"
+#include "game/host/Hooks.h"
+#include "game/player/InventoryManager.h"
+#include "game/player/PlayerControlBlocker.h"
+#include "game/player/SimpleFirstPersonController.h"
+#include "game/puzzles/CustomWordSearchController.h"
+#include "game/puzzles/PadlockPuzzle.h"
+#include "game/puzzles/SafeBox.h"
+#include "game/puzzles/ShutterPuzzleManager.h"
+#include "game/puzzles/SlidingPuzzleController.h"
+#include "game/world/CDCollectorManager.h"
+#include "game/world/QuestKeycardCollector.h"
+#include "tools/kvplay/ScriptRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+
+namespace kv::test {
+namespace {
+
+constexpr const char* kMain = "03 Main Scene";
+constexpr const char* kCharacters[] = {"Tavo", "Mirel", "Kest", "Oren", "Dalvi", "Pell", "Brisa"};
+
+struct Game {
+    explicit Game(const std::string& firstScene) {
+        Random::Seed(1);
+        auto report = host.LoadDirectories(KV_SOURCE_ASSETS_DIR, KV_ART_DIR);
+        for (const std::string& error : report.errors) ADD_FAILURE() << error;
+        hooks.click = [this](const std::string& path, std::string* error) { return game::ClickPath(host, path, error); };
+        game::ObserveSounds(host, [this](const std::string& clip, const std::string& source) {
+            if (runner) runner->SoundStarted(clip, source);
+        });
+        EXPECT_TRUE(host.StartScene(firstScene)) << firstScene;
+    }
+    ~Game() {
+        game::EndingTracker::Instance = nullptr;
+        game::PlayerControlBlocker::IsBlocked = false;
+        AudioListener::SetVolume(1);
+    }
+
+    bool Run(const std::string& script) {
+        tools::ScriptRunner r(host.GetRuntime(), log, hooks);
+        runner = &r;
+        bool ok = r.Run(script);
+        runner = nullptr;
+        return ok;
+    }
+    SceneObject* Find(const std::string& path) { return host.GetRuntime().ActiveScene()->FindPath(path); }
+    bool Active(const std::string& path) {
+        SceneObject* o = Find(path);
+        return o && o->ActiveInHierarchy();
+    }
+    // Every component of type T in the active scene, inactive objects included.
+    template <class T>
+    void EachInScene(const std::function<void(T&, const std::string& path)>& visit) {
+        std::function<void(SceneObject&, const std::string&)> walk = [&](SceneObject& o, const std::string& path) {
+            if (T* c = o.GetComponent<T>()) visit(*c, path);
+            for (const auto& child : o.Children()) walk(*child, path + "/" + child->Name());
+        };
+        for (const auto& root : host.GetRuntime().ActiveScene()->Roots()) walk(*root, root->Name());
+    }
+
+    HeadlessPlatform platform;
+    game::GameHost host{&platform};
+    tools::ScriptRunner::Hooks hooks;
+    tools::ScriptRunner* runner = nullptr;
+    std::ostringstream log;
+};
+
+// From the title through the selection of `index` and the loading screen into the main scene.
+std::string RoadFromSelection(int index) {
+    std::ostringstream s;
+    s << "click \"Canvas/default image/0" << index + 1 << " " << kCharacters[index] << "\"\n"
+      << "wait 0.6\nclick \"Canvas/POPUP/Select Pop-Up/YES\"\nwait 3\nexpect scene \"99 Loading Scene\"\n"
+      << "wait 12\nexpect scene \"03 Main Scene\"\nframes 2\n";
+    return s.str();
+}
+
+void ExpectCharacterShown(Game& game, int index) {
+    for (int i = 0; i < 7; ++i) {
+        std::string who = kCharacters[i];
+        EXPECT_EQ(game.Active("Canvas/Player UI/Portrait/" + who), i == index) << who;
+        EXPECT_EQ(game.Active("Canvas/Player UI/Name/" + who), i == index) << who;
+    }
+}
+
+TEST(MainStart, ThePlayerStandsAtItsAnchorFacingTheKeyDoorAndWalksAtOnce) {
+    game::PlayerControlBlocker::IsBlocked = true;  // as a scene left mid-puzzle would leave it
+    Game game(kMain);
+    ASSERT_TRUE(game.Run("frames 2\n")) << game.log.str();
+    EXPECT_FALSE(game::PlayerControlBlocker::IsBlocked);
+    SceneObject* player = game.Find("Player");
+    ASSERT_NE(player, nullptr);
+    Vec3 start = player->GetTransform().Position();
+    EXPECT_NEAR(start.x, 6, 0.05);
+    EXPECT_NEAR(start.y, 6, 0.05);
+    EXPECT_NEAR(start.z, -13, 0.05);
+    Vec3 forward = player->GetTransform().Forward();
+    EXPECT_NEAR(forward.x, -1, 1e-3);
+    EXPECT_EQ(game.host.GetRuntime().CursorLock(), CursorLockMode::Locked);
+    EXPECT_TRUE(game.Active("Canvas/aim"));
+    EXPECT_TRUE(game.Active("Canvas/Inventory/item necklace"));
+    EXPECT_FALSE(game.Active("Canvas/Inventory/item handlight"));
+    EXPECT_FALSE(game.Active("Canvas/ESC UI"));
+
+    // Half a second of W at 3 m/s, with the first cement step at once.
+    ASSERT_TRUE(game.Run("key down w\nwait 0.5\nkey up w\nframes 1\n")) << game.log.str();
+    EXPECT_NE(game.log.str().find("sound \"Footstep_Cement_01\" at Player"), std::string::npos) << game.log.str();
+    Vec3 walked = player->GetTransform().Position() - start;
+    EXPECT_NEAR(walked.x, -1.5, 0.1);
+    // Started on its own: the fallback chooses the first character.
+    ExpectCharacterShown(game, 0);
+}
+
+class ChosenCharacter : public ::testing::TestWithParam<int> {};
+
+TEST_P(ChosenCharacter, IsTheOneThePanelShows) {
+    Game game("02 Character Select");
+    ASSERT_TRUE(game.Run(RoadFromSelection(GetParam()))) << game.log.str();
+    ExpectCharacterShown(game, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(SelectionToMainScene, ChosenCharacter, ::testing::Values(3, 6));
+
+// Everything a play-through changes, as far as the scene holds it.
+void ChangeEverything(Game& game) {
+    ASSERT_NE(game::InventoryManager::Instance.Get(), nullptr);
+    game::InventoryManager::Instance->AddItem(game::ItemType::Key);
+    game::InventoryManager::Instance->AddItem(game::ItemType::CD);
+    if (game::CDCollectorManager* cds = game::CDCollectorManager::Instance.Get()) cds->CollectCD(3);
+    game.EachInScene<game::QuestKeycardCollector>([](game::QuestKeycardCollector& q, const std::string&) {
+        q.CollectKeycard(0);
+        q.CollectKeycard(5);
+    });
+    AudioListener::SetVolume(0.3f);
+    game.Find("Player")->GetComponent<game::SimpleFirstPersonController>()->mouseSensitivity = 1.7f;
+}
+
+// kvplay expectations that every puzzle of the scene stands unsolved and every safe shut.
+std::string PuzzlesAtRest(Game& game) {
+    std::ostringstream s;
+    auto unsolved = [&s](const char* type) {
+        return [&s, type](auto&, const std::string& path) {
+            s << "expect field \"" << path << "\" " << type << ".isSolved false\n";
+        };
+    };
+    game.EachInScene<game::PadlockPuzzle>(unsolved("PadlockPuzzle"));
+    game.EachInScene<game::SlidingPuzzleController>(unsolved("SlidingPuzzleController"));
+    game.EachInScene<game::CustomWordSearchController>(unsolved("CustomWordSearchController"));
+    game.EachInScene<game::ShutterPuzzleManager>(unsolved("ShutterPuzzleManager"));
+    game.EachInScene<game::SafeBox>([&s](game::SafeBox&, const std::string& path) {
+        s << "expect field \"" << path << "\" SafeBox.isOpened false\n";
+    });
+    return s.str();
+}
+
+TEST(PauseMenu, BackToMainMenuThenANewStartBeginsTheEscapeAfresh) {
+    Game game("02 Character Select");
+    ASSERT_TRUE(game.Run(RoadFromSelection(5))) << game.log.str();
+    ChangeEverything(game);
+    std::string rest = PuzzlesAtRest(game);
+
+    ASSERT_TRUE(game.Run("key press tab\nframes 1\n"
+                         "expect active \"Canvas/ESC UI/Main Panel\"\n"
+                         "expect field \"Scripts/ESC Manager\" GamePauseManager.isPaused true\n"
+                         "click \"Canvas/ESC UI/Main Panel/Back to Main Menu\"\n"
+                         "wait 0.5\nexpect scene \"01 MAIN MENU\"\n"))
+        << game.log.str();
+    EXPECT_EQ(Time::TimeScale(), 1);
+    EXPECT_FLOAT_EQ(AudioListener::Volume(), 1);
+    ASSERT_NE(game::SelectedCharacterManager::Instance.Get(), nullptr);
+    EXPECT_EQ(game::SelectedCharacterManager::Instance->selectedCharacterIndex, -1);
+
+    ASSERT_TRUE(game.Run("click \"Canvas/START BUTTON\"\nwait 4.6\nexpect scene \"02 Character Select\"\n" +
+                         RoadFromSelection(2)))
+        << game.log.str();
+    ExpectCharacterShown(game, 2);
+    EXPECT_FALSE(game::PlayerControlBlocker::IsBlocked);
+    EXPECT_FALSE(game.Active("Canvas/ESC UI"));
+    ASSERT_NE(game::InventoryManager::Instance.Get(), nullptr);
+    for (auto item : {game::ItemType::Key, game::ItemType::CD})
+        EXPECT_FALSE(game::InventoryManager::Instance->HasItem(item)) << static_cast<int>(item);
+    EXPECT_FALSE(game.Active("Canvas/Inventory/item key"));
+    EXPECT_FALSE(game.Active("Canvas/Inventory/Item CD"));
+    if (game::CDCollectorManager* cds = game::CDCollectorManager::Instance.Get()) {
+        EXPECT_EQ(cds->CollectedCount(), 0);
+    }
+    game.EachInScene<game::QuestKeycardCollector>([](game::QuestKeycardCollector& q, const std::string& path) {
+        EXPECT_EQ(q.GetCollectedCount(), 0) << path;
+    });
+    EXPECT_FLOAT_EQ(game.Find("Player")->GetComponent<game::SimpleFirstPersonController>()->mouseSensitivity, 0.5f);
+    // The puzzles of the fresh scene, by the paths the first visit had.
+    EXPECT_TRUE(game.Run(rest + "expect field Player SimpleFirstPersonController.mouseSensitivity 0.5\n")) << game.log.str();
+}
+
+struct Ending {
+    const char* letter;
+    const char* result;
+    std::function<void(Game&)> meetCondition;
+};
+
+void GiveCd(Game&) { game::InventoryManager::Instance->AddItem(game::ItemType::CD); }
+
+// Seven cards on the scene's card quest; a bare collector stands in while the maze has none.
+void GiveSevenCards(Game&) {
+    game::QuestKeycardCollector* quest = SceneObject::FindObjectOfType<game::QuestKeycardCollector>();
+    if (!quest) quest = SceneObject::Create("Card Quest Stand-in")->AddComponent<game::QuestKeycardCollector>();
+    for (int i = 0; i < 7; ++i) quest->CollectKeycard(i);
+}
+
+void GiveEverythingButTheCd(Game& game) {
+    GiveSevenCards(game);
+    for (auto item : {game::ItemType::Key, game::ItemType::Driver, game::ItemType::Flashlight, game::ItemType::CrowBar})
+        game::InventoryManager::Instance->AddItem(item);
+}
+
+class Endings : public ::testing::TestWithParam<Ending> {};
+
+// As the door's PaperHint opens its question: the popup shows, the player is locked, the cursor free.
+void ShowQuestion(Game& game, const std::string& popup) {
+    game.Find(popup)->SetActive(true);
+    game::PlayerControlBlocker::IsBlocked = true;
+    game.host.GetRuntime().SetCursor(CursorLockMode::None, true);
+}
+
+TEST_P(Endings, RefuseWithoutTheirConditionAndPlayTheirSequenceWithIt) {
+    const Ending& e = GetParam();
+    const std::string popup = std::string("Canvas/Ending ") + e.letter;
+    const std::string timeline = std::string("Ending Timeline/Ending ") + e.letter + " Timeline";
+    Game game(kMain);
+    ASSERT_TRUE(game.Run("frames 2\n")) << game.log.str();
+
+    // Without the condition (ending A: every card but no CD; ending B: no cards): closed with the
+    // error clip and the player free again; NO closes it too, silently.
+    if (std::string(e.letter) == "A") GiveEverythingButTheCd(game);
+    ShowQuestion(game, popup);
+    ASSERT_TRUE(game.Run("click \"" + popup + "/YES\"\nframes 1\nexpect inactive \"" + popup + "\"\n")) << game.log.str();
+    EXPECT_NE(game.log.str().find("sound \"ENDING ERROR\""), std::string::npos) << game.log.str();
+    EXPECT_FALSE(game::PlayerControlBlocker::IsBlocked);
+    EXPECT_EQ(game.host.GetRuntime().CursorLock(), CursorLockMode::Locked);
+    EXPECT_FALSE(game.Active(timeline));
+    ShowQuestion(game, popup);
+    ASSERT_TRUE(game.Run("click \"" + popup + "/NO\"\nframes 1\nexpect inactive \"" + popup + "\"\n")) << game.log.str();
+    EXPECT_FALSE(game::PlayerControlBlocker::IsBlocked);
+
+    // With it: 2 s of fade under the open question, 1 s of black, then the sequence with the
+    // player and the main canvas off, and the result scene at the sequence's load time.
+    e.meetCondition(game);
+    ShowQuestion(game, popup);
+    Image* fade = game.Find("Canvas/Fade IN")->GetComponent<Image>();
+    ASSERT_TRUE(game.Run("click \"" + popup + "/YES\"\nwait 1\n")) << game.log.str();
+    EXPECT_NEAR(fade->color.a, 0.5f, 0.05f);
+    EXPECT_TRUE(game.Active(popup));
+    ASSERT_TRUE(game.Run("wait 1.1\nexpect inactive \"" + timeline + "\"\nwait 0.85\nexpect inactive \"" + timeline +
+                         "\"\n"))
+        << game.log.str();
+    EXPECT_FLOAT_EQ(fade->color.a, 1);
+    ASSERT_TRUE(game.Run("wait 0.1\nexpect active \"" + timeline + "\"\nexpect inactive Player\nexpect inactive Canvas\n"))
+        << game.log.str();
+    EXPECT_TRUE(game.Active(timeline + "/Timeline Camera"));
+
+    const float load = std::string(e.letter) == "A" ? 16.667f : 28.333f;
+    std::ostringstream s;
+    s << "wait " << load - 0.15f << "\nexpect scene \"03 Main Scene\"\nwait 0.4\nexpect scene \"" << e.result << "\"\n";
+    ASSERT_TRUE(game.Run(s.str())) << game.log.str();
+    EXPECT_NE(game.log.str().find("sound \"Keycard_Granted\""), std::string::npos);
+    EXPECT_NE(game.log.str().find("sound \"Door Metal\""), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothDoors, Endings,
+    ::testing::Values(Ending{"A", "04-1 Ending A", GiveCd}, Ending{"B", "04-2 Ending B", GiveSevenCards}),
+    [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.letter); });
+
+}  // namespace
+}  // namespace kv::test
