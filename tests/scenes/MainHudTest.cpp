@@ -169,6 +169,40 @@ std::string PuzzlesAtRest(Game& game) {
     return s.str();
 }
 
+// Every button of the menu by the pointer; a press on the middle of the sensitivity track sets 1.
+TEST(PauseMenu, ButtonsAndSlidersReachTheirTargets) {
+    Game game(kMain);
+    const char* script = R"(frames 2
+key press tab
+frames 1
+expect field "Scripts/ESC Manager" GamePauseManager.isPaused true
+click "Canvas/ESC UI/Main Panel/How to Play"
+frames 1
+expect active "Canvas/ESC UI/How to Play Panel"
+expect inactive "Canvas/ESC UI/Main Panel"
+click "Canvas/ESC UI/How to Play Panel/Back "
+frames 1
+expect active "Canvas/ESC UI/Main Panel"
+click "Canvas/ESC UI/Main Panel/Options"
+frames 1
+expect active "Canvas/ESC UI/Options Panel"
+expect field "Canvas/ESC UI/Options Panel/Volume" Slider.value 1
+expect field "Canvas/ESC UI/Options Panel/Mouse Sensitivity" Slider.value 0.5
+click "Canvas/ESC UI/Options Panel/Mouse Sensitivity"
+frames 1
+expect field Player SimpleFirstPersonController.mouseSensitivity 1
+click "Canvas/ESC UI/Options Panel/Back "
+frames 1
+click "Canvas/ESC UI/Main Panel/Resume Game"
+frames 1
+expect inactive "Canvas/ESC UI"
+expect field "Scripts/ESC Manager" GamePauseManager.isPaused false
+)";
+    EXPECT_TRUE(game.Run(script)) << game.log.str();
+    EXPECT_EQ(Time::TimeScale(), 1);
+    EXPECT_NE(game.log.str().find("sound \"CLICK\" at Canvas/ESC UI"), std::string::npos);
+}
+
 TEST(PauseMenu, BackToMainMenuThenANewStartBeginsTheEscapeAfresh) {
     Game game("02 Character Select");
     ASSERT_TRUE(game.Run(RoadFromSelection(5))) << game.log.str();
