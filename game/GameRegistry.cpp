@@ -12,6 +12,7 @@ void RegisterGameComponents() {
     RegisterPuzzleComponents();
     RegisterPresentationComponents();
     RegisterAtmosphereComponents();
+    RegisterLevelComponents();
 }
 
 }  // namespace kv::game

@@ -13,5 +13,6 @@ void RegisterWorldComponents();
 void RegisterPuzzleComponents();
 void RegisterPresentationComponents();  // text effects and interface widgets
 void RegisterAtmosphereComponents();    // the demon, lights, ambient motion, trigger sounds
+void RegisterLevelComponents();         // the building's shells and the maze, built from compact data
 
 }  // namespace kv::game

@@ -17,6 +17,7 @@
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameRegistry.h"
+#include "game/level/TextAsset.h"
 
 #include <nlohmann/json.hpp>
 
@@ -88,6 +89,7 @@ void GameHost::RegisterEverything() {
     RegisterAssetLoader("fonts/", LoadFont);
     RegisterAssetLoader("audio/", LoadAudioClip);
     RegisterAssetLoader("timelines/", LoadTimelineAsset);
+    RegisterAssetLoader("text/", LoadTextAsset);
 }
 
 void GameHost::CreateSystems() {
@@ -258,6 +260,18 @@ ContentReport GameHost::LoadDirectories(const std::string& assetsDir, const std:
         }
         if (LoadAsset(path, bytes, &error)) ++report.assets;
         else report.errors.push_back(path + ": " + error);
+    }
+    // Text files of the content (the maze layout), by their stem: Art/maze.txt is "maze".
+    std::vector<fs::path> textFiles;
+    for (auto& entry : fs::directory_iterator(fs::path(assetsDir) / "Art", ec))
+        if (entry.path().extension() == ".txt") textFiles.push_back(entry.path());
+    std::sort(textFiles.begin(), textFiles.end());
+    for (auto& file : textFiles) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (!ReadFile(file, bytes)) report.errors.push_back(file.string() + ": cannot read");
+        else if (LoadAsset("text/" + file.filename().string(), bytes, &error)) ++report.assets;
+        else report.errors.push_back(file.string() + ": " + error);
     }
     // Materials last: they name the textures loaded above.
     std::vector<fs::path> materialFiles;

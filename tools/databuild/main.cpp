@@ -2,7 +2,7 @@
 //   kvdata OUTDIR ASSETS_DIR ART_MANIFEST
 // Writes into OUTDIR:
 //   data.bundle                  a container of "buildlist.json", "scenes/*.json", "prefabs/*.json",
-//                                "materials/*.json"
+//                                "materials/*.json", "text/*.txt" (Assets/Art/*.txt)
 //                                and every generated picture, mesh and font ("textures/x.png"...)
 //   sharedassetsN.resource       containers of the streamed media (audio clips), N in 0 1 2 3 4 6
 //   RuntimeInitializeOnLoads.json  the registration steps the engine runs before the first scene
@@ -100,6 +100,22 @@ int main(int argc, char** argv) {
                 continue;
             }
             add(bundle, prefix + f.filename().string(), bytes);
+        }
+    }
+
+    // Text files of the content ("text/maze.txt": the maze layout that the maze and its papers share).
+    {
+        std::vector<fs::path> files;
+        std::error_code ec;
+        for (auto& e : fs::directory_iterator(assets / "Art", ec))
+            if (e.path().extension() == ".txt") files.push_back(e.path());
+        std::sort(files.begin(), files.end());
+        for (auto& f : files) {
+            if (ReadFile(f, bytes)) add(bundle, "text/" + f.filename().string(), bytes);
+            else {
+                std::cerr << "kvdata: cannot read " << f << '\n';
+                ok = false;
+            }
         }
     }
 

@@ -1,0 +1,108 @@
+#include "game/level/MazeBuilder.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Material.h"
+#include "game/level/LevelGeometry.h"
+#include "game/level/TextAsset.h"
+
+#include <algorithm>
+#include <map>
+
+namespace kv::game {
+
+void MazeBuilder::Describe(Fields<MazeBuilder>& f) {
+    f.Field("layout", &MazeBuilder::layout);
+    f.Field("origin", &MazeBuilder::origin);
+    f.Field("cellSize", &MazeBuilder::cellSize);
+    f.Field("wallHeight", &MazeBuilder::wallHeight);
+    f.Field("slabThickness", &MazeBuilder::slabThickness);
+    f.Field("borderThickness", &MazeBuilder::borderThickness);
+    f.Field("chunkColumns", &MazeBuilder::chunkColumns);
+    f.Field("floorMaterial", &MazeBuilder::floorMaterial);
+    f.Field("wallMaterial", &MazeBuilder::wallMaterial);
+    f.Field("ceilingMaterial", &MazeBuilder::ceilingMaterial);
+    f.Field("cards", &MazeBuilder::cards);
+}
+
+Vec3 MazeBuilder::CellCentre(int row, int column) const {
+    return {origin.x + (static_cast<float>(column) + 0.5f) * cellSize, origin.y,
+            origin.z - (static_cast<float>(row) + 0.5f) * cellSize};
+}
+
+void MazeBuilder::Awake() {
+    if (!layout) {
+        Log::Warning("[MazeBuilder] " + Name() + ": 미로 배치(layout)가 없어 만들지 않습니다.");
+        return;
+    }
+    if (cellSize <= 0 || wallHeight <= 0) {
+        Log::Warning("[MazeBuilder] " + Name() + ": cellSize와 wallHeight는 0보다 커야 합니다.");
+        return;
+    }
+    std::string error;
+    layout_ = MazeLayout::Parse(layout->text, &error);
+    if (!layout_) {
+        Log::Warning("[MazeBuilder] " + Name() + ": 미로 배치 \"" + layout->Name() + "\"를 읽을 수 없습니다: " + error);
+        return;
+    }
+    Build(*layout_);
+    PlaceCards(*layout_);
+}
+
+void MazeBuilder::Build(const MazeLayout& maze) {
+    const float s = cellSize, y0 = origin.y, y1 = origin.y + wallHeight;
+    const float x0 = origin.x, x1 = origin.x + s * static_cast<float>(maze.Columns());
+    const float zTop = origin.z, zBottom = origin.z - s * static_cast<float>(maze.Rows());
+    auto cellBox = [&](int row, int column, int rows, int columns) {
+        return Bounds{{x0 + s * static_cast<float>(column), y0, origin.z - s * static_cast<float>(row + rows)},
+                      {x0 + s * static_cast<float>(column + columns), y1, origin.z - s * static_cast<float>(row)}};
+    };
+
+    SceneObject& self = Object();
+    CreateLevelPart(self, "Floor", {Bounds{{x0, y0 - slabThickness, zBottom}, {x1, y0, zTop}}}, floorMaterial, true,
+                    meshes_);
+    CreateLevelPart(self, "Ceiling", {Bounds{{x0, y1, zBottom}, {x1, y1 + slabThickness, zTop}}}, ceilingMaterial,
+                    true, meshes_);
+
+    // Wall blocks, one mesh per band of columns (a block belongs to the band of its first column).
+    const int band = std::max(1, chunkColumns);
+    std::map<int, std::vector<Bounds>> bands;
+    for (const MazeCellRect& r : maze.WallRects())
+        bands[r.column / band].push_back(cellBox(r.row, r.column, r.rows, r.columns));
+    for (auto& [index, boxes] : bands)
+        CreateLevelPart(self, "Walls " + std::to_string(index + 1), boxes, wallMaterial, true, meshes_);
+
+    // Open border cells (the ending doors' alcoves) are closed on their outer side.
+    const float b = borderThickness;
+    std::vector<Bounds> border;
+    for (int row = 0; row < maze.Rows(); ++row)
+        for (int column = 0; column < maze.Columns(); ++column) {
+            char c = maze.At(row, column);
+            if (c == '#' || c == 'S') continue;
+            Bounds cell = cellBox(row, column, 1, 1);
+            if (row == 0) border.push_back({{cell.min.x, y0, zTop}, {cell.max.x, y1, zTop + b}});
+            if (row == maze.Rows() - 1) border.push_back({{cell.min.x, y0, zBottom - b}, {cell.max.x, y1, zBottom}});
+            if (column == 0) border.push_back({{x0 - b, y0, cell.min.z}, {x0, y1, cell.max.z}});
+            if (column == maze.Columns() - 1) border.push_back({{x1, y0, cell.min.z}, {x1 + b, y1, cell.max.z}});
+        }
+    if (!border.empty()) CreateLevelPart(self, "Border", border, wallMaterial, true, meshes_);
+}
+
+void MazeBuilder::PlaceCards(const MazeLayout& maze) {
+    const Transform& frame = GetTransform();
+    for (size_t i = 0; i < cards.size(); ++i) {
+        SceneObject* card = cards[i].Get();
+        if (!card) continue;
+        char letter = static_cast<char>(kFirstCard + static_cast<int>(i));
+        std::optional<MazeCell> cell = maze.Find(letter);
+        if (!cell) {
+            Log::Warning("[MazeBuilder] " + Name() + ": 미로에 '" + std::string(1, letter) + "' 칸이 없어 " +
+                         card->Name() + "을(를) 옮기지 않습니다.");
+            continue;
+        }
+        Vec3 place = frame.TransformPoint(CellCentre(cell->row, cell->column));
+        Transform& t = card->GetTransform();
+        t.SetPosition({place.x, t.Position().y, place.z});
+    }
+}
+
+}  // namespace kv::game

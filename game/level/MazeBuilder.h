@@ -1,0 +1,67 @@
+// The maze, built in Awake from its layout text (the same file the maze papers are drawn from):
+// a floor and a ceiling over the whole grid, a solid block for every '#' cell (runs of wall cells
+// merged into single boxes, drawn as one mesh per band of `chunkColumns` columns so that the
+// renderer can skip the bands out of view), a thin closing wall on the outer side of every open
+// border cell except the entrance 'S', and the seven card objects moved onto their cells.
+//
+// Cell (row r, column c) spans x origin.x + c * cellSize .. + cellSize and z origin.z - r * cellSize
+// .. - cellSize in the object's space (row 0 is the north side); origin.y is the top of the floor.
+// Children: "Floor", "Ceiling", "Walls 1".."Walls n", "Border". A bad or missing layout logs one
+// line and builds nothing.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/render/Mesh.h"
+#include "game/level/MazeLayout.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace kv {
+class Material;
+}
+
+namespace kv::game {
+
+class TextAsset;
+
+class MazeBuilder : public Component {
+public:
+    static constexpr char kFirstCard = 'a';
+
+    // ----- Layout
+    TextAsset* layout = nullptr;       // "maze"
+    Vec3 origin{0};                    // north-west corner of cell (0, 0), at the floor's top
+    float cellSize = 4;                // metres
+    float wallHeight = 3.2f;           // floor top to ceiling underside
+    float slabThickness = 0.2f;        // floor and ceiling
+    float borderThickness = 0.2f;      // the closing walls outside the open border cells
+    int chunkColumns = 4;              // columns per wall mesh
+    // ----- Look
+    Material* floorMaterial = nullptr;
+    Material* wallMaterial = nullptr;
+    Material* ceilingMaterial = nullptr;
+    // ----- Card places
+    std::vector<ObjectRef> cards;      // the cards of 'a', 'b', ... in letter order; each is moved to
+                                       // its cell's centre, keeping its own height
+
+    static void Describe(Fields<MazeBuilder>& f);
+
+    void Awake() override;
+
+    // The layout read in Awake (none when it was missing or bad).
+    const std::optional<MazeLayout>& Layout() const { return layout_; }
+    // Centre of a cell at floor level, in the object's space.
+    Vec3 CellCentre(int row, int column) const;
+
+private:
+    void Build(const MazeLayout& maze);
+    void PlaceCards(const MazeLayout& maze);
+
+    std::optional<MazeLayout> layout_;
+    std::vector<std::unique_ptr<Mesh>> meshes_;  // drawn by the child objects built in Awake
+};
+
+}  // namespace kv::game

@@ -1,0 +1,81 @@
+// The maze layout text: what is a row, what is refused (with the line named), and the merged wall
+// rectangles covering exactly the '#' cells.
+#include "game/level/MazeLayout.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace kv::test {
+namespace {
+
+using game::MazeCell;
+using game::MazeLayout;
+using ::testing::HasSubstr;
+
+TEST(MazeLayoutParse, ReadsRowsSkippingCommentsBlankLinesAndCarriageReturns) {
+    std::string error;
+    auto maze = MazeLayout::Parse("# a comment: '#' wall, '.' floor\r\n\n###\r\nS.a\r\n#B#\n", &error);
+    ASSERT_TRUE(maze) << error;
+    EXPECT_EQ(maze->Rows(), 3);
+    EXPECT_EQ(maze->Columns(), 3);
+    EXPECT_EQ(maze->At(1, 0), 'S');
+    EXPECT_EQ(maze->Find('a'), (MazeCell{1, 2}));
+    EXPECT_EQ(maze->Find('B'), (MazeCell{2, 1}));
+    EXPECT_FALSE(maze->Find('g'));
+    EXPECT_TRUE(maze->IsWall(-1, 0)) << "outside the grid counts as wall";
+    EXPECT_TRUE(maze->IsWall(1, 3));
+}
+
+TEST(MazeLayoutParse, RefusesBadTextNamingTheLine) {
+    struct Case {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"###\n#.\n###\n", "line 2: 2 cells where the rows above have 3"},
+        {"###\n#x#\n", "line 2: unknown cell character 'x'"},
+        {"#.#\n#. \n", "line 2: unknown cell character ' '"},
+        {"#a#\n#a#\n", "line 2: 'a' again (first on line 1)"},
+        {"# only a comment\n\n", "no rows"},
+        {"", "no rows"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(MazeLayout::Parse(c.text, &error)) << c.text;
+        EXPECT_EQ(error, c.message) << c.text;
+    }
+}
+
+// Every wall cell in exactly one rectangle, no floor cell in any.
+void ExpectExactCover(const MazeLayout& maze) {
+    std::vector<int> cover(static_cast<size_t>(maze.Rows() * maze.Columns()), 0);
+    for (const auto& r : maze.WallRects())
+        for (int y = r.row; y < r.row + r.rows; ++y)
+            for (int x = r.column; x < r.column + r.columns; ++x) ++cover[static_cast<size_t>(y * maze.Columns() + x)];
+    for (int y = 0; y < maze.Rows(); ++y)
+        for (int x = 0; x < maze.Columns(); ++x)
+            EXPECT_EQ(cover[static_cast<size_t>(y * maze.Columns() + x)], maze.IsWall(y, x) ? 1 : 0)
+                << "cell " << y << "," << x;
+}
+
+TEST(MazeLayoutWallRects, MergeRunsAndStackIdenticalRunsCoveringExactlyTheWalls) {
+    auto maze = MazeLayout::Parse("#####\n#...#\n#.#.#\n#.#.#\n#####\n", nullptr);
+    ASSERT_TRUE(maze);
+    ExpectExactCover(*maze);
+    // Top and bottom rows are one run each; the side columns stack into tall rectangles.
+    EXPECT_EQ(maze->WallRects().size(), 5u);
+
+    std::ifstream in(std::string(KV_SOURCE_ASSETS_DIR) + "/Art/maze.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto real = MazeLayout::Parse(text.str(), &error);
+    ASSERT_TRUE(real) << "Assets/Art/maze.txt: " << error;
+    ExpectExactCover(*real);
+    for (char c : std::string("SABabcdefg")) EXPECT_TRUE(real->Find(c)) << c;
+}
+
+}  // namespace
+}  // namespace kv::test
