@@ -103,6 +103,19 @@ struct Goal {
         }
     }
 
+    // How far the eye is from the target along its line to the aim point, as the interaction ray
+    // measures it: to where that line enters the first collider (0 from inside it).
+    float Reach(const Vec3& eye) const {
+        if (colliders.empty()) return Length(aim - eye);
+        const physics::Shape& shape = colliders.front()->WorldShape();
+        Vec3 to = aim - eye;
+        float d = Length(to);
+        if (d < 1e-5f || shape.Contains(eye)) return 0;
+        float t;
+        Vec3 normal;
+        return physics::RayShape(shape, eye, to / d, d + 1, t, normal) ? t : d;
+    }
+
     // Nothing solid but the target itself between the eye and the aim point.
     bool InView(const Vec3& eye) const {
         Vec3 to = aim - eye;
@@ -112,6 +125,10 @@ struct Goal {
         if (!Physics::Raycast(eye, to, hit, d, Physics::kDefaultRaycastLayers, QueryTriggerInteraction::Ignore))
             return true;
         return std::find(colliders.begin(), colliders.end(), hit.collider) != colliders.end();
+    }
+
+    bool Reached(const Vec3& eye, float reach, bool needsView) const {
+        return DistanceToBox(bounds, eye) <= reach && Reach(eye) <= reach && (!needsView || InView(eye));
     }
 };
 
@@ -217,10 +234,7 @@ bool Search(FloorPlan& plan, const Goal& goal, float reach, float eyeAboveBody, 
         bool operator>(const Open& o) const { return f != o.f ? f > o.f : order > o.order; }
     };
     auto heuristic = [&](const Vec3& p) { return std::max(0.0f, FlatDistanceToBox(goal.bounds, p) - reach); };
-    auto isGoal = [&](const Vec3& body) {
-        Vec3 eye = body + Vec3(0, eyeAboveBody, 0);
-        return DistanceToBox(goal.bounds, eye) <= reach && (!needsView || goal.InView(eye));
-    };
+    auto isGoal = [&](const Vec3& body) { return goal.Reached(body + Vec3(0, eyeAboveBody, 0), reach, needsView); };
 
     std::unordered_map<int64_t, Node> nodes;
     std::priority_queue<Open, std::vector<Open>, std::greater<Open>> open;
@@ -319,10 +333,7 @@ bool Walker::WalkTo(SceneObject& target, float reach, std::string* message) {
     if (reach < 0) reach = rig.reach;
     Goal goal(target);
     const std::string name = "\"" + target.Path() + "\"";
-    auto reached = [&](bool needsView) {
-        Vec3 eye = rig.Eye();
-        return DistanceToBox(goal.bounds, eye) <= reach && (!needsView || goal.InView(eye));
-    };
+    auto reached = [&](bool needsView) { return goal.Reached(rig.Eye(), reach, needsView); };
     auto fail = [&](const std::string& why) {
         input_.SetKey(KeyCode::W, false);
         *message = why + "; the body is at " + Where(rig.Position());
@@ -367,7 +378,7 @@ bool Walker::WalkTo(SceneObject& target, float reach, std::string* message) {
                 frame_();  // the release lands
                 ++frames;
                 std::snprintf(summary, sizeof summary, "stopped at %s, the eye %.2f m from it, after %.1f m in %.2f s",
-                              Where(rig.Position()).c_str(), DistanceToBox(goal.bounds, rig.Eye()), walked,
+                              Where(rig.Position()).c_str(), goal.Reach(rig.Eye()), walked,
                               frames / 60.0);
                 *message = summary;
                 return true;
