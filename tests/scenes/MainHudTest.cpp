@@ -16,6 +16,7 @@
 #include "game/player/PlayerControlBlocker.h"
 #include "game/player/SimpleFirstPersonController.h"
 #include "game/puzzles/CustomWordSearchController.h"
+#include "game/puzzles/KeypadManagerLite.h"
 #include "game/puzzles/PadlockPuzzle.h"
 #include "game/puzzles/SafeBox.h"
 #include "game/puzzles/ShutterPuzzleManager.h"
@@ -147,6 +148,10 @@ void ChangeEverything(Game& game) {
         q.CollectKeycard(0);
         q.CollectKeycard(5);
     });
+    game.EachInScene<game::SafeBox>([](game::SafeBox& safe, const std::string&) { safe.Interact(); });
+    game.EachInScene<game::KeypadManagerLite>([](game::KeypadManagerLite& keypad, const std::string&) {
+        keypad.AddDigit("7");
+    });
     AudioListener::SetVolume(0.3f);
     game.Find("Player")->GetComponent<game::SimpleFirstPersonController>()->mouseSensitivity = 1.7f;
 }
@@ -165,6 +170,9 @@ std::string PuzzlesAtRest(Game& game) {
     game.EachInScene<game::ShutterPuzzleManager>(unsolved("ShutterPuzzleManager"));
     game.EachInScene<game::SafeBox>([&s](game::SafeBox&, const std::string& path) {
         s << "expect field \"" << path << "\" SafeBox.isOpened false\n";
+    });
+    game.EachInScene<game::KeypadManagerLite>([&s](game::KeypadManagerLite&, const std::string& path) {
+        s << "expect field \"" << path << "\" KeypadManagerLite.currentInput \"\"\n";
     });
     return s.str();
 }
@@ -200,14 +208,19 @@ expect field "Scripts/ESC Manager" GamePauseManager.isPaused false
 )";
     EXPECT_TRUE(game.Run(script)) << game.log.str();
     EXPECT_EQ(Time::TimeScale(), 1);
-    EXPECT_NE(game.log.str().find("sound \"CLICK\" at Canvas/ESC UI"), std::string::npos);
+    EXPECT_NE(game.log.str().find("sound \"CLICK\" at Scripts/ESC Manager"), std::string::npos);
 }
 
 TEST(PauseMenu, BackToMainMenuThenANewStartBeginsTheEscapeAfresh) {
     Game game("02 Character Select");
     ASSERT_TRUE(game.Run(RoadFromSelection(5))) << game.log.str();
-    ChangeEverything(game);
     std::string rest = PuzzlesAtRest(game);
+    ChangeEverything(game);
+    // The change took: the same expectations fail on the first visit where a safe was opened.
+    tools::ScriptRunner probe(game.host.GetRuntime(), game.log, game.hooks);
+    if (rest.find("SafeBox") != std::string::npos) {
+        EXPECT_FALSE(probe.Run("frames 1\n" + rest));
+    }
 
     ASSERT_TRUE(game.Run("key press tab\nframes 1\n"
                          "expect active \"Canvas/ESC UI/Main Panel\"\n"
