@@ -1,6 +1,7 @@
 #include "src/lib/Shell.h"
 
 #include "src/lib/AppOrigin.h"
+#include "src/lib/BrotliDecoder.h"
 #include "src/lib/BrotliInputStream.h"
 #include "src/lib/CommandMessage.h"
 
@@ -8,6 +9,8 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 namespace karvaleescapedesktop_lib {
 namespace {
@@ -109,6 +112,43 @@ void AddScript(WebKitUserContentManager* content, const char* source, WebKitUser
 
 // The length of a JavaScript string without converting it: the message cap is checked before a
 // possibly huge string becomes UTF-8.
+// The window icon is the pages' icon, drawn at the sizes window managers ask for. Without an
+// SVG image loader the window simply has no icon (logged once).
+constexpr std::string_view kIconPath = "/icon.svg";
+
+void SetWindowIcon(GtkWindow* window, const AssetEntry* entry) {
+    std::vector<uint8_t> svg;
+    std::string error;
+    if (entry == nullptr ||
+        !BrotliDecoder::DecodeAll({entry->compressed, entry->compressedSize}, entry->size, &svg, &error)) {
+        g_warning("window icon: %s", entry == nullptr ? "no icon in the asset table" : error.c_str());
+        return;
+    }
+    GList* icons = nullptr;
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_mime_type("image/svg+xml", nullptr);
+        if (loader == nullptr) {
+            g_warning("window icon: no SVG image loader");
+            break;
+        }
+        gdk_pixbuf_loader_set_size(loader, size, size);
+        GError* loadError = nullptr;
+        const bool written = gdk_pixbuf_loader_write(loader, svg.data(), svg.size(), &loadError);
+        const bool closed = gdk_pixbuf_loader_close(loader, written ? &loadError : nullptr);
+        GdkPixbuf* pixbuf = written && closed ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+        if (pixbuf == nullptr) {
+            g_warning("window icon: %s", loadError != nullptr ? loadError->message : "unreadable");
+            g_clear_error(&loadError);
+            g_object_unref(loader);
+            break;
+        }
+        icons = g_list_append(icons, g_object_ref(pixbuf));
+        g_object_unref(loader);
+    }
+    if (icons != nullptr) gtk_window_set_icon_list(window, icons);
+    g_list_free_full(icons, g_object_unref);
+}
+
 int64_t StringLength(JSCContext* context, JSCValue* value) {
     JSCValue* lengthOf = jsc_context_evaluate(context, "(s) => s.length", -1);
     JSCValue* length = jsc_value_function_call(lengthOf, JSC_TYPE_VALUE, value, G_TYPE_NONE);
@@ -250,8 +290,20 @@ struct Shell::Callbacks {
 
     static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
-    static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer) {
-        g_warning("web process terminated (reason %d)", static_cast<int>(reason));
+    // A crash once running reloads the start page once; a second one ends the process, since a
+    // web process that keeps crashing would otherwise leave a blank window forever.
+    static void OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                                       gpointer data) {
+        auto* shell = static_cast<Shell*>(data);
+        if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+        const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "exceeded its memory limit" : "crashed";
+        if (++shell->webProcessFailures > 1) {
+            std::fprintf(stderr, "error while running the application: the web view %s again after a reload\n", why);
+            std::fflush(stderr);
+            std::abort();
+        }
+        g_warning("the web view %s; reloading the start page", why);
+        webkit_web_view_load_uri(view, shell->startUrl.c_str());
     }
 };
 
@@ -331,6 +383,13 @@ bool Shell::Open(std::string* error) {
     g_signal_connect(webView, "web-process-terminated", G_CALLBACK(Callbacks::OnWebProcessTerminated), this);
 
     window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    // Black from the window's first frame, before the web view has drawn anything.
+    GtkCssProvider* css = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(css, "window, window > * { background-color: #000; }", -1, nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(css),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(css);
+    SetWindowIcon(GTK_WINDOW(window), lookup.Find(kIconPath));
     gtk_widget_set_name(window, config->label.c_str());
     gtk_window_set_role(GTK_WINDOW(window), config->label.c_str());
     gtk_window_set_title(GTK_WINDOW(window), config->title.c_str());
@@ -344,7 +403,8 @@ bool Shell::Open(std::string* error) {
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(webView));
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 
-    webkit_web_view_load_uri(webView, AppUrl("/" + config->startPage).c_str());
+    startUrl = AppUrl("/" + config->startPage);
+    webkit_web_view_load_uri(webView, startUrl.c_str());
     gtk_widget_show_all(window);
     return true;
 }

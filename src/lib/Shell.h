@@ -52,6 +52,8 @@ class Shell {
     std::unique_ptr<MessageChannel> channel;
     GtkWidget* window = nullptr;
     WebKitWebView* webView = nullptr;
+    std::string startUrl;
+    int webProcessFailures = 0;  // crashes of the web process since start
 };
 
 }  // namespace karvaleescapedesktop_lib

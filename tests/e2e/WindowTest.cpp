@@ -27,6 +27,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -83,6 +84,7 @@ class Process {
         }
     }
     bool Running() const { return pid > 0; }
+    pid_t Pid() const { return pid; }
 
     // The wait status, once the process has ended within `timeout`.
     std::optional<int> WaitExit(std::chrono::milliseconds timeout) {
@@ -251,6 +253,32 @@ class XSession {
         if (!XGetWMNormalHints(display, window, &hints, &supplied) || !(hints.flags & PMinSize))
             return {0, 0};
         return {hints.min_width, hints.min_height};
+    }
+
+    // The icons the window offers (_NET_WM_ICON): width and height of each, and whether any
+    // pixel is visible.
+    std::vector<std::pair<int, int>> IconSizes(Window window, bool* visible) const {
+        std::vector<std::pair<int, int>> sizes;
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        *visible = false;
+        if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0, 1 << 22, False,
+                               XA_CARDINAL, &type, &format, &count, &after, &data) != Success ||
+            data == nullptr)
+            return sizes;
+        const auto* values = reinterpret_cast<const unsigned long*>(data);  // format 32 arrives as long
+        for (unsigned long i = 0; i + 2 <= count;) {
+            const auto width = static_cast<int>(values[i]), height = static_cast<int>(values[i + 1]);
+            const unsigned long pixels = static_cast<unsigned long>(width) * height;
+            if (width <= 0 || height <= 0 || i + 2 + pixels > count) break;
+            for (unsigned long p = 0; p < pixels; ++p) *visible = *visible || (values[i + 2 + p] >> 24) > 0;
+            sizes.emplace_back(width, height);
+            i += 2 + pixels;
+        }
+        XFree(data);
+        return sizes;
     }
 
     // What the window manager's close button sends.
@@ -622,6 +650,97 @@ TEST_F(WindowTest, EveryLoadStaysOnTheAppOrigin) {
     EXPECT_STREQ(type, "text/html");
     EXPECT_GT(length, 0);
     EXPECT_STREQ(policy, "policy");
+}
+
+// The window is black from its first frame until the front page's text shows (no light flash),
+// and it carries the game's icon.
+TEST_F(WindowTest, BlackFromTheFirstFrameAndCarriesTheIcon) {
+    Process shell(KV_TEST_SHELL_EXE, {}, OutputFile("testshell-first-frames"));
+    ASSERT_NE(WaitForWindow(), 0u);
+    const Window window = display.Windows(kTitle)[0];
+    // Until the first page shows anything (its text, or already the game page's picture), every
+    // capture must be black.
+    Image image;
+    int frames = 0;
+    double leastBlack = 1;
+    const bool painted = WaitFor(kStartTimeout, [&] {
+        image = display.Capture(window);
+        if (ShowsTextOverlay(image) || ShowsLoadingPicture(image)) return true;
+        ++frames;
+        const double black = Measure(image, IsBlack).blackShare;
+        if (black < leastBlack) {
+            leastBlack = black;
+            Save(image, "first-frames-least-black");
+        }
+        return false;
+    });
+    EXPECT_TRUE(painted);
+    EXPECT_GT(leastBlack, 0.95) << "of " << frames << " captures before the first page, one was only "
+                                << leastBlack * 100 << "% black (first-frames-least-black.png)";
+    bool visible = false;
+    const auto sizes = display.IconSizes(window, &visible);
+    EXPECT_NE(std::find(sizes.begin(), sizes.end(), std::make_pair(32, 32)), sizes.end()) << sizes.size() << " icons";
+    EXPECT_NE(std::find(sizes.begin(), sizes.end(), std::make_pair(128, 128)), sizes.end());
+    EXPECT_TRUE(visible) << "every icon pixel is transparent";
+}
+
+// The web processes below `root` (WebKit may start them through a sandbox helper).
+std::vector<pid_t> WebProcessesOf(pid_t root) {
+    std::vector<std::pair<pid_t, pid_t>> parents;  // pid, parent
+    std::vector<pid_t> web;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::string stat = ReadText(entry.path() / "stat");
+        const size_t open = stat.find('('), close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        const pid_t pid = std::stoi(name);
+        const pid_t parent = std::atoi(stat.c_str() + close + 4);  // ") S <ppid>"
+        parents.emplace_back(pid, parent);
+        if (stat.compare(open + 1, 15, "WebKitWebProces") == 0) web.push_back(pid);
+    }
+    auto below = [&](pid_t pid) {
+        for (int depth = 0; depth < 8 && pid > 1; ++depth) {
+            auto it = std::find_if(parents.begin(), parents.end(), [&](auto& p) { return p.first == pid; });
+            if (it == parents.end()) return false;
+            pid = it->second;
+            if (pid == root) return true;
+        }
+        return false;
+    };
+    std::erase_if(web, [&](pid_t pid) { return !below(pid); });
+    return web;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+    return count;
+}
+
+// A crashed web process gets one reload of the front page; a second crash ends the process with
+// a clear message instead of leaving a blank window.
+TEST_F(WindowTest, AWebProcessCrashReloadsOnceAndASecondEndsTheProcess) {
+    const std::string output = OutputFile("testshell-crash");
+    Process shell(KV_TEST_SHELL_EXE, {}, output);
+    ASSERT_NE(WaitForWindow(), 0u);
+    const char* loaded = "[e2e] greet reply:";  // once per load of the front page
+    ASSERT_TRUE(WaitFor(kStartTimeout, [&] { return Count(ReadText(output), loaded) == 1; })) << ReadText(output);
+    for (int crash = 1; crash <= 2; ++crash) {
+        const std::vector<pid_t> web = WebProcessesOf(shell.Pid());
+        ASSERT_FALSE(web.empty()) << "crash " << crash << ": no web process found";
+        for (pid_t pid : web) kill(pid, SIGKILL);
+        if (crash == 1) {
+            EXPECT_TRUE(WaitFor(kStartTimeout, [&] { return Count(ReadText(output), loaded) == 2; }))
+                << "the front page was not loaded again\n"
+                << ReadText(output);
+        }
+    }
+    const auto status = shell.WaitExit(10s);
+    ASSERT_TRUE(status) << "the shell kept running after a second crash";
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGABRT);
+    EXPECT_NE(ReadText(output).find("the web view crashed again after a reload"), std::string::npos)
+        << ReadText(output);
 }
 
 }  // namespace
