@@ -43,6 +43,7 @@ struct Game {
         auto report = host.LoadDirectories(KV_SOURCE_ASSETS_DIR, KV_ART_DIR);
         for (const std::string& error : report.errors) ADD_FAILURE() << error;
         hooks.click = [this](const std::string& path, std::string* error) { return game::ClickPath(host, path, error); };
+        hooks.aim = [this](const std::string& path, std::string* error) { return game::AimAtPath(host, path, error); };
         game::ObserveSounds(host, [this](const std::string& clip, const std::string& source) {
             if (runner) runner->SoundStarted(clip, source);
         });
@@ -278,11 +279,17 @@ void GiveEverythingButTheCd(Game& game) {
 
 class Endings : public ::testing::TestWithParam<Ending> {};
 
-// As the door's PaperHint opens its question: the popup shows, the player is locked, the cursor free.
-void ShowQuestion(Game& game, const std::string& popup) {
-    game.Find(popup)->SetActive(true);
-    game::PlayerControlBlocker::IsBlocked = true;
-    game.host.GetRuntime().SetCursor(CursorLockMode::None, true);
+// The player stands before the exit door (as if it had walked the maze), aims at it and clicks:
+// the door's paper hint opens the question, locks the player and frees the cursor.
+void OpenQuestion(Game& game, const std::string& letter) {
+    SceneObject* player = game.Find("Player");
+    const float z = letter == "A" ? -51 : -59;
+    player->GetTransform().SetPosition(Vec3{106.3f, 6.03f, z});
+    const std::string door = "Room 05 / MAZE/Ending/Ending " + letter + "/Ending Door " + letter + "/door";
+    ASSERT_TRUE(game.Run("frames 1\naim \"" + door + "\"\nframes 1\nmouse click left\nframes 1\n"
+                         "expect active \"Canvas/Ending " + letter + "\"\n"))
+        << game.log.str();
+    EXPECT_TRUE(game::PlayerControlBlocker::IsBlocked);
 }
 
 TEST_P(Endings, RefuseWithoutTheirConditionAndPlayTheirSequenceWithIt) {
@@ -295,20 +302,20 @@ TEST_P(Endings, RefuseWithoutTheirConditionAndPlayTheirSequenceWithIt) {
     // Without the condition (ending A: every card but no CD; ending B: no cards): closed with the
     // error clip and the player free again; NO closes it too, silently.
     if (std::string(e.letter) == "A") GiveEverythingButTheCd(game);
-    ShowQuestion(game, popup);
+    OpenQuestion(game, e.letter);
     ASSERT_TRUE(game.Run("click \"" + popup + "/YES\"\nframes 1\nexpect inactive \"" + popup + "\"\n")) << game.log.str();
     EXPECT_NE(game.log.str().find("sound \"ENDING ERROR\""), std::string::npos) << game.log.str();
     EXPECT_FALSE(game::PlayerControlBlocker::IsBlocked);
     EXPECT_EQ(game.host.GetRuntime().CursorLock(), CursorLockMode::Locked);
     EXPECT_FALSE(game.Active(timeline));
-    ShowQuestion(game, popup);
+    OpenQuestion(game, e.letter);
     ASSERT_TRUE(game.Run("click \"" + popup + "/NO\"\nframes 1\nexpect inactive \"" + popup + "\"\n")) << game.log.str();
     EXPECT_FALSE(game::PlayerControlBlocker::IsBlocked);
 
     // With it: 2 s of fade under the open question, 1 s of black, then the sequence with the
     // player and the main canvas off, and the result scene at the sequence's load time.
     e.meetCondition(game);
-    ShowQuestion(game, popup);
+    OpenQuestion(game, e.letter);
     Image* fade = game.Find("Canvas/Fade IN")->GetComponent<Image>();
     ASSERT_TRUE(game.Run("click \"" + popup + "/YES\"\nwait 1\n")) << game.log.str();
     EXPECT_NEAR(fade->color.a, 0.5f, 0.05f);
