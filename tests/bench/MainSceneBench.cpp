@@ -56,8 +56,10 @@ int main(int argc, char** argv) {
     int objects = 0;
     if (kv::Scene* scene = runtime.ActiveScene())
         for (auto& root : scene->Roots()) objects += CountObjects(*root);
-    std::printf("03 Main Scene: %d objects, %zu content errors, %d log lines while loading\n", objects,
-                report.errors.size(), logLines);
+    kv::SceneObject* environment = kv::SceneObject::Find("Environment");
+    std::printf("03 Main Scene: %d objects (%d of them the building, \"Environment\"), %zu content errors, "
+                "%d log lines while loading\n",
+                objects, environment ? CountObjects(*environment) : 0, report.errors.size(), logLines);
 
     kv::SceneObject* player = kv::SceneObject::FindWithTag("Player");
     if (!player) std::printf("(no object tagged Player: the camera stays where the scene put it)\n");

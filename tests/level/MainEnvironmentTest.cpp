@@ -9,6 +9,7 @@
 #include "game/level/MazeBuilder.h"
 #include "game/level/MazeLayout.h"
 #include "game/level/TextAsset.h"
+#include "tools/pack/DataContainerWriter.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -42,7 +43,11 @@ protected:
 
 TEST_F(MainEnvironment, LoadsCleanAndThePlayerStartsOnTheFloor) {
     ASSERT_TRUE(loaded);
-    for (const std::string& line : lines) EXPECT_THAT(line, ::testing::Not(::testing::HasSubstr("Environment"))) << line;
+    // Alone, the building misses only the cards it places (they live in "Room 05 / MAZE").
+    for (const std::string& line : lines) {
+        if (line.find("MazeBuilder.cards") != std::string::npos) continue;
+        EXPECT_THAT(line, ::testing::Not(::testing::HasSubstr("Environment"))) << line;
+    }
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({6, 6, -13}, {0, -1, 0}, hit, 3));
     EXPECT_NEAR(hit.point.y, 5, 1e-4f);
@@ -114,6 +119,42 @@ TEST_F(MainEnvironment, TheMazeIsWalkableFromTheEntranceToBothDoorsAndEveryCard)
         }
         w.Remove();
     }
+}
+
+// In the whole scene the seven cards lie on their letters 'a'..'g' of the layout, in card order.
+TEST(MainSceneCards, LieOnTheirLettersOfTheLayout) {
+    game::GameHost host(nullptr);
+    host.LoadDirectories(KV_SOURCE_ASSETS_DIR, KV_ART_DIR);
+    ASSERT_TRUE(host.StartScene("03 Main Scene"));
+    auto* builder = SceneObject::Find("Environment/Maze")->GetComponent<game::MazeBuilder>();
+    ASSERT_TRUE(builder && builder->Layout());
+    const char* numbers[] = {"01", "04", "05", "07", "10", "23", "99"};
+    for (int i = 0; i < 7; ++i) {
+        SceneObject* card = SceneObject::Find(std::string("Room 05 / MAZE/Card/Card ") + numbers[i]);
+        ASSERT_NE(card, nullptr) << numbers[i];
+        auto cell = builder->Layout()->Find(static_cast<char>('a' + i));
+        ASSERT_TRUE(cell);
+        Vec3 centre = builder->CellCentre(cell->row, cell->column), at = card->GetTransform().Position();
+        EXPECT_NEAR(at.x, centre.x, 1e-4f) << numbers[i];
+        EXPECT_NEAR(at.z, centre.z, 1e-4f) << numbers[i];
+        EXPECT_GE(at.y, 5.0f) << numbers[i] << " lies on the floor";
+    }
+}
+
+// The window reads the maze from the packed data container ("text/maze.txt", nested in data.bundle
+// as kvdata writes it), not from the source folders.
+TEST(MazeText, ReachesTheGameThroughThePackedContainer) {
+    const std::string layout = "#####\nS.a.#\n#####\n";
+    DataContainerWriter bundle, outer;
+    ASSERT_TRUE(bundle.Add("text/packed maze.txt", {layout.begin(), layout.end()}, nullptr));
+    ASSERT_TRUE(outer.Add("data.bundle", *bundle.Write(nullptr), nullptr));
+    std::vector<uint8_t> bytes = *outer.Write(nullptr);
+    game::GameHost host(nullptr);
+    game::ContentReport report = host.LoadContainer(bytes);
+    EXPECT_TRUE(report.errors.empty());
+    auto* text = AssetCatalog::Global().Find<game::TextAsset>("packed maze");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, layout);
 }
 
 }  // namespace
