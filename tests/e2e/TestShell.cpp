@@ -8,7 +8,7 @@
 // --clear-only    the ceiling to compare with: the front page is replaced by one WebGL2 canvas
 //                 filling the view that only clears each frame (the game never starts)
 // --render-scale  the 3D scene's drawing scale (0.25 to 1) instead of the engine's default
-// --script FILE   one more script for every frame, after the probe (a test's own page actions)
+// --script FILE   one more script for every frame, before the probe (a test's own page actions)
 #include "src/lib/Run.h"
 
 #include <cstdio>
@@ -162,10 +162,11 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    // Order matters: the clear-only page must exist before the probe looks for what draws.
+    // Order matters: the clear-only page must exist before the probe looks for what draws, and a
+    // test's own script runs before the probe's slower work (its 50 MB message).
+    options.userScript = extraScript + "\n" + options.userScript;
     if (clearOnly) options.userScript = std::string(kClearOnlyScript) + options.userScript;
     if (frameProbe) options.userScript += kFrameProbeScript;
-    options.userScript += extraScript;
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     karvaleescapedesktop_lib::RunWith(karvaleescapedesktop_lib::BuildDefaultDescription, options);
     return 0;

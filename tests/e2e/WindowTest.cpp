@@ -743,4 +743,88 @@ TEST_F(WindowTest, AWebProcessCrashReloadsOnceAndASecondEndsTheProcess) {
         << ReadText(output);
 }
 
+// What a page may not do on its own: permission requests are denied, window.open opens nothing,
+// and a scripted jump to an outside URL goes nowhere; an outside link the player clicks goes to
+// the desktop's handler, exactly as written. Also: the front page's text overlay stays at least
+// 2000 ms (timed inside the page, from when the probe first sees it, so never longer than it was).
+TEST_F(WindowTest, PagePowersAreRefusedAndAClickedOutsideLinkGoesToTheDesktop) {
+    const std::string home = FreshFolder("opener-home");
+    const std::string opened = home + "/opened.txt";
+    const std::string handler = home + "/handler.sh";
+    std::ofstream(handler) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened << "'\n";
+    chmod(handler.c_str(), 0755);
+    mkdir((home + "/data").c_str(), 0755);
+    mkdir((home + "/data/applications").c_str(), 0755);
+    mkdir((home + "/config").c_str(), 0755);
+    std::ofstream(home + "/data/applications/kv-e2e-handler.desktop")
+        << "[Desktop Entry]\nType=Application\nName=e2e handler\nExec=" << handler
+        << " %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n";
+    std::ofstream(home + "/config/mimeapps.list")
+        << "[Default Applications]\nx-scheme-handler/http=kv-e2e-handler.desktop\n"
+           "x-scheme-handler/https=kv-e2e-handler.desktop\n";
+    const std::string script = WriteScript("powers", R"JS(
+(() => {
+    if (window !== window.top) return;
+    const log = (text) => console.log(`[e2e] ${text}`);
+    const overlayText = "Loading KARVALE ESCAPE...";
+    const hasOverlay = () => document.body !== null && document.body.textContent.includes(overlayText);
+    let shownAt = hasOverlay() ? performance.now() : null;
+    const watcher = new MutationObserver(() => {
+        if (shownAt === null && hasOverlay()) shownAt = performance.now();
+        else if (shownAt !== null && !hasOverlay()) {
+            log(`overlay shown for ${Math.round(performance.now() - shownAt)} ms`);
+            watcher.disconnect();
+        }
+    });
+    watcher.observe(document.documentElement, {childList: true, subtree: true, characterData: true});
+
+    navigator.geolocation.getCurrentPosition(() => log("geolocation granted"), (e) => log(`geolocation denied ${e.code}`));
+    if (window.Notification) Notification.requestPermission().then((p) => log(`notification ${p}`));
+    else log("notification denied (no interface)");
+    if (navigator.mediaDevices) navigator.mediaDevices.getUserMedia({audio: true}).then(
+        () => log("microphone granted"), (e) => log(`microphone denied ${e.name}`));
+    else log("microphone denied (no interface)");
+    const windows = [window.open("karvale://localhost/index.html"), window.open("https://example.com/popup"),
+                     window.open("")].filter((w) => w);
+    log(`window.open gave ${windows.length} windows`);
+    setTimeout(() => { location.href = "https://example.com/no-gesture"; }, 200);
+    const link = document.createElement("a");
+    link.href = "https://example.com/opened?q=a%26b";
+    link.textContent = "outside";
+    link.style.cssText = "position:fixed;inset:0;z-index:99999;display:block";
+    document.body.appendChild(link);
+    setTimeout(() => log(`link ready at ${location.href}`), 600);
+})();
+)JS");
+    const std::string output = OutputFile("testshell-powers");
+    Process shell(KV_TEST_SHELL_EXE, {"--script", script}, output,
+                  {"XDG_DATA_HOME=" + home + "/data", "XDG_CONFIG_HOME=" + home + "/config",
+                   "XDG_CACHE_HOME=" + home + "/cache"});
+    const Window window = WaitForWindow();
+    ASSERT_NE(window, 0u);
+    auto waitForLine = [&](const std::string& text) {
+        return WaitFor(kStartTimeout, [&] { return ReadText(output).find(text) != std::string::npos; });
+    };
+    ASSERT_TRUE(waitForLine("[e2e] link ready at karvale://localhost/index.html")) << ReadText(output);
+    const std::string click =
+        "xdotool mousemove --window " + std::to_string(window) + " 640 360 click 1 >/dev/null 2>&1";
+    ASSERT_EQ(std::system(click.c_str()), 0) << click;
+    EXPECT_TRUE(WaitFor(10s, [&] { return !ReadText(opened).empty(); })) << "the desktop handler got nothing";
+    EXPECT_TRUE(waitForLine("[e2e] overlay shown for ")) << ReadText(output);
+    std::this_thread::sleep_for(1s);
+
+    EXPECT_EQ(ReadText(opened), "https://example.com/opened?q=a%26b\n");
+    const std::string text = ReadText(output);
+    for (const char* line : {"[e2e] geolocation denied", "[e2e] notification denied", "[e2e] microphone denied",
+                             "[e2e] window.open gave 0 windows"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    EXPECT_EQ(text.find("granted"), std::string::npos) << text;
+    EXPECT_EQ(display.Windows(kTitle).size(), 1u);
+    int overlayMs = 0;
+    const size_t overlay = text.find("[e2e] overlay shown for ");
+    if (overlay != std::string::npos) overlayMs = std::atoi(text.c_str() + overlay + 24);
+    std::printf("front page text overlay shown for at least %d ms\n", overlayMs);
+    EXPECT_GE(overlayMs, 1900) << "the text overlay went too early";
+}
+
 }  // namespace
