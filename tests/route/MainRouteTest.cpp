@@ -31,7 +31,9 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-std::string ReadScript(const std::string& name) { return ReadFile(std::string(KV_ROUTE_SCRIPTS) + "/" + name); }
+std::string ReadScript(const std::string& name) {
+    return ReadFile(std::string(KV_ROUTE_SCRIPTS) + "/" + name);
+}
 
 struct MainScene {
     MainScene() {
@@ -109,8 +111,12 @@ TEST(MainRoute, CardsAndEndingDoorsStandInTheCellsTheMazePapersMark) {
     };
     for (const Place& place : places) {
         int row = -1, column = -1;
-        for (int r = 0; r < static_cast<int>(rows.size()) && row < 0; ++r)
-            if (size_t c = rows[r].find(place.letter); c != std::string::npos) row = r, column = static_cast<int>(c);
+        for (int r = 0; r < static_cast<int>(rows.size()) && row < 0; ++r) {
+            size_t c = rows[r].find(place.letter);
+            if (c == std::string::npos) continue;
+            row = r;
+            column = static_cast<int>(c);
+        }
         ASSERT_GE(row, 0) << place.letter;
         Vec3 p = game.Position(place.path);
         EXPECT_GE(p.x, 42.0f + 4 * column) << place.path;
@@ -142,7 +148,8 @@ TEST(MainRoute, GlassCaseRefusesWithoutTheCrowbar) {
     MainScene game;
     game.PutPlayer(7, -36, -90);
     EXPECT_TRUE(game.Run(ReadScript("main_glass_refuses.kvplay"))) << game.log.str();
-    EXPECT_NE(game.log.str().find("sound \"SafeTry\" at Room 01 / Twin/Interact Props/Glass"), std::string::npos);
+    EXPECT_NE(game.log.str().find("sound \"SafeTry\" at Room 01 / Twin/Interact Props/Glass"),
+              std::string::npos);
 }
 
 TEST(MainRoute, LeversWrongOrderResetsAndOrder4231RaisesTheShutter) {
