@@ -176,6 +176,17 @@ TEST(Room02, TheWordSearchAndTheSlidingTilesRevealTheirPieces) {
     EXPECT_EQ(scene.CounterText(), "2/4");
 }
 
+// Furniture leaves every usable thing within reach of the floor, and the opened keypad door lets the
+// body through to the next room.
+TEST(Room02, EveryUsableThingIsReachedOnFootAndTheKeypadDoorLetsThrough) {
+    MainScene scene;
+    scene.StandAt(-1.0f, -8.0f);
+    EXPECT_TRUE(scene.Run(ReadScript("walk_room.kvplay"))) << scene.log.str();
+    SceneObject* player = scene.Find("Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_LT(player->GetTransform().Position().z, -22.2f) << "still in Room 02";
+}
+
 // The padlock reads the selected character: Tavo's code starts with 0 (wheel A stays), Mirel's not.
 class Room02Padlock : public ::testing::TestWithParam<std::pair<int, const char*>> {};
 
