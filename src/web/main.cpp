@@ -4,7 +4,8 @@
 //
 // Start-up, in order: WebGL2 context on "#game-canvas" -> GameHost (runtime, systems, component
 // registration) -> shaders (before the first frame) -> content from the data container
-// "/kvpc.data" (written by the page's loader before main runs) -> scene 0 of the build list ->
+// "/kvpc.data" (written by the page's loader before main runs) -> scene 0 of the build list (or the
+// start-scene override) ->
 // Module.onEngineStarted() -> frames.
 #include "engine/core/Log.h"
 #include "engine/platform/web/WebAudioContext.h"
@@ -33,6 +34,28 @@ EM_JS(void, kv_web_engine_started, (), {
 // engine starts (the frame-rate benchmark uses it to compare scales). 0 when not set.
 EM_JS(double, kv_web_render_scale_override, (), {
     return typeof window.kvRenderScale === "number" ? window.kvRenderScale : 0;
+});
+
+// A development override of the first scene, by name: `window.kvStartScene` set before the engine
+// starts, else "#scene=NAME" in the game page's address or in the page that frames it (window
+// tests and benchmarks start a scene other than the build list's first). Writes the name into
+// `buffer` (at most `size` bytes with its terminator) and returns its length in bytes; 0 when not
+// set, -1 when it does not fit.
+EM_JS(int, kv_web_start_scene_override, (char* buffer, int size), {
+    let name = typeof window.kvStartScene === "string" ? window.kvStartScene : "";
+    const fromHash = (hash) => {
+        const match = /^#(?:.*&)?scene=([^&]*)/.exec(hash || "");
+        if (!match) return "";
+        try { return decodeURIComponent(match[1]); } catch (e) { return ""; }
+    };
+    if (!name) name = fromHash(window.location.hash);
+    if (!name && window.top !== window) {
+        try { name = fromHash(window.top.location.hash); } catch (e) { name = ""; }
+    }
+    const length = lengthBytesUTF8(name);
+    if (length >= size) return -1;
+    stringToUTF8(name, buffer, size);
+    return length;
 });
 // clang-format on
 
@@ -85,7 +108,18 @@ int main() {
     // Content errors are logged one per line by the host; a scene that still loads still runs.
     host.LoadContainer(bytes);
     bytes = {};
-    if (!host.StartScene(0)) {
+    char startScene[256];
+    const int startSceneLength = kv_web_start_scene_override(startScene, sizeof startScene);
+    if (startSceneLength < 0) {
+        Fail("[Engine] the start scene's name is too long");
+        return 1;
+    }
+    if (startSceneLength > 0) {
+        if (!host.StartScene(std::string(startScene, static_cast<size_t>(startSceneLength)))) {
+            Fail(std::string("[Engine] the start scene \"") + startScene + "\" cannot be loaded");
+            return 1;
+        }
+    } else if (!host.StartScene(0)) {
         Fail("[Engine] the first scene cannot be loaded");
         return 1;
     }

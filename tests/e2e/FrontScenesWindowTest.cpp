@@ -1,0 +1,497 @@
+// The game's front road and its effects in the real window under Xvfb, driven by real input: the
+// pointer moves and clicks through xdotool (XTest), as a player's mouse would. Every screen of the
+// road is saved to KV_E2E_OUT_DIR as "front-*.png" and the effects as "effects-*.png"; the checks
+// only ask for real pictures (not black, each screen unlike the one before) and for the effects'
+// motion, because the art may change.
+//
+// Software GL runs the game slower than real time (a 4 s fade takes about 9 s), so the test polls
+// the screen for each screen's mark instead of sleeping the scene's own times.
+#include <gtest/gtest.h>
+
+// After gtest: Xlib defines macros (None, Bool, Status) that gtest's own names collide with.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// A started program with its output in a file; ended (SIGTERM, then SIGKILL) when the object goes.
+class Process {
+  public:
+    Process(const std::vector<std::string>& command, const std::string& outputFile) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        std::vector<std::string> all = command;
+        std::vector<char*> argv;
+        for (auto& arg : all) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Process() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        if (!WaitExit(5s)) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool Running() const { return pid_ > 0; }
+
+    std::optional<int> WaitExit(std::chrono::milliseconds timeout) {
+        const auto end = Clock::now() + timeout;
+        while (pid_ > 0 && Clock::now() < end) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return status;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return std::nullopt;
+    }
+
+  private:
+    pid_t pid_ = -1;
+};
+
+std::string OutPath(const std::string& name) { return std::string(KV_E2E_OUT_DIR) + "/" + name; }
+
+struct Rgb {
+    uint8_t r, g, b;
+};
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> pixels;
+    const Rgb& At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    bool Empty() const { return pixels.empty(); }
+};
+
+bool IsBlack(const Rgb& p) { return p.r < 24 && p.g < 24 && p.b < 24; }
+// The game's accent: bright green with little red and blue (bars, prompt, words, frames, letters).
+bool IsAccentGreen(const Rgb& p) { return p.g > 150 && p.r < p.g * 0.75 && p.b < p.g * 0.75; }
+bool IsWhite(const Rgb& p) { return p.r > 200 && p.g > 200 && p.b > 200; }
+int Luma(const Rgb& p) { return (p.r * 299 + p.g * 587 + p.b * 114) / 1000; }
+
+// Share of the pixels in the rectangle [x0, x1) x [y0, y1) that `rule` accepts.
+double Share(const Image& image, const std::function<bool(const Rgb&)>& rule, int x0 = 0, int y0 = 0, int x1 = -1,
+             int y1 = -1) {
+    if (image.Empty()) return 0;
+    if (x1 < 0) x1 = image.width;
+    if (y1 < 0) y1 = image.height;
+    int hits = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) hits += rule(image.At(x, y));
+    return static_cast<double>(hits) / std::max(1, (x1 - x0) * (y1 - y0));
+}
+
+double LitShare(const Image& image) { return 1.0 - Share(image, IsBlack); }
+
+// Mean brightness (0..255) of a rectangle.
+double MeanLuma(const Image& image, int x0, int y0, int x1, int y1) {
+    double sum = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) sum += Luma(image.At(x, y));
+    return sum / std::max(1, (x1 - x0) * (y1 - y0));
+}
+
+// Share of the pixels whose colour differs clearly between two pictures of one size.
+double ChangedShare(const Image& a, const Image& b) {
+    if (a.pixels.size() != b.pixels.size() || a.Empty()) return 1;
+    int changed = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) {
+        const Rgb &p = a.pixels[i], &q = b.pixels[i];
+        changed += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 48;
+    }
+    return static_cast<double>(changed) / a.pixels.size();
+}
+
+// Rows that hold a glitch bar: an unbroken horizontal run of accent green at least `minRun`
+// pixels long (the words' strokes are far shorter; the bars are 200 to 1000 canvas units long).
+int BarRows(const Image& image, int minRun) {
+    int rows = 0;
+    for (int y = 0; y < image.height; ++y) {
+        int run = 0, longest = 0;
+        for (int x = 0; x < image.width; ++x) {
+            run = IsAccentGreen(image.At(x, y)) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        rows += longest >= minRun;
+    }
+    return rows;
+}
+
+// Vertical centre of the accent-green pixels in a band of columns; -1 without any.
+double GreenCentreY(const Image& image, int x0, int x1, int y0, int y1) {
+    double sum = 0;
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (IsAccentGreen(image.At(x, y))) sum += y, ++count;
+    return count < 50 ? -1 : sum / count;
+}
+
+void Save(const Image& image, const std::string& name) {
+    if (image.Empty()) return;
+    stbi_write_png(OutPath(name + ".png").c_str(), image.width, image.height, 3, image.pixels.data(),
+                   image.width * 3);
+}
+
+// Windows come and go while we list them (GTK's short-lived helper windows): a request about one
+// that has just vanished fails with BadWindow, which the default handler turns into an exit.
+int IgnoreVanishedWindows(Display*, XErrorEvent*) { return 0; }
+
+// The X display the test runs on: finds the game window, reads the screen, and sends real input
+// through xdotool (XTest: the server moves the pointer and presses the button, as a mouse would).
+class Screen {
+  public:
+    Screen() : display_(XOpenDisplay(nullptr)) { XSetErrorHandler(IgnoreVanishedWindows); }
+    ~Screen() {
+        if (display_ != nullptr) XCloseDisplay(display_);
+    }
+    bool Open() const { return display_ != nullptr; }
+
+    // The one viewable top-level window titled `title`, once it exists within `timeout`.
+    Window WaitForWindow(const std::string& title, std::chrono::milliseconds timeout) {
+        const auto end = Clock::now() + timeout;
+        while (Clock::now() < end) {
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            Window found = 0;
+            XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count);
+            for (unsigned i = 0; i < count && found == 0; ++i) {
+                XWindowAttributes attributes;
+                char* name = nullptr;
+                if (XGetWindowAttributes(display_, children[i], &attributes) && attributes.map_state == IsViewable &&
+                    XFetchName(display_, children[i], &name) && name != nullptr && title == name)
+                    found = children[i];
+                if (name != nullptr) XFree(name);
+            }
+            if (children != nullptr) XFree(children);
+            if (found != 0) return window_ = found;
+            std::this_thread::sleep_for(100ms);
+        }
+        return 0;
+    }
+
+    // The window's area as the screen shows it: the web view draws WebGL into surfaces of its own,
+    // which reading the window itself misses.
+    Image Capture() const {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display_, window_, &attributes);
+        int left = 0, top = 0;
+        Window child = 0;
+        XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0, &left, &top, &child);
+        Image image;
+        XImage* shot = XGetImage(display_, DefaultRootWindow(display_), left, top, attributes.width,
+                                 attributes.height, AllPlanes, ZPixmap);
+        if (shot == nullptr) return image;
+        image.width = attributes.width;
+        image.height = attributes.height;
+        image.pixels.resize(static_cast<size_t>(image.width) * image.height);
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                const unsigned long pixel = XGetPixel(shot, x, y);
+                image.pixels[static_cast<size_t>(y) * image.width + x] = {
+                    static_cast<uint8_t>((pixel & shot->red_mask) >> 16),
+                    static_cast<uint8_t>((pixel & shot->green_mask) >> 8), static_cast<uint8_t>(pixel & shot->blue_mask)};
+            }
+        }
+        XDestroyImage(shot);
+        return image;
+    }
+
+    // Moves the pointer to (x, y) of the window (window pixels), through the X server.
+    bool MoveTo(int x, int y) const {
+        return Xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(x), std::to_string(y)});
+    }
+    // Moves there, lets the game see the pointer arrive, then presses and releases the left button.
+    // The button stays down a while: the game reads the button's state once a frame, and frames
+    // under software GL are far apart, so a quick click could fall between two of them.
+    bool ClickAt(int x, int y) const {
+        if (!MoveTo(x, y)) return false;
+        std::this_thread::sleep_for(300ms);
+        if (!Xdotool({"mousedown", "1"})) return false;
+        std::this_thread::sleep_for(250ms);
+        return Xdotool({"mouseup", "1"});
+    }
+
+  private:
+    static bool Xdotool(std::vector<std::string> args) {
+        args.insert(args.begin(), "xdotool");
+        Process tool(args, OutPath("xdotool.out"));
+        const auto status = tool.WaitExit(5s);
+        return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+    }
+
+    ::Display* display_;
+    Window window_ = 0;
+};
+
+// Polls the screen every `period` until `condition` holds for a capture or `timeout` passes;
+// returns the last capture and whether it held.
+struct Seen {
+    bool held = false;
+    Image image;
+    double seconds = 0;  // from the start of the poll
+};
+Seen PollScreen(const Screen& screen, std::chrono::milliseconds timeout, const std::function<bool(const Image&)>& condition,
+                std::chrono::milliseconds period = 150ms) {
+    Seen seen;
+    const auto start = Clock::now();
+    do {
+        seen.image = screen.Capture();
+        if (condition(seen.image)) {
+            seen.held = true;
+            break;
+        }
+        std::this_thread::sleep_for(period);
+    } while (Clock::now() - start < timeout);
+    seen.seconds = Since(start);
+    return seen;
+}
+
+constexpr const char* kTitle = "KARVALE ESCAPE";
+// The window's size and the canvas units behind it: the interface is laid out on 1920 x 1080.
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr double kUnit = kHeight / 1080.0;
+// Canvas units to window pixels.
+constexpr int U(double units) { return static_cast<int>(units * kUnit); }
+
+// A screen counts as a real picture when a fair share of it is lit.
+void ExpectRealPicture(const Image& image, const std::string& name, double minLit) {
+    EXPECT_GT(LitShare(image), minLit) << name << " is (nearly) black; see " << OutPath(name + ".png");
+}
+
+class FrontScenesWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(screen.Open()) << "no X display (run under xvfb-run)"; }
+
+    // Starts the test build of the shell (page console on its output) in a 1280 x 720 window.
+    std::unique_ptr<Process> StartShell(const std::vector<std::string>& extraArgs, const std::string& outputName) {
+        std::vector<std::string> command = {KV_TEST_SHELL_EXE, std::to_string(kWidth) + "x" + std::to_string(kHeight)};
+        command.insert(command.end(), extraArgs.begin(), extraArgs.end());
+        return std::make_unique<Process>(command, OutPath(outputName));
+    }
+
+    // Waits for `line` in the shell's output file `outputName` (the page console).
+    static bool WaitForConsole(const std::string& outputName, const std::string& line,
+                               std::chrono::milliseconds timeout) {
+        const auto end = Clock::now() + timeout;
+        do {
+            std::ifstream in(OutPath(outputName));
+            for (std::string text; std::getline(in, text);)
+                if (text.find(line) != std::string::npos) return true;
+            std::this_thread::sleep_for(200ms);
+        } while (Clock::now() < end);
+        ADD_FAILURE() << "no \"" << line << "\" in " << OutPath(outputName);
+        return false;
+    }
+
+    Screen screen;
+};
+
+TEST_F(FrontScenesWindowTest, RealInputTakesTheIntroThroughTitleAndSelectionToTheLoadingScreen) {
+    if (KV_WEB_BUILD_PLACEHOLDER) {
+        GTEST_SKIP() << "no web build embedded";
+    }
+    const auto started = Clock::now();
+    auto shell = StartShell({}, "front.stdout");
+    ASSERT_TRUE(shell->Running());
+    ASSERT_NE(screen.WaitForWindow(kTitle, 30s), 0u) << "no window titled " << kTitle;
+    std::vector<std::pair<std::string, Image>> screens;  // the road's screens in order, by name
+    auto keep = [&](const std::string& name, const Image& image) {
+        Save(image, name);
+        screens.emplace_back(name, image);
+        std::printf("%-28s %6.1f s after start, %4.1f%% lit\n", name.c_str(), Since(started), LitShare(image) * 100);
+    };
+
+    // 1. The intro's click-to-start layer: a green prompt on black (it pulses, so wait for it lit).
+    // Until the engine draws, the page shows its own loading picture: green too, but with white
+    // letters, which the prompt has none of.
+    ASSERT_TRUE(WaitForConsole("front.stdout", "[kvpc.loader] engine started", 60s));
+    Seen seen = PollScreen(screen, 60s, [](const Image& i) {
+        return Share(i, IsAccentGreen) > 0.0005 && Share(i, IsBlack) > 0.9 && Share(i, IsWhite) < 0.0005;
+    });
+    Save(seen.image, "front-1-intro");
+    ASSERT_TRUE(seen.held) << "the intro's \"CLICK ANYWHERE TO START\" never showed; see front-1-intro.png";
+    keep("front-1-intro", seen.image);
+
+    // 2. A click starts the intro timeline: glitch bars jitter over the screen from its start.
+    ASSERT_TRUE(screen.ClickAt(kWidth / 2, kHeight / 2));
+    const auto timelineClicked = Clock::now();
+    const int minBarRun = static_cast<int>(180 * kUnit);
+    int mostBarRows = 0;
+    seen = PollScreen(screen, 20s, [&](const Image& i) {
+        const int rows = BarRows(i, minBarRun);
+        mostBarRows = std::max(mostBarRows, rows);
+        return rows >= 6;
+    }, 50ms);
+    std::printf("glitch bars: at most %d rows with a bar (%.1f s after the click)\n", mostBarRows, Since(timelineClicked));
+    Save(seen.image, "front-2-intro-glitch");
+    EXPECT_TRUE(seen.held) << "no glitch bars in the intro timeline; see front-2-intro-glitch.png";
+    if (seen.held) keep("front-2-intro-glitch", seen.image);
+    // The bars jitter: a moment later they stand elsewhere.
+    if (seen.held) {
+        std::this_thread::sleep_for(200ms);
+        const Image later = screen.Capture();
+        EXPECT_GT(ChangedShare(seen.image, later), 0.002) << "the glitch bars did not move";
+    }
+
+    // 3. A second click (after the one-second guard) skips to the title, known by its white logo
+    // across the top.
+    std::this_thread::sleep_until(timelineClicked + 2500ms);
+    ASSERT_TRUE(screen.ClickAt(kWidth / 2, kHeight / 2 - 100));
+    seen = PollScreen(screen, 30s, [](const Image& i) { return Share(i, IsWhite, U(375), U(143), U(1545), U(308)) > 0.15; });
+    ASSERT_TRUE(seen.held) << "the title never showed; see front-3-title.png";
+    std::this_thread::sleep_for(1500ms);  // the title's first frames settle (music, lights)
+    keep("front-3-title", screen.Capture());
+
+    // 4. START (centre, 260 units below the middle): white flash, black fade, then the selection
+    // with its green-lit frame.
+    ASSERT_TRUE(screen.ClickAt(kWidth / 2, kHeight / 2 + static_cast<int>(260 * kUnit)));
+    seen = PollScreen(screen, 15s, [](const Image& i) {
+        return Share(i, IsAccentGreen) < 0.0005 && Share(i, IsWhite) < 0.0005;
+    });
+    EXPECT_TRUE(seen.held) << "the start transition never faded to black";
+    seen = PollScreen(screen, 40s, [](const Image& i) { return Share(i, IsAccentGreen) > 0.02; });
+    ASSERT_TRUE(seen.held) << "the character selection never showed; see front-4-selection.png";
+    std::this_thread::sleep_for(1000ms);
+    const Image selection = screen.Capture();
+    keep("front-4-selection", selection);
+    // Before the pointer moves over a portrait only the first one is selected: its frame's green
+    // corners light the first portrait's box, not the fourth's.
+    auto portraitGreen = [&](const Image& i, int index) {
+        const int left = static_cast<int>((60 + 260 * index) * kUnit);
+        return Share(i, IsAccentGreen, left, static_cast<int>(370 * kUnit), left + static_cast<int>(240 * kUnit),
+                     static_cast<int>(680 * kUnit));
+    };
+    EXPECT_GT(portraitGreen(selection, 0), portraitGreen(selection, 3) + 0.005)
+        << "the first portrait is not the selected one before the pointer moved";
+
+    // 5. Hover the fourth portrait (it becomes selected), click it: the question pop-up with YES.
+    ASSERT_TRUE(screen.MoveTo(kWidth / 2, static_cast<int>(520 * kUnit)));
+    std::this_thread::sleep_for(800ms);
+    const Image hovered = screen.Capture();
+    Save(hovered, "front-5-hover");
+    EXPECT_GT(portraitGreen(hovered, 3), portraitGreen(hovered, 0) + 0.005) << "hovering did not select it";
+    ASSERT_TRUE(screen.ClickAt(kWidth / 2, static_cast<int>(520 * kUnit)));
+    seen = PollScreen(screen, 10s, [&](const Image& i) { return ChangedShare(i, hovered) > 0.1; });
+    std::this_thread::sleep_for(800ms);
+    keep("front-5-popup", screen.Capture());
+    EXPECT_TRUE(seen.held) << "no pop-up after clicking a portrait";
+
+    // 6. YES: the fade, then the loading screen, known by its white "LOADING" word under the
+    // middle and the selection's green frame gone.
+    ASSERT_TRUE(screen.ClickAt(U(840), U(636)));
+    seen = PollScreen(screen, 40s, [](const Image& i) {
+        return Share(i, IsWhite, U(810), U(825), U(1035), U(893)) > 0.08 && Share(i, IsAccentGreen) < 0.02;
+    });
+    ASSERT_TRUE(seen.held) << "the loading screen never showed; see front-6-loading.png";
+    std::this_thread::sleep_for(1000ms);
+    keep("front-6-loading", screen.Capture());
+
+    // Every screen is a real picture and unlike the one before it.
+    for (size_t i = 0; i < screens.size(); ++i) {
+        ExpectRealPicture(screens[i].second, screens[i].first, i == 0 ? 0.002 : 0.02);
+        if (i > 0) {
+            EXPECT_GT(ChangedShare(screens[i - 1].second, screens[i].second), 0.02)
+                << screens[i].first << " looks like " << screens[i - 1].first;
+        }
+    }
+    std::printf("road from start to loading screen: %.1f s\n", Since(started));
+}
+
+// The effects room (a scene outside the build list, started by name): a lamp whose light
+// flickers over the floor and wall, and, after a click on "TYPE", a typed line that breaks into
+// falling letters.
+TEST_F(FrontScenesWindowTest, EffectsRoomShowsAFlickeringLampAndFallingLetters) {
+    if (KV_WEB_BUILD_PLACEHOLDER) {
+        GTEST_SKIP() << "no web build embedded";
+    }
+    const auto started = Clock::now();
+    auto shell = StartShell({"--start-scene", "Effects Demo"}, "effects.stdout");
+    ASSERT_TRUE(shell->Running());
+    if (auto status = shell->WaitExit(1s); status && WIFEXITED(*status) && WEXITSTATUS(*status) == 2) {
+        GTEST_SKIP() << "the test shell has no --start-scene option";
+    }
+    ASSERT_NE(screen.WaitForWindow(kTitle, 30s), 0u) << "no window titled " << kTitle;
+
+    ASSERT_TRUE(WaitForConsole("effects.stdout", "[kvpc.loader] engine started", 60s));
+    // The room is drawn once the lamp lights the left of the floor and wall.
+    Seen seen = PollScreen(screen, 60s, [](const Image& i) { return LitShare(i) > 0.2; });
+    Save(seen.image, "effects-1-room");
+    ASSERT_TRUE(seen.held) << "the effects room never showed; see effects-1-room.png";
+    std::printf("effects room drawn %.1f s after start\n", Since(started));
+
+    // The lamp: the brightness of the area it lights swings between captures.
+    const int x0 = 0, y0 = kHeight / 4, x1 = kWidth / 2, y1 = kHeight * 3 / 4;
+    Image darkest, brightest;
+    double low = 1e9, high = -1;
+    const auto lampStart = Clock::now();
+    while (Clock::now() - lampStart < 4s) {
+        Image shot = screen.Capture();
+        const double luma = MeanLuma(shot, x0, y0, x1, y1);
+        if (luma < low) low = luma, darkest = shot;
+        if (luma > high) high = luma, brightest = shot;
+        std::this_thread::sleep_for(100ms);
+    }
+    Save(darkest, "effects-2-lamp-dim");
+    Save(brightest, "effects-2-lamp-bright");
+    std::printf("lamp area brightness %.1f to %.1f (of 255)\n", low, high);
+    EXPECT_GT(high - low, 8) << "the lamp's light does not flicker; see effects-2-lamp-*.png";
+
+    // Falling letters: the line is typed high in the middle, then its letters drop.
+    ASSERT_TRUE(screen.ClickAt(kWidth / 2, kHeight - static_cast<int>(110 * kUnit)));
+    const int bandTop = 0, bandBottom = kHeight - static_cast<int>(200 * kUnit);
+    seen = PollScreen(screen, 20s, [&](const Image& i) {
+        return GreenCentreY(i, kWidth / 6, kWidth * 5 / 6, bandTop, bandBottom) >= 0 &&
+               Share(i, IsAccentGreen, kWidth / 6, bandTop, kWidth * 5 / 6, bandBottom) > 0.01;
+    }, 50ms);
+    Save(seen.image, "effects-3-typed");
+    ASSERT_TRUE(seen.held) << "no typed line after clicking TYPE; see effects-3-typed.png";
+    // The typed line's height: the highest the green stands, before the fall.
+    double lineY = GreenCentreY(seen.image, kWidth / 6, kWidth * 5 / 6, bandTop, bandBottom);
+    seen = PollScreen(screen, 20s, [&](const Image& i) {
+        const double y = GreenCentreY(i, 0, kWidth, bandTop, bandBottom);
+        if (y >= 0 && y < lineY) lineY = y;
+        return y >= 0 && y > lineY + 40 * kUnit;
+    }, 50ms);
+    Save(seen.image, "effects-4-letters-falling");
+    EXPECT_TRUE(seen.held) << "the letters did not fall; see effects-4-letters-falling.png";
+    std::this_thread::sleep_for(700ms);
+    Save(screen.Capture(), "effects-5-letters-landed");
+    std::printf("effects room done %.1f s after start\n", Since(started));
+}
+
+}  // namespace
