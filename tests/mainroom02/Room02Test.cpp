@@ -171,6 +171,8 @@ TEST(Room02, TheWordSearchAndTheSlidingTilesRevealTheirPieces) {
     MainScene scene;
     scene.StandAt(-10.3f, -3.6f);
     EXPECT_TRUE(scene.Run(ReadScript("wordsearch.kvplay"))) << scene.log.str();
+    // The second piece's screen shows the selected character's picture.
+    EXPECT_NE(scene.log.str().find("Image.sprite = CD Piece 2 Tavo"), std::string::npos) << scene.log.str();
     scene.StandAt(-10.3f, -12.4f);
     EXPECT_TRUE(scene.Run(ReadScript("sliding.kvplay"))) << scene.log.str();
     EXPECT_EQ(scene.CounterText(), "2/4");
