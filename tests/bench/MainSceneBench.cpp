@@ -1,7 +1,8 @@
 // bench_main_scene [FRAMES]: the CPU cost of one frame of "03 Main Scene", headless: the whole
 // update (physics, interface, components, timelines, sound) and the renderer's frame plan (culling,
 // light lists, sorting: everything but the GL calls), with the player standing at a few places.
-// Prints figures; asserts nothing. Goal: under 2 ms a frame in the maze.
+// Prints figures (the thread's CPU time a frame first, then the wall clock); asserts nothing.
+// Goal: under 2 ms a frame in the maze.
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -18,9 +19,19 @@
 #include <functional>
 #include <vector>
 
+#include <time.h>
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// CPU time of this thread, in milliseconds: unlike the wall clock, it does not count the time the
+// machine gave to other programs, so it is the figure to compare on a busy machine.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 int CountObjects(const kv::SceneObject& o) {
     int n = 1;
@@ -78,11 +89,13 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 30; ++i) runtime.Tick(dt);
         std::vector<double> ms;
         ms.reserve(static_cast<size_t>(frames));
+        double cpu0 = ThreadCpuMs();
         for (int i = 0; i < frames; ++i) {
             auto t0 = Clock::now();
             runtime.Tick(dt);
             ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         }
+        double cpuMs = (ThreadCpuMs() - cpu0) / frames;
         std::vector<double> sorted = ms;
         std::sort(sorted.begin(), sorted.end());
         double sum = 0;
@@ -92,10 +105,10 @@ int main(int argc, char** argv) {
         size_t lightPairs = 0;
         for (const auto& d : plan.opaque) lightPairs += static_cast<size_t>(d.lightCount);
         for (const auto& d : plan.transparent) lightPairs += static_cast<size_t>(d.lightCount);
-        std::printf("%s: %.3f ms mean, %.3f median, %.3f p95, %.3f max over %d frames; "
+        std::printf("%s: %.3f ms CPU a frame; wall clock %.3f ms mean, %.3f median, %.3f p95, %.3f max over %d frames; "
                     "%zu opaque + %zu transparent draws, %zu lights on, %zu object-light pairs, %d dropped, "
                     "camera %s\n",
-                    spot.name, sum / frames, sorted[sorted.size() / 2], sorted[sorted.size() * 95 / 100],
+                    spot.name, cpuMs, sum / frames, sorted[sorted.size() / 2], sorted[sorted.size() * 95 / 100],
                     sorted.back(), frames, plan.opaque.size(), plan.transparent.size(), plan.lights.size(),
                     lightPairs, stats.lightsDropped, plan.hasCamera ? "yes" : "NONE");
     }
