@@ -7,6 +7,7 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/flow/EndingTracker.h"
 #include "game/host/GameHost.h"
+#include "game/host/Hooks.h"
 #include "tools/kvplay/GameHooks.h"
 #include "tools/kvplay/ScriptRunner.h"
 
@@ -23,13 +24,15 @@ namespace kv::test {
 namespace {
 
 struct Character {
-    const char* button;  // its portrait under the selection's "Canvas/default image"
-    const char* code;    // the padlock's code, wheels A to D
+    const char* name;
+    const char* portrait;  // its button under the selection's "Canvas/default image"
+    const char* code;      // the padlock's code, wheels A to D
 };
 
 const Character kCharacters[] = {
-    {"01 Tavo", "0974"}, {"02 Mirel", "7863"}, {"03 Kest", "0958"}, {"04 Oren", "0836"},
-    {"05 Dalvi", "0839"}, {"06 Pell", "0869"}, {"07 Brisa", "0963"},
+    {"Tavo", "01 Tavo", "0974"}, {"Mirel", "02 Mirel", "7863"}, {"Kest", "03 Kest", "0958"},
+    {"Oren", "04 Oren", "0836"}, {"Dalvi", "05 Dalvi", "0839"}, {"Pell", "06 Pell", "0869"},
+    {"Brisa", "07 Brisa", "0963"},
 };
 
 std::string ReadScript(const std::string& name) {
@@ -45,17 +48,19 @@ void ReplaceAll(std::string& text, const std::string& marker, const std::string&
         text.replace(at, marker.size(), with);
 }
 
-// The scripts in order, with CHARACTER and the padlock's wheel clicks written in.
+// The scripts in order, with the character's PORTRAIT, its name for CHARACTER and the padlock's
+// wheel clicks for the line "PADLOCK CLICKS" written in.
 std::string Compose(const std::vector<std::string>& parts, const Character& who) {
     std::string clicks;
     const char* wheels[] = {"A", "B", "C", "D"};
     for (int wheel = 0; wheel < 4; ++wheel)
         for (int n = 0; n < who.code[wheel] - '0'; ++n)
-            clicks += std::string("click \"PADLOCK_WHEELS/Slot ") + wheels[wheel] + "\"\n";
+            clicks += std::string("click \"Canvas/PadLock UI/Slot ") + wheels[wheel] + "\"\n";
     std::string script;
     for (const std::string& part : parts) {
         std::string text = ReadScript(part);
-        ReplaceAll(text, "CHARACTER", who.button);
+        ReplaceAll(text, "PORTRAIT", who.portrait);
+        ReplaceAll(text, "CHARACTER", who.name);
         ReplaceAll(text, "PADLOCK CLICKS\n", clicks);
         script += "# ----- " + part + "\n" + text;
     }
@@ -75,8 +80,12 @@ struct Game {
     // Runs the script; on failure the log's last lines go to the test's output.
     bool Run(const std::string& script) {
         tools::ScriptRunner runner(host.GetRuntime(), log, tools::GameHooks(host));
+        game::ObserveSounds(host, [&runner](const std::string& clip, const std::string& source) {
+            runner.SoundStarted(clip, source);
+        });
         auto begun = std::chrono::steady_clock::now();
         bool ok = runner.Run(script);
+        game::ObserveSounds(host, [](const std::string&, const std::string&) {});
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
         std::printf("played %.1f s of game in %.1f s\n", host.GetRuntime().UnscaledTime(), seconds);
         if (!ok) {
@@ -87,22 +96,71 @@ struct Game {
         return ok;
     }
 
+    // World height of an object of the active scene (the title's collars stand at 0.025 or lie
+    // hidden at -2).
+    float Height(const std::string& path) {
+        SceneObject* o = host.GetRuntime().ActiveScene()->FindPath(path);
+        EXPECT_NE(o, nullptr) << path;
+        return o ? o->GetTransform().Position().y : 0;
+    }
+
     HeadlessPlatform platform;
     game::GameHost host{&platform};
     std::ostringstream log;
 };
 
-std::string Name(const ::testing::TestParamInfo<int>& info) { return std::string(kCharacters[info.param].button + 3); }
+std::string Name(const ::testing::TestParamInfo<int>& info) { return kCharacters[info.param].name; }
 
-class Road : public ::testing::TestWithParam<int> {};
-
-// As far as the main scene is built: the route's areas land one by one.
-TEST_P(Road, ToTheMainScene) {
-    Game game;
-    EXPECT_TRUE(game.Run(Compose({"front_road", "room01"}, kCharacters[GetParam()])));
+// The whole route, in the order the building gates it; the ending's script comes last.
+std::vector<std::string> Route(const std::string& ending) {
+    return {"front_road", "room01", "room02", "keypad", "twin", "hallway", "glass", "shutter", "room04", "cards", ending};
 }
 
-INSTANTIATE_TEST_SUITE_P(Playthrough, Road, ::testing::Range(0, 7), Name);
+bool SeenInLog(const Game& game, const std::string& text) { return game.log.str().find(text) != std::string::npos; }
+
+class Playthrough : public ::testing::TestWithParam<int> {};
+
+// With the CD package: the sequence, the success screen, and a title that stands the broken collar.
+TEST_P(Playthrough, ToEndingA) {
+    Game game;
+    ASSERT_TRUE(game.Run(Compose(Route("ending_a"), kCharacters[GetParam()])));
+    EXPECT_TRUE(SeenInLog(game, "scene \"04-1 Ending A\""));
+    EXPECT_FLOAT_EQ(game.Height("MAIN/Collor Broken"), 0.025f);
+    EXPECT_FLOAT_EQ(game.Height("MAIN/Collar"), -2);
+}
+
+// With the seven cards: the sequence, the failure screen, and the title's whole collar.
+TEST_P(Playthrough, ToEndingB) {
+    Game game;
+    ASSERT_TRUE(game.Run(Compose(Route("ending_b"), kCharacters[GetParam()])));
+    EXPECT_TRUE(SeenInLog(game, "scene \"04-2 Ending B\""));
+    EXPECT_FLOAT_EQ(game.Height("MAIN/Collar"), 0.025f);
+    EXPECT_FLOAT_EQ(game.Height("MAIN/Collor Broken"), -2);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCharacter, Playthrough, ::testing::Range(0, 7), Name);
+
+// Ending B needs only the keypad door open and the cards: no CD piece, no CD package.
+TEST(Shortcut, EndingBWithoutTheCDPackageOrAnyPiece) {
+    Game game;
+    ASSERT_TRUE(game.Run(Compose({"front_road", "room01", "keypad", "hallway", "shutter", "room04", "cards", "ending_b"},
+                                 kCharacters[0])));
+    EXPECT_FALSE(SeenInLog(game, "아이템 획득: CD"));
+    EXPECT_FALSE(SeenInLog(game, "KV BROKEN CD"));
+    EXPECT_TRUE(SeenInLog(game, "scene \"04-2 Ending B\""));
+    EXPECT_FLOAT_EQ(game.Height("MAIN/Collar"), 0.025f);
+}
+
+// Ending A needs the CD package but no card; door B turns the player away without them.
+TEST(Shortcut, EndingAWithoutTheCardsAfterDoorBRefused) {
+    Game game;
+    ASSERT_TRUE(game.Run(Compose({"front_road", "room01", "room02", "keypad", "twin", "hallway", "glass", "shutter",
+                                  "room04", "refuse_b", "ending_a"},
+                                 kCharacters[6])));
+    EXPECT_TRUE(SeenInLog(game, "sound \"ENDING ERROR\""));
+    EXPECT_TRUE(SeenInLog(game, "scene \"04-1 Ending A\""));
+    EXPECT_FLOAT_EQ(game.Height("MAIN/Collor Broken"), 0.025f);
+}
 
 }  // namespace
 }  // namespace kv::test

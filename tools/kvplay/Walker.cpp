@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <queue>
 #include <unordered_map>
 #include <vector>
@@ -179,7 +180,27 @@ public:
         return true;
     }
 
-    int Probed() const { return int(cells_.size()); }
+    // The probed cells as text, +z up, +x right: '.' walkable, '#' not, 'S' the start,
+    // blank not probed. For finding the gate that stopped a walk (KVPLAY_WALK_MAP=1).
+    std::string Map() const {
+        int i0 = 0, i1 = 0, j0 = 0, j1 = 0;
+        for (auto& [key, cell] : cells_) {
+            int i = int(key >> 32), j = int(int32_t(uint32_t(key)));
+            i0 = std::min(i0, i), i1 = std::max(i1, i), j0 = std::min(j0, j), j1 = std::max(j1, j);
+        }
+        char head[120];
+        std::snprintf(head, sizeof head, "x %.2f..%.2f (columns), z %.2f..%.2f (rows)\n", origin_.x + i0 * Walker::kCell,
+                      origin_.x + i1 * Walker::kCell, origin_.z + j1 * Walker::kCell, origin_.z + j0 * Walker::kCell);
+        std::string out = head;
+        for (int j = j1; j >= j0; --j) {
+            for (int i = i0; i <= i1; ++i) {
+                auto it = cells_.find(Key(i, j));
+                out += i == 0 && j == 0 ? 'S' : it == cells_.end() ? ' ' : it->second.walkable ? '.' : '#';
+            }
+            out += '\n';
+        }
+        return out;
+    }
 
 private:
     Cell Probe(float x, float z) const {
@@ -361,6 +382,7 @@ bool Walker::WalkTo(SceneObject& target, float reach, std::string* message) {
         if (!Search(plan, goal, reach, eyeAboveBody, true, start, under.point.y, cells)) {
             needsView = false;
             if (!Search(plan, goal, reach, eyeAboveBody, false, start, under.point.y, cells)) {
+                if (std::getenv("KVPLAY_WALK_MAP")) std::fputs(plan.Map().c_str(), stderr);
                 std::snprintf(summary, sizeof summary, "no walkable path to within %.2f m of ", reach);
                 return fail(summary + name);
             }
