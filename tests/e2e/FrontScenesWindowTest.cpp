@@ -440,16 +440,17 @@ TEST_F(FrontScenesWindowTest, EffectsRoomShowsAFlickeringLampAndFallingLetters) 
         GTEST_SKIP() << "no web build embedded";
     }
     const auto started = Clock::now();
-    auto shell = StartShell({"--start-scene", "Effects Demo"}, "effects.stdout");
+    // The game page's start-scene override, set by a page script before the engine starts.
+    const std::string script = OutPath("effects-start-scene.js");
+    std::ofstream(script) << "window.kvStartScene = \"Effects Demo\";\n";
+    auto shell = StartShell({"--script", script}, "effects.stdout");
     ASSERT_TRUE(shell->Running());
-    if (auto status = shell->WaitExit(1s); status && WIFEXITED(*status) && WEXITSTATUS(*status) == 2) {
-        GTEST_SKIP() << "the test shell has no --start-scene option";
-    }
     ASSERT_NE(screen.WaitForWindow(kTitle, 30s), 0u) << "no window titled " << kTitle;
 
     ASSERT_TRUE(WaitForConsole("effects.stdout", "[kvpc.loader] engine started", 60s));
-    // The room is drawn once the lamp lights the left of the floor and wall.
-    Seen seen = PollScreen(screen, 60s, [](const Image& i) { return LitShare(i) > 0.2; });
+    // The room is drawn once the lamp lights the left of the floor and wall (the page's loading
+    // picture before it is darker and has white letters).
+    Seen seen = PollScreen(screen, 60s, [](const Image& i) { return LitShare(i) > 0.12 && Share(i, IsWhite) < 0.002; });
     Save(seen.image, "effects-1-room");
     ASSERT_TRUE(seen.held) << "the effects room never showed; see effects-1-room.png";
     std::printf("effects room drawn %.1f s after start\n", Since(started));
