@@ -351,6 +351,10 @@ bool Shell::Open(std::string* error) {
         AddScript(content, kConsoleForwardScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START);
     }
+    if (!options.userStartScript.empty()) {
+        AddScript(content, options.userStartScript.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                  WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START);
+    }
     if (!options.userScript.empty()) {
         AddScript(content, options.userScript.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END);

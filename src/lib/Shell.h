@@ -24,6 +24,7 @@ struct ShellOptions {
     int height = 0;
     bool dialogsToStdout = false;  // page alerts printed instead of shown, so screenshots stay clean
     std::string userScript;        // run at the end of every frame's document, when not empty
+    std::string userStartScript;   // run at the start of every frame's document, when not empty
 };
 
 class Shell {

@@ -2,12 +2,13 @@
 // as the product, plus what only a test may do: a chosen window size, page console and alerts on
 // standard output, and a probe script that reports the game canvas's place in the window.
 //   karvaleescapedesktop_testshell [WIDTHxHEIGHT] [--frame-probe] [--clear-only] [--render-scale S]
-//                                  [--script FILE]
+//                                  [--script FILE] [--startup-probe]
 // --frame-probe   every 2 s, one line "[fps] frames N mean_ms M worst_ms W" of the animation-frame
 //                 intervals seen by the game page (or by the clear-only page)
 // --clear-only    the ceiling to compare with: the front page is replaced by one WebGL2 canvas
 //                 filling the view that only clears each frame (the game never starts)
 // --render-scale  the 3D scene's drawing scale (0.25 to 1) instead of the engine's default
+// --startup-probe one line "[startup] STAGE MS" per start-up stage (wall-clock ms, see below)
 // --script FILE   one more script for every frame, before the probe (a test's own page actions)
 #include "src/lib/Run.h"
 
@@ -106,6 +107,58 @@ constexpr const char* kFrameProbeScript = R"JS(
 })();
 )JS";
 
+// Start-up stages as wall-clock times (milliseconds since the epoch), one line each:
+// "[startup] STAGE MS". The front page's and the game page's navigation starts, the front page's
+// first frame, each fetch of the game page (asked, headers, body read to its end; the pass-through
+// stream costs a little), the loader's "engine started",
+// the engine's first presented frame (the frame after its first WebGL draw call) and, in
+// clear-only mode, the bare canvas's first presented frame.
+constexpr const char* kStartupProbeScript = R"JS(
+(() => {
+    const now = () => performance.timeOrigin + performance.now();
+    const mark = (stage, at) => console.log(`[startup] ${stage} ${Math.round(at)}`);
+    const afterNextFrame = (then) => requestAnimationFrame(() => requestAnimationFrame(then));
+    if (window === window.top) {
+        mark("front-page-navigation", performance.timeOrigin);
+        afterNextFrame(() => mark(window.kvClearOnly ? "bare-first-frame" : "front-page-frame", now()));
+        return;
+    }
+    if (!location.pathname.startsWith("/karvaleescape/")) return;  // runs before the page exists
+    mark("game-page-navigation", performance.timeOrigin);
+    const info = console.info;
+    console.info = (...args) => {
+        if (String(args[0]).includes("engine started")) mark("engine-started", now());
+        info(...args);
+    };
+    // Each fetch through the app scheme: when asked, when its headers came, when its body ended.
+    const fetchOriginal = window.fetch;
+    window.fetch = async (input, init) => {
+        const file = String(input && input.url ? input.url : input).split("/").pop();
+        mark(`fetch-asked ${file}`, now());
+        const response = await fetchOriginal(input, init);
+        mark(`fetch-headers ${file}`, now());
+        if (!response.body) return response;
+        const body = response.body.pipeThrough(new TransformStream({flush() { mark(`fetch-body-end ${file}`, now()); }}));
+        return new Response(body, {status: response.status, statusText: response.statusText, headers: response.headers});
+    };
+    const proto = WebGL2RenderingContext.prototype;
+    let drawn = false;
+    for (const name of ["drawArrays", "drawElements", "drawArraysInstanced", "drawElementsInstanced", "drawRangeElements"]) {
+        const original = proto[name];
+        proto[name] = function (...args) {
+            if (!drawn) {
+                drawn = true;
+                mark("engine-first-draw-call", now());
+                afterNextFrame(() => {
+                    mark("engine-first-frame", now());
+                });
+            }
+            return original.apply(this, args);
+        };
+    }
+})();
+)JS";
+
 // The bare view: one opaque WebGL2 canvas over the whole view, cleared each frame, nothing else.
 constexpr const char* kClearOnlyScript = R"JS(
 (() => {
@@ -137,15 +190,15 @@ int main(int argc, char** argv) {
     karvaleescapedesktop_lib::ShellOptions options;
     options.consoleToStdout = true;
     options.dialogsToStdout = true;
-    options.userScript = kProbeScript;
-    bool frameProbe = false, clearOnly = false;
-    std::string extraScript;
+    bool frameProbe = false, clearOnly = false, startupProbe = false;
+    std::string extraScript, renderScale;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--frame-probe") frameProbe = true;
+        else if (arg == "--startup-probe") startupProbe = true;
         else if (arg == "--clear-only") clearOnly = true;
         else if (arg == "--render-scale" && i + 1 < argc && std::atof(argv[i + 1]) > 0)
-            options.userScript += std::string("if (document.getElementById(\"game-canvas\")) window.kvRenderScale = ") +
+            renderScale += std::string("if (document.getElementById(\"game-canvas\")) window.kvRenderScale = ") +
                                   std::to_string(std::atof(argv[++i])) + ";\n";
         else if (arg == "--script" && i + 1 < argc) {
             std::ifstream in(argv[++i]);
@@ -157,16 +210,18 @@ int main(int argc, char** argv) {
             }
             extraScript += "\n" + text.str();
         } else if (std::sscanf(argv[i], "%dx%d", &options.width, &options.height) != 2) {
-            std::fprintf(stderr, "usage: %s [WIDTHxHEIGHT] [--frame-probe] [--clear-only] [--render-scale S] [--script FILE]\n",
+            std::fprintf(stderr, "usage: %s [WIDTHxHEIGHT] [--frame-probe] [--clear-only] [--render-scale S] [--script FILE] [--startup-probe]\n",
                          argv[0]);
             return 2;
         }
     }
     // Order matters: the clear-only page must exist before the probe looks for what draws, and a
     // test's own script runs before the probe's slower work (its 50 MB message).
-    options.userScript = extraScript + "\n" + options.userScript;
+    // The start-up figures leave out the probe's channel checks (its 50 MB message included).
+    options.userScript = extraScript + "\n" + (startupProbe ? "" : kProbeScript) + renderScale;
     if (clearOnly) options.userScript = std::string(kClearOnlyScript) + options.userScript;
     if (frameProbe) options.userScript += kFrameProbeScript;
+    if (startupProbe) options.userStartScript = kStartupProbeScript;
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     karvaleescapedesktop_lib::RunWith(karvaleescapedesktop_lib::BuildDefaultDescription, options);
     return 0;

@@ -1,13 +1,54 @@
 #!/usr/bin/env bash
-# Start-up figures of the shell under Xvfb, printed, not judged, over a few runs of the window
-# tests: process start to the first painted page (the "Loading KARVALE ESCAPE..." text), and
-# process start to the loader's "engine started" (when a web build is embedded; measured by
-# polling the console every 100 ms). The engine's first drawn frame is to be added beside them.
+# Start-up of the shell under Xvfb, printed, not judged. In one run, on one X server: the bare
+# view (the same shell whose front page is replaced by one WebGL2 canvas that only clears) to its
+# first presented WebGL2 frame, then the real window to the engine's first presented frame of
+# scene 0, with every stage between (front page, game page, each build file's fetch through the
+# app scheme, the loader's "engine started"), all in milliseconds after the process started, and
+# the ratio of the two first frames.
+#   bench_shell_startup [RUNS]   (default 3; pairs of bare and real starts)
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+shell="$here/karvaleescapedesktop_testshell"
 runs=${1:-3}
+[ -x "$shell" ] || { echo "bench_shell_startup: $shell is missing" >&2; exit 1; }
+command -v xvfb-run >/dev/null || { echo "bench_shell_startup: xvfb-run is missing" >&2; exit 1; }
+
+if [ -z "${KV_BENCH_INSIDE_X:-}" ]; then
+    KV_BENCH_INSIDE_X=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
+fi
+
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+
+# Starts the shell with the given options and waits (60 s at most) for the stage $1; prints
+# "STAGE MS_AFTER_START" for every stage line seen. Returns 1 when the stage never came.
+start_until() {
+    local until=$1; shift
+    local log="$out/run.log"
+    local started pid
+    started=$(date +%s%3N)
+    "$shell" --startup-probe "$@" >"$log" 2>&1 &
+    pid=$!
+    local waited=0
+    until grep -q "^CONSOLE LOG \[startup\] $until " "$log" 2>/dev/null || ((waited >= 600)); do
+        sleep 0.1
+        ((++waited))
+    done
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    sed -n 's/^CONSOLE LOG \[startup\] \(.*\) \([0-9]*\)$/\1 \2/p' "$log" |
+        awk -v t0="$started" '{ ms = $NF - t0; $NF = ""; sub(/ $/, ""); printf "%s %d\n", $0, ms }'
+    grep -q "^CONSOLE LOG \[startup\] $until " "$log"
+}
+
 for ((i = 1; i <= runs; ++i)); do
-    xvfb-run -a -s "-screen 0 1920x1080x24" "$here/e2e_window_tests" \
-        --gtest_filter='*OpensOneWindow*:*LoaderStreams*' 2>/dev/null |
-        grep -E "^(text overlay first seen|engine started)" | sed "s/^/run $i: /"
+    bare=$(start_until bare-first-frame --clear-only) || { echo "run $i: the bare view never drew"; continue; }
+    real=$(start_until engine-first-frame) || { echo "run $i: the engine never drew"; echo "$real"; continue; }
+    bare_ms=$(awk '/^bare-first-frame /{ print $2 }' <<<"$bare")
+    echo "run $i: bare view first WebGL2 frame ${bare_ms} ms after process start"
+    awk '{ print $NF, $0 }' <<<"$real" | sort -n | cut -d' ' -f2- |
+        awk '{ ms = $NF; $NF = ""; printf "run '"$i"':   %-46s %6d ms\n", $0, ms }'
+    real_ms=$(awk '/^engine-first-frame /{ print $2 }' <<<"$real")
+    awk -v r="$real_ms" -v b="$bare_ms" -v i="$i" \
+        'BEGIN { printf "run %d: engine first frame %d ms = %.2f x the bare view\n", i, r, r / b }'
 done
