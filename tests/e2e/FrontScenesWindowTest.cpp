@@ -414,12 +414,19 @@ TEST_F(FrontScenesWindowTest, RealInputTakesTheIntroThroughTitleAndSelectionToTh
     // 6. YES: the fade, then the loading screen, known by its white "LOADING" word under the
     // middle and the selection's green frame gone.
     ASSERT_TRUE(screen.ClickAt(U(840), U(636)));
-    seen = PollScreen(screen, 40s, [](const Image& i) {
+    auto showsLoading = [](const Image& i) {
         return Share(i, IsWhite, U(810), U(825), U(1035), U(893)) > 0.08 && Share(i, IsAccentGreen) < 0.02;
-    });
+    };
+    seen = PollScreen(screen, 40s, showsLoading);
     ASSERT_TRUE(seen.held) << "the loading screen never showed; see front-6-loading.png";
-    std::this_thread::sleep_for(1000ms);
-    keep("front-6-loading", screen.Capture());
+    // Its bar fills while the main scene loads: keep the last picture before the screen goes.
+    Image loading = seen.image;
+    for (const auto until = Clock::now() + 3s; Clock::now() < until; std::this_thread::sleep_for(200ms)) {
+        Image shot = screen.Capture();
+        if (!showsLoading(shot)) break;
+        loading = std::move(shot);
+    }
+    keep("front-6-loading", loading);
 
     // Every screen is a real picture and unlike the one before it.
     for (size_t i = 0; i < screens.size(); ++i) {
