@@ -8,6 +8,7 @@
 #include "game/player/PlayerControlBlocker.h"
 #include "tools/kvplay/GameHooks.h"
 #include "tools/kvplay/ScriptRunner.h"
+#include "tools/kvplay/Walker.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -75,6 +76,26 @@ TEST(WalkTo, GoesRoundTheClosedDoorThroughTheOpenGateAndStopsWithinReach) {
         ASSERT_TRUE(again.Run("walk-to Lamp\n"));
         EXPECT_EQ(again.log.str(), firstLog);
     }
+}
+
+// The gate it was heading for shuts on the way and the door opens: stuck at the leaf, it plans
+// again from where it stands and goes through the door.
+TEST(WalkTo, PlansAgainWhenTheWayShutsBehindThePlan) {
+    WalkRoom room;
+    int frames = 0;
+    tools::Walker walker(room.host.GetRuntime().GetInput(), [&] {
+        room.host.GetRuntime().Tick(tools::ScriptRunner::kFrameSeconds);
+        if (++frames == 90) {
+            room.Find("Gap Leaf").SetActive(true);
+            room.Find("Door").SetActive(false);
+        }
+    });
+    std::string message;
+    ASSERT_TRUE(walker.WalkTo(room.Find("Lamp"), -1, &message)) << message;
+    EXPECT_THAT(message, HasSubstr("planned 2 times"));
+    EXPECT_GT(room.Body().z, 0.5f);
+    EXPECT_LT(room.Body().x, 2.0f) << "came through the door, not the shut gate";
+    EXPECT_LE(room.EyeToBounds("Lamp"), 2.2f + 1e-3f);
 }
 
 TEST(WalkTo, AGivenDistanceBringsTheEyeThatClose) {

@@ -403,6 +403,7 @@ bool Walker::WalkTo(SceneObject& target, float reach, std::string* message) {
                               Where(rig.Position()).c_str(), goal.Reach(rig.Eye()), walked,
                               frames / 60.0);
                 *message = summary;
+                if (replan > 0) *message += ", planned " + std::to_string(replan + 1) + " times";
                 return true;
             }
             if (game::PlayerControlBlocker::IsBlocked) return fail("player control is blocked");
