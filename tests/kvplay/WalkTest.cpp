@@ -98,6 +98,24 @@ TEST(WalkTo, PlansAgainWhenTheWayShutsBehindThePlan) {
     EXPECT_LE(room.EyeToBounds("Lamp"), 2.2f + 1e-3f);
 }
 
+// A popup or a scare freezes the body for a moment: the walk waits for it, as a person would.
+TEST(WalkTo, WaitsForAControlLockToLift) {
+    WalkRoom room;
+    room.Find("Door").SetActive(false);
+    game::PlayerControlBlocker::IsBlocked = true;
+    int frames = 0;
+    tools::Walker walker(room.host.GetRuntime().GetInput(), [&] {
+        room.host.GetRuntime().Tick(tools::ScriptRunner::kFrameSeconds);
+        if (++frames == 60) game::PlayerControlBlocker::IsBlocked = false;
+    });
+    std::string message;
+    bool ok = walker.WalkTo(room.Find("Lamp"), -1, &message);
+    game::PlayerControlBlocker::IsBlocked = false;
+    ASSERT_TRUE(ok) << message;
+    EXPECT_GT(frames, 60);
+    EXPECT_GT(room.Body().z, 0.5f);
+}
+
 TEST(WalkTo, AGivenDistanceBringsTheEyeThatClose) {
     WalkRoom room;
     ASSERT_TRUE(room.Run("walk-to Lamp 0.8\n")) << room.log.str();

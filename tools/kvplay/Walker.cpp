@@ -30,6 +30,8 @@ constexpr int kMaxSearchedCells = 400000;
 constexpr int kMaxReplans = 4;
 constexpr int kStuckWindow = 30;         // walking frames between progress checks
 constexpr float kStuckProgress = 0.3f;   // metres the body must cover in a window
+// A walk waits this many frames for a control lock (a popup, a scare) to lift before giving up.
+constexpr int kMaxBlockedFrames = 600;
 
 std::string Where(const Vec3& p) {
     char s[80];
@@ -349,6 +351,11 @@ bool Walker::LookAt(SceneObject& target, std::string* message) {
 }
 
 bool Walker::WalkTo(SceneObject& target, float reach, std::string* message) {
+    int blocked = 0;
+    for (; game::PlayerControlBlocker::IsBlocked && blocked < kMaxBlockedFrames; ++blocked) {
+        input_.SetKey(KeyCode::W, false);
+        frame_();
+    }
     Rig rig;
     if (!FindRig(rig, message)) return false;
     if (reach < 0) reach = rig.reach;
@@ -406,7 +413,16 @@ bool Walker::WalkTo(SceneObject& target, float reach, std::string* message) {
                 if (replan > 0) *message += ", planned " + std::to_string(replan + 1) + " times";
                 return true;
             }
-            if (game::PlayerControlBlocker::IsBlocked) return fail("player control is blocked");
+            if (game::PlayerControlBlocker::IsBlocked) {
+                // Stand and wait, as a person would; the wait is not part of the walk's budget.
+                input_.SetKey(KeyCode::W, false);
+                if (++blocked > kMaxBlockedFrames) return fail("player control is blocked");
+                frame_();
+                ++frames;
+                --f;
+                continue;
+            }
+            blocked = 0;
             Vec3 p = rig.Position();
             while (next < points.size() &&
                    FlatDistance(p, points[next]) < (next + 1 == points.size() ? 0.06f : 0.15f))

@@ -36,9 +36,12 @@ public:
     Walker(InputState& input, std::function<void()> frame) : input_(input), frame_(std::move(frame)) {}
 
     // Walks until the eye is within `reach` metres (negative: the interaction ray's length minus
-    // kReachMargin) of the target's collider bounds, with a clear view of it, then stops. On
-    // success `message` tells where the body stopped and how long it took; on failure why, and
-    // where the body is.
+    // kReachMargin) of the target, measured as that ray measures it (along the line to the aim
+    // point, to where it enters the target's first collider), with nothing solid in between when
+    // some cell allows that, then stops. While player control is blocked it stands and waits (up
+    // to 10 s at a time). On success `message` tells where the body stopped, how far it walked
+    // and how long it took; on failure why, and where the body is. KVPLAY_WALK_MAP=1 prints the
+    // probed floor to stderr when no path is found.
     bool WalkTo(SceneObject& target, float reach, std::string* message);
     // Turns body and camera by mouse motion until the camera looks at the target's aim point (the
     // centre of its first collider, as the interaction ray needs), within a quarter degree.
