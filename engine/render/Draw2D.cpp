@@ -3,6 +3,10 @@
 #include "engine/core/SceneObject.h"  // Runtime.h needs it complete
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace kv {
 
@@ -36,6 +40,20 @@ void Draw2D::AddQuad(const Texture* texture, const std::array<Vec2, 4>& corners,
     q.color = color;
     q.clip = clipStack_.empty() ? -1 : clipStack_.back();
     quads_.push_back(q);
+}
+
+int Draw2D::OpaqueCover(Vec2 screen) const {
+    for (size_t i = quads_.size(); i-- > 0;) {
+        const Quad2D& q = quads_[i];
+        if (q.color.a < 1 || (q.texture && !q.texture->IsOpaque())) continue;
+        const auto& c = q.corners;
+        // An axis-aligned rectangle in corner order (bottom-left, top-left, top-right, bottom-right).
+        if (c[0].x != c[1].x || c[2].x != c[3].x || c[0].y != c[3].y || c[1].y != c[2].y) continue;
+        Rect r{std::min(c[0].x, c[2].x), std::min(c[0].y, c[1].y), std::abs(c[2].x - c[0].x), std::abs(c[1].y - c[0].y)};
+        if (q.clip >= 0) r = Rect::Intersect(r, clips_[static_cast<size_t>(q.clip)]);
+        if (r.x <= 0 && r.y <= 0 && r.XMax() >= screen.x && r.YMax() >= screen.y) return static_cast<int>(i);
+    }
+    return -1;
 }
 
 void Draw2D::PushClip(const Rect& pixels) {

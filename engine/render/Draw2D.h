@@ -74,6 +74,11 @@ public:
     void PushClip(const Rect& pixels);
     void PopClip();
 
+    // The index of the last quad that hides the whole screen of `screen` pixels (an untextured or
+    // opaque-textured rectangle with full alpha, covering the screen, not cut by a clip), or -1.
+    // Nothing recorded before it, nor the 3D scene, can be seen: the renderer skips them.
+    int OpaqueCover(Vec2 screen) const;
+
     const std::vector<Quad2D>& Quads() const { return quads_; }
     const std::vector<Rect>& Clips() const { return clips_; }
     void Clear();

@@ -7,7 +7,14 @@
 // interface overlay is drawn over it at the canvas's full resolution, so text stays sharp while
 // the per-pixel work of the scene shrinks with the square of the scale. The canvas itself has no
 // depth buffer and no multisampling (WebPlatform), so nothing else is drawn at full size.
+//
+// Per-frame GL work is kept to what changed: material uniforms and textures are set when the
+// material changes (draws are sorted by material), a light list when it differs from the previous
+// draw's, and the overlay's vertices are uploaded in one buffer only when they differ from the last
+// frame's. An opaque overlay quad over the whole screen (a menu, a fade to black) hides the scene,
+// which is then not drawn at all.
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderBackend.h"
@@ -19,8 +26,11 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace kv {
 
@@ -76,14 +86,24 @@ uniform vec3 uEmission;
 uniform float uCutoff;
 uniform int uUnlit;
 uniform vec3 uAmbient;
-uniform int uLightCount;
-uniform vec4 uLightPosition[8];  // xyz, w: type (0 spot, 1 directional, 2 point)
+// The draw's lights grouped by type: spots in [0, x), point lights in [x, y), directional
+// lights in [y, z). Grouping keeps each loop body to its own type's arithmetic: the software
+// rasterizer runs both sides of a per-pixel branch, so a mixed loop paid every type's cost for
+// every light.
+uniform ivec3 uLightEnds;
+uniform vec4 uLightPosition[8];  // xyz
 uniform vec4 uLightDirection[8]; // xyz: where it shines
 uniform vec4 uLightColor[8];     // rgb: colour times intensity
-uniform vec4 uLightParams[8];    // range, cos of the outer half-angle, cos of the inner one
+uniform vec4 uLightParams[8];    // 1 / range^2, cos of the outer half-angle, cos of the inner one
 )";
 
 const char* kMeshFragmentBody = R"(
+// Light::Attenuation by the squared distance: w^2 / (1 + 25 r^2), w = clamp(1 - r^2), r = d / range.
+float Attenuation(float d2, float inverseRange2) {
+    float r2 = d2 * inverseRange2;
+    float w = clamp(1.0 - r2, 0.0, 1.0);
+    return w * w / (1.0 + 25.0 * r2);
+}
 void main() {
     vec4 base = texture(uTexture, vUv) * uColor;
     if (base.a < uCutoff) discard;
@@ -92,24 +112,21 @@ void main() {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         vec3 light = uAmbient;
-        for (int i = 0; i < 8; ++i) {
-            if (i >= uLightCount) break;
-            int type = int(uLightPosition[i].w + 0.5);
-            vec3 l;
-            float attenuation = 1.0;
-            if (type == 1) {
-                l = -uLightDirection[i].xyz;
-            } else {
-                vec3 toLight = uLightPosition[i].xyz - vWorld;
-                float dist = max(length(toLight), 1e-4);
-                l = toLight / dist;
-                float r = dist / max(uLightParams[i].x, 1e-4);
-                float w = clamp(1.0 - r * r, 0.0, 1.0);
-                attenuation = w * w / (1.0 + 25.0 * r * r);
-                if (type == 0) attenuation *= smoothstep(uLightParams[i].y, uLightParams[i].z, dot(-l, uLightDirection[i].xyz));
-            }
-            light += uLightColor[i].rgb * max(dot(n, l), 0.0) * attenuation;
+        int i = 0;
+        for (; i < uLightEnds.x; ++i) {
+            vec3 toLight = uLightPosition[i].xyz - vWorld;
+            float d2 = max(dot(toLight, toLight), 1e-8);
+            vec3 l = toLight * inversesqrt(d2);
+            float cone = smoothstep(uLightParams[i].y, uLightParams[i].z, dot(-l, uLightDirection[i].xyz));
+            light += uLightColor[i].rgb * (max(dot(n, l), 0.0) * Attenuation(d2, uLightParams[i].x) * cone);
         }
+        for (; i < uLightEnds.y; ++i) {
+            vec3 toLight = uLightPosition[i].xyz - vWorld;
+            float d2 = max(dot(toLight, toLight), 1e-8);
+            light += uLightColor[i].rgb * (max(dot(n, toLight), 0.0) * inversesqrt(d2) * Attenuation(d2, uLightParams[i].x));
+        }
+        for (; i < uLightEnds.z; ++i)
+            light += uLightColor[i].rgb * max(-dot(n, uLightDirection[i].xyz), 0.0);
         color *= light;
     }
     color += uEmission;
@@ -211,7 +228,7 @@ public:
         m_.cutoff = loc(meshProgram_, "uCutoff");
         m_.unlit = loc(meshProgram_, "uUnlit");
         m_.ambient = loc(meshProgram_, "uAmbient");
-        m_.lightCount = loc(meshProgram_, "uLightCount");
+        m_.lightEnds = loc(meshProgram_, "uLightEnds");
         m_.lightPosition = loc(meshProgram_, "uLightPosition");
         m_.lightDirection = loc(meshProgram_, "uLightDirection");
         m_.lightColor = loc(meshProgram_, "uLightColor");
@@ -221,16 +238,18 @@ public:
         q_.texture = loc(quadProgram_, "uTexture");
         FogLocations(quadProgram_, quadFog_);
 
-        glGenVertexArrays(1, &quadVao_);
-        glGenBuffers(1, &quadVbo_);
-        glBindVertexArray(quadVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, x)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, u)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, r)));
+        for (QuadBatch* batch : {&worldBatch_, &overlayBatch_}) {
+            glGenVertexArrays(1, &batch->vao);
+            glGenBuffers(1, &batch->vbo);
+            glBindVertexArray(batch->vao);
+            glBindBuffer(GL_ARRAY_BUFFER, batch->vbo);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, x)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, u)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, r)));
+        }
         glBindVertexArray(0);
         ready_ = true;
         return true;
@@ -242,7 +261,19 @@ public:
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         glClearColor(plan.clearColor.r, plan.clearColor.g, plan.clearColor.b, 1);
-        if (plan.hasCamera && SceneTarget(plan.sceneSize)) {
+        // What an opaque full-screen overlay quad hides is not drawn; an untextured one is a clear.
+        int cover = overlay.OpaqueCover(plan.screen);
+        size_t overlayStart = 0;
+        if (cover >= 0) {
+            const Quad2D& q = overlay.Quads()[static_cast<size_t>(cover)];
+            stats.sceneHidden = true;
+            overlayStart = static_cast<size_t>(cover);
+            if (!q.texture || q.texture == Texture::White()) {
+                glClearColor(q.color.r, q.color.g, q.color.b, 1);
+                ++overlayStart;
+            }
+        }
+        if (cover < 0 && plan.hasCamera && SceneTarget(plan.sceneSize)) {
             glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
             glViewport(0, 0, target_.width, target_.height);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -255,10 +286,10 @@ public:
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
         } else {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            glClear(GL_COLOR_BUFFER_BIT);
+            if (overlayStart == static_cast<size_t>(cover) + 1 || cover < 0) glClear(GL_COLOR_BUFFER_BIT);
         }
         glViewport(0, 0, width, height);
-        DrawOverlay(overlay, plan.screen, stats);
+        DrawOverlay(overlay, overlayStart, plan.screen, stats);
     }
 
 private:
@@ -313,10 +344,13 @@ private:
     void Bind(const Texture* texture) {
         if (!texture || texture->Width() <= 0) texture = Texture::White();
         auto* t = const_cast<Texture*>(texture);  // the GPU copy is a cache of the CPU picture
+        if (t->gpuId && t->gpuId == boundTexture_ && t->uploadedVersion == t->Version()) return;
         if (!t->gpuId) glGenTextures(1, &t->gpuId);
-        glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, t->gpuId);
-        if (t->uploadedVersion != t->Version()) {
+        boundTexture_ = t->gpuId;
+        if (t->uploadedVersion != t->Version() && t->Pixels().empty()) {
+            t->uploadedVersion = t->Version();  // nothing to send (a dropped copy is already there)
+        } else if (t->uploadedVersion != t->Version()) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width(), t->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->Pixels().data());
             bool mips = t->filter == TextureFilter::Trilinear;
@@ -329,17 +363,20 @@ private:
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
             t->uploadedVersion = t->Version();
+            t->DropCpuCopy();
         }
     }
 
     void BindMesh(const Mesh* mesh) {
         auto* m = const_cast<Mesh*>(mesh);
+        if (m->gpuVao && m->gpuVao == boundVao_ && m->uploadedVersion == m->Version()) return;
         if (!m->gpuVao) {
             glGenVertexArrays(1, &m->gpuVao);
             glGenBuffers(1, &m->gpuVbo);
             glGenBuffers(1, &m->gpuIbo);
         }
         glBindVertexArray(m->gpuVao);
+        boundVao_ = m->gpuVao;
         if (m->uploadedVersion != m->Version()) {
             glBindBuffer(GL_ARRAY_BUFFER, m->gpuVbo);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->vertices.size() * sizeof(Vertex)), m->vertices.data(), GL_STATIC_DRAW);
@@ -355,40 +392,75 @@ private:
         }
     }
 
-    void DrawItems(const FramePlan& plan, const std::vector<DrawItem>& items, RenderStats& stats) {
-        static const Material fallback;
+    // Each plan light's uniforms, once a frame.
+    void PrepareLights(const FramePlan& plan) {
+        lightData_.resize(plan.lights.size());
+        for (size_t i = 0; i < plan.lights.size(); ++i) {
+            const Light* l = plan.lights[i];
+            const Transform& t = l->GetTransform();
+            LightData& d = lightData_[i];
+            d.type = l->type;
+            d.position = Vec4(t.Position(), 0);
+            d.direction = Vec4(t.Forward(), 0);
+            d.color = Vec4(Vec3(l->color) * l->intensity, 0);
+            float half = glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) / 2);
+            float range = std::max(l->range, 1e-4f);
+            d.params = Vec4(1 / (range * range), std::cos(half), std::cos(half * 0.8f), 0);
+        }
+    }
+
+    // Sets the draw's lights, grouped by type, unless they are the previous draw's.
+    void SetLights(const DrawItem& item, RenderStats&) {
+        std::array<int, 8> order{};
+        int count = 0;
+        std::array<int, 3> ends{};
+        for (LightType type : {LightType::Spot, LightType::Point, LightType::Directional}) {
+            for (int i = 0; i < item.lightCount; ++i)
+                if (lightData_[static_cast<size_t>(item.lights[i])].type == type) order[count++] = item.lights[i];
+            ends[type == LightType::Spot ? 0 : type == LightType::Point ? 1 : 2] = count;
+        }
+        if (lightsSet_ && count == lastLightCount_ && std::equal(order.begin(), order.begin() + count, lastLights_.begin())) return;
+        lightsSet_ = true;
+        lastLightCount_ = count;
+        lastLights_ = order;
+        glUniform3i(m_.lightEnds, ends[0], ends[1], ends[2]);
+        if (!count) return;
         std::array<Vec4, 8> pos{}, dir{}, col{}, par{};
+        for (int i = 0; i < count; ++i) {
+            const LightData& d = lightData_[static_cast<size_t>(order[i])];
+            pos[i] = d.position;
+            dir[i] = d.direction;
+            col[i] = d.color;
+            par[i] = d.params;
+        }
+        glUniform4fv(m_.lightPosition, count, glm::value_ptr(pos[0]));
+        glUniform4fv(m_.lightDirection, count, glm::value_ptr(dir[0]));
+        glUniform4fv(m_.lightColor, count, glm::value_ptr(col[0]));
+        glUniform4fv(m_.lightParams, count, glm::value_ptr(par[0]));
+    }
+
+    void DrawItems(const std::vector<DrawItem>& items, RenderStats& stats) {
+        static const Material fallback;
+        const Material* current = nullptr;
         for (const DrawItem& item : items) {
             const Material& mat = item.material ? *item.material : fallback;
             BindMesh(item.mesh);
             Bind(mat.mainTexture);
+            if (&mat != current) {
+                current = &mat;
+                glUniform4f(m_.uvTransform, mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x, mat.mainTextureOffset.y);
+                glUniform4fv(m_.color, 1, glm::value_ptr(mat.color));
+                Color e = mat.Emission();
+                glUniform3f(m_.emission, e.r, e.g, e.b);
+                glUniform1f(m_.cutoff, mat.AlphaCutoff());
+                glUniform1i(m_.unlit, mat.unlit ? 1 : 0);
+                if (mat.doubleSided) glDisable(GL_CULL_FACE);
+                else glEnable(GL_CULL_FACE);
+            }
             glUniformMatrix4fv(m_.model, 1, GL_FALSE, glm::value_ptr(item.model));
             glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
             glUniformMatrix3fv(m_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
-            glUniform4f(m_.uvTransform, mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x, mat.mainTextureOffset.y);
-            glUniform4fv(m_.color, 1, glm::value_ptr(mat.color));
-            Color e = mat.Emission();
-            glUniform3f(m_.emission, e.r, e.g, e.b);
-            glUniform1f(m_.cutoff, mat.AlphaCutoff());
-            glUniform1i(m_.unlit, mat.unlit ? 1 : 0);
-            for (int i = 0; i < item.lightCount; ++i) {
-                const Light* l = plan.lights[item.lights[i]];
-                const Transform& t = l->GetTransform();
-                pos[i] = Vec4(t.Position(), static_cast<float>(l->type));
-                dir[i] = Vec4(t.Forward(), 0);
-                col[i] = Vec4(Vec3(l->color) * l->intensity, 0);
-                float half = glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) / 2);
-                par[i] = Vec4(l->range, std::cos(half), std::cos(half * 0.8f), 0);
-            }
-            glUniform1i(m_.lightCount, item.lightCount);
-            if (item.lightCount) {
-                glUniform4fv(m_.lightPosition, item.lightCount, glm::value_ptr(pos[0]));
-                glUniform4fv(m_.lightDirection, item.lightCount, glm::value_ptr(dir[0]));
-                glUniform4fv(m_.lightColor, item.lightCount, glm::value_ptr(col[0]));
-                glUniform4fv(m_.lightParams, item.lightCount, glm::value_ptr(par[0]));
-            }
-            if (mat.doubleSided) glDisable(GL_CULL_FACE);
-            else glEnable(GL_CULL_FACE);
+            if (!mat.unlit) SetLights(item, stats);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
             ++stats.drawCalls;
             stats.triangles += static_cast<int>(item.mesh->TriangleCount());
@@ -406,14 +478,19 @@ private:
         glUniform1i(m_.texture, 0);
         glUniform3f(m_.ambient, plan.ambient.r, plan.ambient.g, plan.ambient.b);
         SetFog(meshFog_, &plan);
+        glActiveTexture(GL_TEXTURE0);
+        boundTexture_ = 0;
+        boundVao_ = 0;
+        lightsSet_ = false;
+        PrepareLights(plan);
 
         glDisable(GL_BLEND);
-        DrawItems(plan, plan.opaque, stats);
+        DrawItems(plan.opaque, stats);
 
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        DrawItems(plan, plan.transparent, stats);
+        DrawItems(plan.transparent, stats);
 
         if (!plan.worldQuads.empty()) {
             glDisable(GL_CULL_FACE);
@@ -421,47 +498,89 @@ private:
             glUniformMatrix4fv(q_.matrix, 1, GL_FALSE, glm::value_ptr(viewProjection));
             glUniform1i(q_.texture, 0);
             SetFog(quadFog_, &plan);
-            size_t start = 0;
-            while (start < plan.worldQuads.size()) {
-                const Texture* texture = plan.worldQuads[start].texture;
-                vertices_.clear();
-                size_t end = start;
-                for (; end < plan.worldQuads.size() && plan.worldQuads[end].texture == texture; ++end) {
-                    const WorldQuad& q = plan.worldQuads[end];
-                    PushQuad(q.corners, q.uvs, q.color);
-                }
-                FlushQuads(texture, stats);
-                start = end;
-            }
+            worldBatch_.Begin();
+            for (const WorldQuad& q : plan.worldQuads) worldBatch_.Push(q.texture, -1, q.corners, q.uvs, q.color);
+            DrawBatch(worldBatch_, nullptr, stats);
         }
         glDepthMask(GL_TRUE);
         glBindVertexArray(0);
     }
 
-    void PushQuad(const std::array<Vec3, 4>& c, const std::array<Vec2, 4>& uv, Color color) {
-        for (int k : {0, 1, 2, 0, 2, 3})
-            vertices_.push_back(QuadVertex{c[k].x, c[k].y, c[k].z, uv[k].x, uv[k].y, color.r, color.g, color.b, color.a});
+    // Quads gathered into runs of one texture and clip, uploaded in one buffer, and only when
+    // the vertices differ from the ones the buffer already holds (an unchanged interface costs no
+    // upload; a buffer of its own per pass means no pass waits for another's draws).
+    struct QuadBatch {
+        struct Run {
+            const Texture* texture;
+            int clip;
+            GLint first;
+            GLsizei count;
+        };
+        GLuint vao = 0, vbo = 0;
+        std::vector<QuadVertex> vertices, uploaded;
+        std::vector<Run> runs;
+        size_t capacity = 0;  // bytes allocated in vbo
+
+        void Begin() {
+            vertices.clear();
+            runs.clear();
+        }
+        void Push(const Texture* texture, int clip, const std::array<Vec3, 4>& c, const std::array<Vec2, 4>& uv, Color color) {
+            if (runs.empty() || runs.back().texture != texture || runs.back().clip != clip)
+                runs.push_back(Run{texture, clip, static_cast<GLint>(vertices.size()), 0});
+            for (int k : {0, 1, 2, 0, 2, 3})
+                vertices.push_back(QuadVertex{c[k].x, c[k].y, c[k].z, uv[k].x, uv[k].y, color.r, color.g, color.b, color.a});
+            runs.back().count += 6;
+        }
+    };
+
+    void DrawBatch(QuadBatch& batch, const Draw2D* clips, RenderStats& stats) {
+        if (batch.vertices.empty()) return;
+        glBindVertexArray(batch.vao);
+        boundVao_ = batch.vao;
+        size_t bytes = batch.vertices.size() * sizeof(QuadVertex);
+        if (batch.uploaded.size() != batch.vertices.size() ||
+            std::memcmp(batch.uploaded.data(), batch.vertices.data(), bytes) != 0) {
+            glBindBuffer(GL_ARRAY_BUFFER, batch.vbo);
+            if (bytes > batch.capacity) {
+                batch.capacity = std::max(bytes, batch.capacity * 2);
+                glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.capacity), nullptr, GL_DYNAMIC_DRAW);
+            }
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), batch.vertices.data());
+            batch.uploaded = batch.vertices;
+        }
+        int clip = -1;
+        glDisable(GL_SCISSOR_TEST);
+        for (const QuadBatch::Run& run : batch.runs) {
+            if (clips && run.clip != clip) {
+                clip = run.clip;
+                if (clip >= 0) {
+                    const Rect& r = clips->Clips()[static_cast<size_t>(clip)];
+                    glEnable(GL_SCISSOR_TEST);
+                    glScissor(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(std::max(0.0f, r.width)),
+                              static_cast<GLsizei>(std::max(0.0f, r.height)));
+                } else {
+                    glDisable(GL_SCISSOR_TEST);
+                }
+            }
+            Bind(run.texture);
+            glDrawArrays(GL_TRIANGLES, run.first, run.count);
+            ++stats.drawCalls;
+            stats.triangles += run.count / 3;
+        }
+        glDisable(GL_SCISSOR_TEST);
     }
 
-    void FlushQuads(const Texture* texture, RenderStats& stats) {
-        if (vertices_.empty()) return;
-        Bind(texture);
-        glBindVertexArray(quadVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(QuadVertex)), vertices_.data(), GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-        ++stats.drawCalls;
-        stats.triangles += static_cast<int>(vertices_.size() / 3);
-        vertices_.clear();
-    }
-
-    void DrawOverlay(const Draw2D& overlay, Vec2 screen, RenderStats& stats) {
-        if (overlay.Quads().empty()) return;
+    void DrawOverlay(const Draw2D& overlay, size_t start, Vec2 screen, RenderStats& stats) {
+        const auto& quads = overlay.Quads();
+        if (start >= quads.size()) return;
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glUseProgram(quadProgram_);
+        glActiveTexture(GL_TEXTURE0);
+        boundTexture_ = 0;
         Mat4 pixels{1};
         pixels[0][0] = 2 / screen.x;
         pixels[1][1] = 2 / screen.y;
@@ -469,31 +588,16 @@ private:
         glUniformMatrix4fv(q_.matrix, 1, GL_FALSE, glm::value_ptr(pixels));
         glUniform1i(q_.texture, 0);
         SetFog(quadFog_, nullptr);
-        const auto& quads = overlay.Quads();
-        size_t start = 0;
-        while (start < quads.size()) {
-            const Texture* texture = quads[start].texture;
-            int clip = quads[start].clip;
-            size_t end = start;
-            for (; end < quads.size() && quads[end].texture == texture && quads[end].clip == clip; ++end) {
-                const Quad2D& q = quads[end];
-                std::array<Vec3, 4> c;
-                for (int k = 0; k < 4; ++k) c[k] = Vec3(q.corners[k], 0);
-                PushQuad(c, q.uvs, q.color);
-            }
-            if (clip >= 0) {
-                const Rect& r = overlay.Clips()[static_cast<size_t>(clip)];
-                glEnable(GL_SCISSOR_TEST);
-                glScissor(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(std::max(0.0f, r.width)),
-                          static_cast<GLsizei>(std::max(0.0f, r.height)));
-            } else {
-                glDisable(GL_SCISSOR_TEST);
-            }
-            FlushQuads(texture, stats);
-            start = end;
+        overlayBatch_.Begin();
+        for (size_t i = start; i < quads.size(); ++i) {
+            const Quad2D& q = quads[i];
+            std::array<Vec3, 4> c;
+            for (int k = 0; k < 4; ++k) c[k] = Vec3(q.corners[k], 0);
+            overlayBatch_.Push(q.texture, q.clip, c, q.uvs, q.color);
         }
-        glDisable(GL_SCISSOR_TEST);
+        DrawBatch(overlayBatch_, &overlay, stats);
         glBindVertexArray(0);
+        boundVao_ = 0;
     }
 
     struct {
@@ -502,16 +606,25 @@ private:
         bool complete = false;
     } target_;
     bool ready_ = false;
-    GLuint meshProgram_ = 0, quadProgram_ = 0, quadVao_ = 0, quadVbo_ = 0;
+    GLuint meshProgram_ = 0, quadProgram_ = 0;
+    GLuint boundTexture_ = 0, boundVao_ = 0;  // what this backend last bound (0: unknown)
+    struct LightData {
+        LightType type;
+        Vec4 position, direction, color, params;
+    };
+    std::vector<LightData> lightData_;
+    bool lightsSet_ = false;
+    int lastLightCount_ = 0;
+    std::array<int, 8> lastLights_{};
+    QuadBatch worldBatch_, overlayBatch_;
     struct {
         GLint model, viewProjection, normalMatrix, uvTransform, texture, color, emission, cutoff, unlit, ambient;
-        GLint lightCount, lightPosition, lightDirection, lightColor, lightParams;
+        GLint lightEnds, lightPosition, lightDirection, lightColor, lightParams;
     } m_{};
     struct {
         GLint matrix, texture;
     } q_{};
     FogUniforms meshFog_, quadFog_;
-    std::vector<QuadVertex> vertices_;
 };
 
 }  // namespace

@@ -18,6 +18,25 @@ std::vector<WorldQuadSource*>& Sources() {
     static std::vector<WorldQuadSource*> sources;
     return sources;
 }
+// The six planes of the clip volume (-w <= x, y, z <= w) in world space, as (normal, offset) with
+// unit normals pointing inwards: a point p is inside a plane when dot(normal, p) + offset >= 0.
+std::array<Vec4, 6> FrustumPlanes(const Mat4& viewProjection) {
+    auto row = [&](int i) { return Vec4(viewProjection[0][i], viewProjection[1][i], viewProjection[2][i], viewProjection[3][i]); };
+    std::array<Vec4, 6> planes{row(3) + row(0), row(3) - row(0), row(3) + row(1),
+                               row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+    for (Vec4& p : planes) {
+        float length = glm::length(Vec3(p));
+        if (length > 0) p /= length;
+    }
+    return planes;
+}
+
+bool SphereInFrustum(const std::array<Vec4, 6>& planes, Vec3 centre, float radius) {
+    for (const Vec4& p : planes)
+        if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+    return true;
+}
+
 }  // namespace
 
 void WorldQuadSource::Register(WorldQuadSource* source) {
@@ -31,6 +50,8 @@ RenderSystem::~RenderSystem() = default;
 
 bool RenderSystem::InitGraphics(std::string* error) { return backend_->Init(error); }
 
+void RenderSystem::SetLightsPerObject(int count) { lightsPerObject_ = std::clamp(count, 1, kMaxLightsPerObject); }
+
 void RenderSystem::SetRenderScale(float scale) { renderScale_ = scale > 0 ? std::clamp(scale, 0.25f, 1.0f) : 1.0f; }
 
 Vec2 RenderSystem::SceneSize(Vec2 screen, float scale) {
@@ -39,7 +60,7 @@ Vec2 RenderSystem::SceneSize(Vec2 screen, float scale) {
 
 void RenderSystem::Render() {
     stats_ = RenderStats{};
-    BuildPlan(plan_, stats_);
+    BuildPlan(plan_, stats_, lightsPerObject_);
     plan_.sceneSize = SceneSize(plan_.screen, renderScale_);
     stats_.overlayQuads = static_cast<int>(overlay_.Quads().size());
     backend_->Draw(plan_, overlay_, stats_);
@@ -47,15 +68,16 @@ void RenderSystem::Render() {
 }
 
 int RenderSystem::SelectLights(const Bounds& worldBounds, std::span<const Light* const> lights,
-                               std::array<int, 8>& out, int* dropped) {
-    // Keep the strongest kMaxLightsPerObject in a small sorted array (insertion): light lists
-    // are short and this runs for every object every frame.
+                               std::array<int, 8>& out, int* dropped, int limit) {
+    // Keep the strongest `limit` in a small sorted array (insertion): light lists are short and
+    // this runs for every object every frame.
+    limit = std::clamp(limit, 1, kMaxLightsPerObject);
     std::array<float, kMaxLightsPerObject> scores{};
     int count = 0;
     for (size_t i = 0; i < lights.size(); ++i) {
         float score = lights[i]->Influence(worldBounds);
         if (score <= 0) continue;
-        if (count == kMaxLightsPerObject) {
+        if (count == limit) {
             if (dropped) ++*dropped;
             if (score <= scores[count - 1]) continue;
             --count;  // the weakest makes room
@@ -73,7 +95,7 @@ int RenderSystem::SelectLights(const Bounds& worldBounds, std::span<const Light*
     return count;
 }
 
-void RenderSystem::BuildPlan(FramePlan& plan, RenderStats& stats) {
+void RenderSystem::BuildPlan(FramePlan& plan, RenderStats& stats, int lightsPerObject) {
     plan.opaque.clear();
     plan.transparent.clear();
     plan.worldQuads.clear();
@@ -104,6 +126,7 @@ void RenderSystem::BuildPlan(FramePlan& plan, RenderStats& stats) {
         if (light->intensity > 0) plan.lights.push_back(light);
 
     Mat4 viewProjection = plan.projection * plan.view;
+    const std::array<Vec4, 6> frustum = FrustumPlanes(viewProjection);
     for (MeshRenderer* renderer : MeshRenderer::AllEnabled()) {
         const Mesh* mesh = renderer->mesh;
         if (!mesh || mesh->indices.empty()) continue;
@@ -114,12 +137,14 @@ void RenderSystem::BuildPlan(FramePlan& plan, RenderStats& stats) {
         item.model = renderer->GetTransform().LocalToWorld();
         Bounds bounds = mesh->GetBounds().Transformed(item.model);
         // Cull against the view frustum with the box's bounding sphere.
-        Vec4 clip = viewProjection * Vec4(bounds.Center(), 1);
         float radius = glm::length(bounds.Extents());
+        if (!SphereInFrustum(frustum, bounds.Center(), radius)) {
+            ++stats.culled;
+            continue;
+        }
         item.distance = glm::length(bounds.Center() - plan.cameraPosition);
-        if (clip.w < -radius) continue;  // wholly behind the camera
-        if (item.distance - radius > camera->farClipPlane) continue;
-        item.lightCount = SelectLights(bounds, plan.lights, item.lights, &stats.lightsDropped);
+        item.lightCount = SelectLights(bounds, plan.lights, item.lights, &stats.lightsDropped, lightsPerObject);
+        stats.lightsShaded += item.lightCount;
         if (material && material->IsTransparent()) plan.transparent.push_back(item);
         else plan.opaque.push_back(item);
     }

@@ -1,8 +1,9 @@
 // The renderer: a forward renderer on OpenGL ES 3.0 / WebGL2.
 //
 // Each frame, Render() first plans the frame on the CPU (both builds): the camera, the enabled
-// lights, every visible MeshRenderer with the lights that affect it most (at most
-// kMaxLightsPerObject, chosen by Light::Influence; the rest are dropped for that object), opaque
+// lights, every MeshRenderer whose bounding sphere meets the view frustum with the lights that
+// affect it most (at most LightsPerObject(), chosen by Light::Influence, so a light never reaches
+// an object outside its range; the rest are dropped for that object), opaque
 // draws sorted front to back and transparent ones back to front, and the world-space quads of the
 // WorldQuadSources (world text). In the web build it then draws that plan, then the Draw2D
 // overlay, and clears the overlay. Headless it stops after the plan: nothing else changes.
@@ -85,13 +86,16 @@ struct RenderStats {
     int triangles = 0;
     int overlayQuads = 0;
     int lightsDropped = 0;  // object-light pairs beyond the per-object limit
+    int culled = 0;         // renderers outside the view frustum
+    int lightsShaded = 0;   // object-light pairs drawn (each costs its object's pixels once more)
+    bool sceneHidden = false;  // an opaque overlay quad covered the screen: no 3D scene was drawn
 };
 
 class RenderBackend;
 
 class RenderSystem : public EngineSystem {
 public:
-    static constexpr int kMaxLightsPerObject = 8;
+    static constexpr int kMaxLightsPerObject = 8;  // the shader's capacity
 
     RenderSystem();
     ~RenderSystem() override;
@@ -110,22 +114,30 @@ public:
     // Whole pixels, at least 1 each way.
     static Vec2 SceneSize(Vec2 screen, float scale);
 
+    // How many lights at most shade one object, 1 to kMaxLightsPerObject (clamped; default all).
+    // Each light an object keeps costs about as much per pixel as the rest of its shading, so
+    // this caps the per-pixel cost of a many-lamp view on software GL.
+    void SetLightsPerObject(int count);
+    int LightsPerObject() const { return lightsPerObject_; }
+
     Draw2D& Overlay() { return overlay_; }
     const FramePlan& LastPlan() const { return plan_; }
     const RenderStats& LastStats() const { return stats_; }
 
     // Plans a frame from the enabled components (see above).
-    static void BuildPlan(FramePlan& plan, RenderStats& stats);
-    // Picks up to kMaxLightsPerObject lights for an object, strongest influence first. Writes
-    // indices into `lights` and returns how many; lights with no influence are never picked.
+    static void BuildPlan(FramePlan& plan, RenderStats& stats, int lightsPerObject = kMaxLightsPerObject);
+    // Picks up to `limit` (at most kMaxLightsPerObject) lights for an object, strongest influence
+    // first. Writes indices into `lights` and returns how many; lights with no influence are
+    // never picked.
     static int SelectLights(const Bounds& worldBounds, std::span<const Light* const> lights,
-                            std::array<int, 8>& out, int* dropped = nullptr);
+                            std::array<int, 8>& out, int* dropped = nullptr, int limit = kMaxLightsPerObject);
 
 private:
     Draw2D overlay_;
     FramePlan plan_;
     RenderStats stats_;
     float renderScale_ = 1;
+    int lightsPerObject_ = kMaxLightsPerObject;
     std::unique_ptr<RenderBackend> backend_;
 };
 

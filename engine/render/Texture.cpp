@@ -26,6 +26,7 @@ bool Texture::Load(std::span<const uint8_t> encoded, std::string* error) {
     std::vector<uint8_t> rgba(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     stbi_image_free(data);
     SetPixels(w, h, std::move(rgba));
+    droppable_ = true;
     return true;
 }
 
@@ -37,18 +38,29 @@ void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
     width_ = width;
     height_ = height;
     pixels_ = std::move(rgba);
+    opaque_ = !pixels_.empty();
+    for (size_t i = 3; i < pixels_.size() && opaque_; i += 4) opaque_ = pixels_[i] == 255;
+    droppable_ = false;
     ++version_;
+}
+
+void Texture::DropCpuCopy() {
+    if (!droppable_) return;
+    pixels_ = {};
 }
 
 void Texture::WritePixels(int x, int y, int width, int height, std::span<const uint8_t> rgba) {
     if (rgba.size() < static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)) * 4) return;
+    if (pixels_.size() != static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4) return;  // copy dropped
+    droppable_ = false;
     for (int row = 0; row < height; ++row) {
         int ty = y + row;
         if (ty < 0 || ty >= height_) continue;
         int x0 = std::max(x, 0), x1 = std::min(x + width, width_);
         if (x1 <= x0) continue;
-        std::memcpy(&pixels_[(static_cast<size_t>(ty) * width_ + x0) * 4],
-                    &rgba[(static_cast<size_t>(row) * width + (x0 - x)) * 4], static_cast<size_t>(x1 - x0) * 4);
+        const uint8_t* from = &rgba[(static_cast<size_t>(row) * width + (x0 - x)) * 4];
+        std::memcpy(&pixels_[(static_cast<size_t>(ty) * width_ + x0) * 4], from, static_cast<size_t>(x1 - x0) * 4);
+        for (int k = 0; k < x1 - x0 && opaque_; ++k) opaque_ = from[k * 4 + 3] == 255;
     }
     ++version_;
 }

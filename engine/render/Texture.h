@@ -36,7 +36,11 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
+    // Empty once the renderer has dropped the CPU copy of a loaded picture (see below).
     const std::vector<uint8_t>& Pixels() const { return pixels_; }
+    // Every pixel has full alpha (false for an empty texture). Drawn over everything, it hides
+    // what is behind it.
+    bool IsOpaque() const { return opaque_; }
 
     TextureFilter filter = TextureFilter::Trilinear;  // trilinear builds mipmaps on the GPU
     TextureWrap wrap = TextureWrap::Repeat;
@@ -45,6 +49,12 @@ public:
     uint32_t gpuId = 0;          // GL texture name, 0 until uploaded
     uint32_t uploadedVersion = 0;
     uint32_t Version() const { return version_; }
+    // A picture from Load() is never written again, so once on the GPU its CPU copy is only
+    // memory: the web renderer drops it after the upload (Pixels() is empty from then on; size,
+    // opacity and filtering stay). SetPixels and WritePixels make a texture keep its copy;
+    // WritePixels on a dropped copy does nothing.
+    bool CpuCopyDroppable() const { return droppable_; }
+    void DropCpuCopy();
 
     // A 1 x 1 opaque white texture shared by untextured draws.
     static Texture* White();
@@ -54,6 +64,8 @@ private:
     int height_ = 0;
     std::vector<uint8_t> pixels_;
     uint32_t version_ = 1;
+    bool opaque_ = false;
+    bool droppable_ = false;
 };
 
 }  // namespace kv

@@ -9,7 +9,9 @@
 // Module.onEngineStarted() -> frames.
 #include "engine/core/Log.h"
 #include "engine/platform/web/WebAudioContext.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/platform/web/WebPlatform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "game/host/GameHost.h"
 
@@ -57,6 +59,30 @@ EM_JS(int, kv_web_start_scene_override, (char* buffer, int size), {
     stringToUTF8(name, buffer, size);
     return length;
 });
+
+// Development overrides for the frame-rate benchmark, read once at start (0 / empty when not set):
+// `window.kvLightsPerObject` caps the lights that shade one object (see RenderSystem), and
+// `window.kvStartAt` or "#at=x,y,z[,yaw]" in the game page's or the front page's address puts
+// the player (the object tagged "Player", else the rendering camera's object) at a world point,
+// facing `yaw` degrees about y.
+EM_JS(int, kv_web_lights_per_object_override, (), {
+    return typeof window.kvLightsPerObject === "number" ? window.kvLightsPerObject : 0;
+});
+EM_JS(int, kv_web_start_at_override, (float* out), {
+    let text = typeof window.kvStartAt === "string" ? window.kvStartAt : "";
+    const fromHash = (hash) => {
+        const match = /^#(?:.*&)?at=([^&]*)/.exec(hash || "");
+        return match ? decodeURIComponent(match[1]) : "";
+    };
+    try {
+        if (!text) text = fromHash(window.location.hash);
+        if (!text && window.top !== window) text = fromHash(window.top.location.hash);
+    } catch (e) { text = ""; }
+    const values = text.split(",").map(Number);
+    if (values.length < 3 || values.length > 4 || values.some((v) => !isFinite(v))) return 0;
+    for (let i = 0; i < 4; ++i) HEAPF32[(out >> 2) + i] = values[i] || 0;
+    return values.length;
+});
 // clang-format on
 
 namespace {
@@ -70,7 +96,23 @@ constexpr float kRenderScale = 0.75f;
 struct Engine {
     kv::WebPlatform platform;
     std::unique_ptr<kv::game::GameHost> host;
+    int frames = 0;
+    bool placePlayer = false;  // a start point from kv_web_start_at_override, applied once the scene has run
+    float startAt[4] = {};
 };
+
+// Puts the player (or the rendering camera) at the start-point override.
+void PlacePlayer(const Engine& engine) {
+    kv::SceneObject* player = kv::SceneObject::FindWithTag("Player");
+    if (!player) {
+        kv::Camera* camera = kv::Camera::Rendering();
+        player = camera ? &camera->Object() : nullptr;
+    }
+    if (!player) return;
+    player->GetTransform().SetPosition(kv::Vec3{engine.startAt[0], engine.startAt[1], engine.startAt[2]});
+    player->GetTransform().SetEulerAngles(kv::Vec3{0, engine.startAt[3], 0});
+    if (auto* body = player->GetComponent<kv::CharacterController>()) body->SyncTransform();
+}
 
 // Reports a start failure to the page: the loader's onAbort shows it; the loading picture stays.
 void Fail(const std::string& message) {
@@ -96,6 +138,8 @@ int main() {
     }
     double scale = kv_web_render_scale_override();
     host.Render().SetRenderScale(scale > 0 ? static_cast<float>(scale) : kRenderScale);
+    if (int lights = kv_web_lights_per_object_override(); lights > 0) host.Render().SetLightsPerObject(lights);
+    engine->placePlayer = kv_web_start_at_override(engine->startAt) > 0;
 
     std::ifstream in(kDataFile, std::ios::binary);
     if (!in) {
@@ -129,6 +173,9 @@ int main() {
         static bool first = true;
         if (first) kv::web::EnsureAudioContext();
         first = false;
+        // The start point is applied after the scene's first frames, when its own start-up
+        // (spawn points, controllers) has run.
+        if (engine->placePlayer && ++engine->frames == 3) PlacePlayer(*engine);
         engine->host->GetRuntime().Tick(dt);
     });
     return 0;

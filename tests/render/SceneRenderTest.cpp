@@ -83,6 +83,16 @@ TEST(RenderPlan, EachObjectGetsItsEightStrongestLightsAndTheRestAreDropped) {
     ASSERT_EQ(again.lightCount, 8);
     EXPECT_EQ(w.renderer.LastPlan().lights[again.lights[0]]->Name(), "L4");
     EXPECT_EQ(w.renderer.LastPlan().lights[again.lights[7]]->Name(), "L11");
+
+    // A lower cap keeps the strongest few; the cap stays within 1..8.
+    for (auto [asked, kept] : {std::pair{3, 3}, std::pair{0, 1}, std::pair{20, 8}}) {
+        w.renderer.SetLightsPerObject(asked);
+        w.runtime.Tick(1.0 / 60);
+        const DrawItem& capped = w.renderer.LastPlan().opaque[0];
+        ASSERT_EQ(capped.lightCount, kept) << asked;
+        EXPECT_EQ(w.renderer.LastPlan().lights[capped.lights[0]]->Name(), "L4") << asked;
+        EXPECT_EQ(w.renderer.LastStats().lightsShaded, kept);
+    }
 }
 
 TEST(RenderPlan, LightsOutOfReachOrBehindASpotDoNotCount) {
@@ -121,6 +131,29 @@ TEST(RenderPlan, GlassIsDrawnBackToFrontAfterOpaqueObjects) {
     EXPECT_FLOAT_EQ(plan.transparent[0].distance, 9);
     EXPECT_FLOAT_EQ(plan.transparent[1].distance, 6);
     EXPECT_FLOAT_EQ(plan.transparent[2].distance, 3);
+}
+
+// Only what the view frustum holds is planned: beside, above, behind and beyond the far plane are
+// culled; a large object whose centre is out of view but whose body reaches into it is kept.
+TEST(RenderPlan, ObjectsOutsideTheViewFrustumAreCulled) {
+    World w;
+    w.Load(R"({"name": "S", "objects": [
+      {"name": "Camera", "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 50}]},
+      {"name": "Ahead", "position": [0, 0, 10], "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["Wall"]}]},
+      {"name": "Left", "position": [-30, 0, 10], "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["Wall"]}]},
+      {"name": "Right", "position": [30, 0, 10], "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["Wall"]}]},
+      {"name": "Above", "position": [0, 20, 10], "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["Wall"]}]},
+      {"name": "Behind", "position": [0, 0, -5], "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["Wall"]}]},
+      {"name": "Beyond", "position": [0, 0, 60], "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["Wall"]}]},
+      {"name": "Long wall", "position": [-30, 0, 10], "scale": [50, 1, 1],
+       "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["Wall"]}]}
+    ]})");
+    const FramePlan& plan = w.renderer.LastPlan();
+    std::vector<float> kept;
+    for (const DrawItem& item : plan.opaque) kept.push_back(item.model[3].x);
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<float>{-30, 0})) << "the long wall and the box ahead";
+    EXPECT_EQ(w.renderer.LastStats().culled, 5);
 }
 
 // The 3D scene's drawing size follows the render scale, clamped to [0.25, 1] and rounded to whole
@@ -294,6 +327,81 @@ TEST(OverlayTest, ClipsNestAndTheListEmptiesEachFrame) {
     w.runtime.Tick(1.0 / 60);
     EXPECT_EQ(w.renderer.LastStats().overlayQuads, 3);
     EXPECT_TRUE(draw->Quads().empty());
+}
+
+// A quad that hides the whole screen lets the renderer skip the 3D scene and every quad before it;
+// anything see-through, smaller, rotated or clipped does not.
+TEST(OverlayTest, AnOpaqueQuadOverTheWholeScreenIsFoundAsTheCover) {
+    Texture solid, seeThrough;
+    solid.SetPixels(1, 1, {10, 20, 30, 255});
+    seeThrough.SetPixels(2, 1, {10, 20, 30, 255, 10, 20, 30, 254});
+    const Rect screen{0, 0, 1280, 720};
+    const Rect bigger{-10, -10, 1300, 740};
+    struct Case {
+        const char* what;
+        const Texture* texture;
+        Rect rect;
+        float alpha;
+        Rect clip;  // zero size: none
+        bool covers;
+    };
+    const Case cases[] = {
+        {"untextured, full alpha", nullptr, screen, 1, {}, true},
+        {"larger than the screen", nullptr, bigger, 1, {}, true},
+        {"opaque texture", &solid, screen, 1, {}, true},
+        {"white texture", Texture::White(), screen, 1, {}, true},
+        {"texture with one see-through pixel", &seeThrough, screen, 1, {}, false},
+        {"alpha just under 1", nullptr, screen, 0.99f, {}, false},
+        {"one pixel short", nullptr, Rect{0, 0, 1279, 720}, 1, {}, false},
+        {"clipped to part of the screen", nullptr, screen, 1, Rect{0, 0, 640, 720}, false},
+        {"clip that holds the screen", nullptr, screen, 1, bigger, true},
+    };
+    for (const Case& c : cases) {
+        Draw2D draw;
+        draw.AddRect(nullptr, Rect{0, 0, 1280, 720}, Color{1});  // an earlier cover
+        draw.AddRect(nullptr, Rect{5, 5, 10, 10}, Color{1});
+        if (c.clip.width > 0) draw.PushClip(c.clip);
+        draw.AddRect(c.texture, c.rect, Color{0, 0, 0, c.alpha});
+        if (c.clip.width > 0) draw.PopClip();
+        draw.AddRect(nullptr, Rect{5, 5, 10, 10}, Color{1, 1, 1, 0.5f});
+        EXPECT_EQ(draw.OpaqueCover(Vec2{1280, 720}), c.covers ? 2 : 0) << c.what;
+    }
+    Draw2D rotated;
+    rotated.AddQuad(nullptr, {Vec2{-100, 360}, Vec2{640, 1100}, Vec2{1380, 360}, Vec2{640, -380}}, Draw2D::kFullUv, Color{1});
+    EXPECT_EQ(rotated.OpaqueCover(Vec2{1280, 720}), -1) << "only axis-aligned rectangles count";
+    EXPECT_EQ(Draw2D{}.OpaqueCover(Vec2{1280, 720}), -1);
+}
+
+// A loaded picture's CPU copy may go once it is on the GPU (the web renderer drops it); pictures
+// written at run time (glyph atlases) keep theirs, and their opacity follows what is written.
+TEST(TextureTest, LoadedPicturesMayDropTheirCopyAndWrittenOnesKeepIt) {
+    const uint8_t pixels[] = {255, 0, 0, 255, 0, 255, 0, 255};
+    std::vector<uint8_t> png;
+    auto collect = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<uint8_t>*>(context);
+        out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+    };
+    ASSERT_TRUE(stbi_write_png_to_func(collect, &png, 2, 1, 4, pixels, 8));
+    Texture loaded;
+    std::string error;
+    ASSERT_TRUE(loaded.Load(png, &error)) << error;
+    EXPECT_TRUE(loaded.IsOpaque());
+    EXPECT_TRUE(loaded.CpuCopyDroppable());
+    loaded.DropCpuCopy();
+    EXPECT_TRUE(loaded.Pixels().empty());
+    EXPECT_EQ(loaded.Width(), 2);
+    EXPECT_TRUE(loaded.IsOpaque()) << "size and opacity outlive the copy";
+
+    Texture atlas;
+    atlas.SetPixels(2, 2, std::vector<uint8_t>(16, 255));
+    EXPECT_TRUE(atlas.IsOpaque());
+    EXPECT_FALSE(atlas.CpuCopyDroppable());
+    atlas.DropCpuCopy();
+    EXPECT_EQ(atlas.Pixels().size(), 16u) << "a texture made from pixels keeps them";
+    const uint8_t glyph[] = {9, 9, 9, 0};
+    atlas.WritePixels(1, 1, 1, 1, glyph);
+    EXPECT_FALSE(atlas.IsOpaque());
+    EXPECT_EQ(atlas.Pixels()[15], 0);
 }
 
 TEST(RenderSettingsTest, FogFactorsByMode) {
