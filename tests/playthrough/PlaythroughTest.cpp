@@ -113,7 +113,7 @@ std::string Name(const ::testing::TestParamInfo<int>& info) { return kCharacters
 
 // The whole route, in the order the building gates it; the ending's script comes last.
 std::vector<std::string> Route(const std::string& ending) {
-    return {"front_road", "room01", "room02", "keypad", "twin", "hallway", "glass", "shutter", "room04", "cards", ending};
+    return {"intro", "start_game", "room01", "room02", "keypad", "twin", "hallway", "glass", "shutter", "room04", "cards", ending};
 }
 
 bool SeenInLog(const Game& game, const std::string& text) { return game.log.str().find(text) != std::string::npos; }
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(EachCharacter, Playthrough, ::testing::Range(0, 7), Nam
 // Ending B needs only the keypad door open and the cards: no CD piece, no CD package.
 TEST(Shortcut, EndingBWithoutTheCDPackageOrAnyPiece) {
     Game game;
-    ASSERT_TRUE(game.Run(Compose({"front_road", "room01", "keypad", "hallway", "shutter", "room04", "cards", "ending_b"},
+    ASSERT_TRUE(game.Run(Compose({"intro", "start_game", "room01", "keypad", "hallway", "shutter", "room04", "cards", "ending_b"},
                                  kCharacters[0])));
     EXPECT_FALSE(SeenInLog(game, "아이템 획득: CD"));
     EXPECT_FALSE(SeenInLog(game, "KV BROKEN CD"));
@@ -154,12 +154,21 @@ TEST(Shortcut, EndingBWithoutTheCDPackageOrAnyPiece) {
 // Ending A needs the CD package but no card; door B turns the player away without them.
 TEST(Shortcut, EndingAWithoutTheCardsAfterDoorBRefused) {
     Game game;
-    ASSERT_TRUE(game.Run(Compose({"front_road", "room01", "room02", "keypad", "twin", "hallway", "glass", "shutter",
+    ASSERT_TRUE(game.Run(Compose({"intro", "start_game", "room01", "room02", "keypad", "twin", "hallway", "glass", "shutter",
                                   "room04", "refuse_b", "ending_a"},
                                  kCharacters[6])));
     EXPECT_TRUE(SeenInLog(game, "sound \"ENDING ERROR\""));
     EXPECT_TRUE(SeenInLog(game, "scene \"04-1 Ending A\""));
     EXPECT_FLOAT_EQ(game.Height("MAIN/Collor Broken"), 0.025f);
+}
+
+// "Back to Main Menu" in the pause menu, then a new start: the items, pieces, puzzles and doors of
+// the first start are all back.
+TEST(Reset, BackToTheTitleAndANewStartBringEverythingBack) {
+    Game game;
+    ASSERT_TRUE(game.Run(Compose({"intro", "start_game", "room01", "room02", "keypad", "reset", "start_game", "as_new"},
+                                 kCharacters[2])));
+    EXPECT_TRUE(SeenInLog(game, "dump Scripts/CDCollectorManager CDCollectorManager.collectedCDIndices = []"));
 }
 
 }  // namespace
