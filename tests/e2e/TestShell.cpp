@@ -41,10 +41,13 @@ constexpr const char* kProbeScript = R"JS(
         channel.invoke("plugin:opener|open_url", {url: "javascript:alert(1)"}).then(
             (reply) => console.log(`[e2e] opener reply: ${reply}`),
             (error) => console.log(`[e2e] opener error: ${error}`));
-        const sent = performance.now();
-        channel.invoke("greet", {name: "x".repeat(50 * 1024 * 1024)}).then(
-            (reply) => console.log(`[e2e] oversized reply: ${reply.length} characters`),
-            (error) => console.log(`[e2e] oversized error: ${error.message} after ${Math.round(performance.now() - sent)} ms`));
+        // Building 50 MB blocks the page for a while: only after the front page's text overlay.
+        setTimeout(() => {
+            const sent = performance.now();
+            channel.invoke("greet", {name: "x".repeat(50 * 1024 * 1024)}).then(
+                (reply) => console.log(`[e2e] oversized reply: ${reply.length} characters`),
+                (error) => console.log(`[e2e] oversized error: ${error.message} after ${Math.round(performance.now() - sent)} ms`));
+        }, 4000);
         // A sandboxed frame (origin "null") tries every road to the channel; none may answer.
         window.addEventListener("message", (event) => {
             if (typeof event.data === "string" && event.data.startsWith("[e2e] frame ")) console.log(event.data);
