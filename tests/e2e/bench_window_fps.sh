@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Frame rate of the real window under Xvfb, printed, not judged: the game page's animation-frame
-# intervals (scene 0 of the build list) beside a clear-only page's in the same run, which is the
-# ceiling the web view's compositing leaves on this machine's software GL. Prints frames per
-# second, the worst frame, the ratio to the ceiling, the web process's CPU time per frame and its
-# memory (PSS) after a minute. Other programs on the machine move the frame rates (the rasterizer
-# needs the cores); the ratio and the CPU time per frame are what to compare between builds.
-#   bench_window_fps [RUNS]   (default 1; each run takes about two minutes)
+# intervals in named places beside a clear-only page's in the same run, which is the ceiling the
+# web view's compositing leaves on this machine's software GL. Places: the demo room ("Demo"),
+# the maze of "03 Main Scene" (the player put in a corridor by the page's start-point override),
+# and the intro (scene 0: interface only). Prints frames per second, the worst frame, the ratio to
+# the ceiling, the CPU time per frame of the web process and of the whole window (shell, web and
+# network processes, X server) and the web process's memory (PSS) after a minute. Other programs on
+# the machine move the frame rates (the rasterizer needs the cores); the ratio and the CPU time per
+# frame are what to compare between builds.
+#   bench_window_fps [RUNS]   (default 1; each run takes about four minutes)
 # Environment: KV_BENCH_SIZE (default 1280x720), KV_BENCH_SECONDS (frame window, default 20),
 # KV_BENCH_MEMORY_AT (seconds after start for PSS, default 60), KV_BENCH_GAME_ARGS (more test-shell
-# options for the game run, e.g. "--render-scale 0.5").
+# options for the game runs, e.g. "--render-scale 0.5"), KV_BENCH_PLACES (default "demo maze intro"),
+# KV_BENCH_LIGHTS (e.g. "1 2 4 8": the maze again with at most that many lights per object, no
+# memory wait, to price a light). Variables of the web view (WEBKIT_*) pass through to the window.
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 shell="$here/karvaleescapedesktop_testshell"
@@ -16,11 +21,25 @@ runs=${1:-1}
 size=${KV_BENCH_SIZE:-1280x720}
 window=${KV_BENCH_SECONDS:-20}
 memory_at=${KV_BENCH_MEMORY_AT:-60}
-warmup=6  # seconds of frames dropped after the page first draws (shader warm-up, first uploads)
+warmup=12  # seconds of frames dropped after the page first draws (shader warm-up, first uploads)
 [ -x "$shell" ] || { echo "bench_window_fps: $shell is missing" >&2; exit 1; }
 command -v xvfb-run >/dev/null || { echo "bench_window_fps: xvfb-run is missing" >&2; exit 1; }
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
+
+# The places: a user script for the game page that picks the scene and the start point.
+place_script() {
+    local file="$out/place-$1.js"
+    case "$1" in
+        demo) echo 'if (document.getElementById("game-canvas")) window.kvStartScene = "Demo";' >"$file" ;;
+        # A long corridor in the middle of the maze, looking west along it (the body 1 m above the floor).
+        maze) echo 'if (document.getElementById("game-canvas")) { window.kvStartScene = "03 Main Scene"; window.kvStartAt = "80,6,-43,-90"; }' >"$file" ;;
+        intro) echo '' >"$file" ;;
+        *) echo "bench_window_fps: unknown place $1" >&2; return 1 ;;
+    esac
+    [ -n "${2:-}" ] && echo "if (document.getElementById(\"game-canvas\")) window.kvLightsPerObject = $2;" >>"$file"
+    echo "$file"
+}
 
 # The process $1 and all its descendants, one pid a line.
 tree() {
@@ -46,13 +65,16 @@ web_pss() {
     echo "$total"
 }
 
-# CPU seconds (user + system) used so far by the web processes below $1.
+# CPU seconds (user + system) used so far by the web processes below $1, and by every process
+# below it: "WEB ALL".
 web_cpu_seconds() {
-    local ticks=0 pid
-    for pid in $(web_processes "$1"); do
-        ticks=$((ticks + $(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null || echo 0)))
+    local web=0 all=0 pid ticks
+    for pid in $(tree "$1"); do
+        ticks=$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null || echo 0)
+        all=$((all + ticks))
+        grep -q WebKitWebProcess "/proc/$pid/cmdline" 2>/dev/null && web=$((web + ticks))
     done
-    awk -v t="$ticks" -v hz="$(getconf CLK_TCK)" 'BEGIN {printf "%.2f", t / hz}'
+    awk -v w="$web" -v a="$all" -v hz="$(getconf CLK_TCK)" 'BEGIN {printf "%.2f %.2f", w / hz, a / hz}'
 }
 
 # Ends the shell below xvfb-run $1 (xvfb-run then stops its server), then anything left.
@@ -69,12 +91,12 @@ stop() {
     wait "$1" 2>/dev/null
 }
 
-# One page: runs the shell for the frame window and the memory moment, then prints
-# "FPS WORST_MS PSS_MB CPU_MS_PER_FRAME" from its probe lines and the web process's CPU time
-# over the frame window.
+# One page: runs the shell for the frame window and the memory moment ($2 seconds after start,
+# 0: none), then prints "FPS WORST_MS PSS_MB WEB_CPU_MS_PER_FRAME ALL_CPU_MS_PER_FRAME" from its
+# probe lines and the CPU time over the frame window.
 measure() {
-    local log="$out/$1.log"
-    xvfb-run -a -s "-screen 0 1920x1080x24" "$shell" "$size" --frame-probe "${@:2}" >"$log" 2>&1 &
+    local log="$out/$1.log" memory_at=$2
+    xvfb-run -a -s "-screen 0 1920x1080x24" "$shell" "$size" --frame-probe "${@:3}" >"$log" 2>&1 &
     local runner=$!
     # The frame window starts with the probe line after the warm-up.
     local first=$((warmup / 2 + 1)) last=$(((warmup + window) / 2 + 1)) cpu0="" cpu1="" have
@@ -85,29 +107,49 @@ measure() {
         if [ "$have" -ge "$last" ]; then cpu1=$(web_cpu_seconds "$runner"); break; fi
         sleep 0.5
     done
-    local rest=$((memory_at - (SECONDS - started)))
-    if [ "$rest" -gt 0 ]; then sleep "$rest"; fi
-    local pss
-    pss=$(web_pss "$runner")
+    local pss=0
+    if [ "$memory_at" -gt 0 ]; then
+        local rest=$((memory_at - (SECONDS - started)))
+        if [ "$rest" -gt 0 ]; then sleep "$rest"; fi
+        pss=$(web_pss "$runner")
+    fi
     stop "$runner"
     grep -o '\[fps\] frames [0-9]* mean_ms [0-9.]* worst_ms [0-9.]*' "$log" |
-        awk -v skip="$first" -v keep=$((last - first)) -v pss="$pss" -v cpu0="${cpu0:-0}" -v cpu1="${cpu1:-0}" '
+        awk -v skip="$first" -v keep=$((last - first)) -v pss="$pss" -v cpu0="${cpu0:-0 0}" -v cpu1="${cpu1:-0 0}" '
             NR > skip && NR <= skip + keep { frames += $3; ms += $3 * $5; if ($7 > worst) worst = $7 }
             END {
-                if (frames == 0) { printf "0 0 %.0f 0\n", pss / 1024; exit }
-                printf "%.1f %.0f %.0f %.1f\n", 1000 * frames / ms, worst, pss / 1024, 1000 * (cpu1 - cpu0) / frames
+                split(cpu0, a, " "); split(cpu1, b, " ")
+                if (frames == 0) { printf "0 0 %.0f 0 0\n", pss / 1024; exit }
+                printf "%.1f %.0f %.0f %.1f %.1f\n", 1000 * frames / ms, worst, pss / 1024,
+                       1000 * (b[1] - a[1]) / frames, 1000 * (b[2] - a[2]) / frames
             }'
+}
+
+# One result line: LABEL FPS WORST PSS WEB_CPU ALL_CPU against the ceiling's FPS and PSS.
+report() {
+    awk -v l="$1" -v f="$2" -v w="$3" -v p="$4" -v c="$5" -v a="$6" -v cf="$7" -v cp="$8" 'BEGIN {
+        printf "%-28s %5.1f fps (%.2f of the ceiling), worst %4d ms, CPU ms/frame: web %5.1f, window %5.1f", \
+               l, f, (cf > 0 ? f / cf : 0), w, c, a
+        if (p > 0) printf ", PSS %4d MB (%.2fx the bare view)", p, (cp > 0 ? p / cp : 0)
+        printf "\n"
+    }'
 }
 
 echo "window $size, Xvfb software GL; frames over ${window} s after ${warmup} s; PSS at ${memory_at} s"
 for ((i = 1; i <= runs; ++i)); do
-    read -r cfps cworst cpss ccpu < <(measure "clear-$i" --clear-only)
-    # shellcheck disable=SC2086  # the options are meant to split
-    read -r gfps gworst gpss gcpu < <(measure "game-$i" ${KV_BENCH_GAME_ARGS:-})
-    awk -v i="$i" -v cf="$cfps" -v cw="$cworst" -v cp="$cpss" -v cc="$ccpu" -v gf="$gfps" -v gw="$gworst" -v gp="$gpss" -v gc="$gcpu" 'BEGIN {
-        printf "run %d: clear-only page  %5.1f fps, worst %4d ms, web process %5.1f CPU ms/frame, PSS %4d MB\n", i, cf, cw, cc, cp
-        printf "run %d: scene 0          %5.1f fps, worst %4d ms, web process %5.1f CPU ms/frame, PSS %4d MB;" \
-               " %.2f of the ceiling, %.2fx its PSS\n", i, gf, gw, gc, gp, (cf > 0 ? gf / cf : 0), (cp > 0 ? gp / cp : 0)
-    }'
+    read -r cfps cworst cpss ccpu call < <(measure "clear-$i" "$memory_at" --clear-only)
+    report "run $i: clear-only (ceiling)" "$cfps" "$cworst" "$cpss" "$ccpu" "$call" "$cfps" "$cpss"
+    for place in ${KV_BENCH_PLACES:-demo maze intro}; do
+        script=$(place_script "$place") || continue
+        # shellcheck disable=SC2086  # the options are meant to split
+        read -r gfps gworst gpss gcpu gall < <(measure "$place-$i" "$memory_at" --script "$script" ${KV_BENCH_GAME_ARGS:-})
+        report "run $i: $place" "$gfps" "$gworst" "$gpss" "$gcpu" "$gall" "$cfps" "$cpss"
+    done
+    for lights in ${KV_BENCH_LIGHTS:-}; do
+        script=$(place_script maze "$lights") || continue
+        # shellcheck disable=SC2086
+        read -r gfps gworst gpss gcpu gall < <(measure "maze-lights$lights-$i" 0 --script "$script" ${KV_BENCH_GAME_ARGS:-})
+        report "run $i: maze, <= $lights lights/object" "$gfps" "$gworst" 0 "$gcpu" "$gall" "$cfps" "$cpss"
+    done
     echo "run $i: machine load average $(cut -d' ' -f1 /proc/loadavg)"
 done
