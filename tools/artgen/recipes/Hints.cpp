@@ -7,7 +7,10 @@
 //   doors and where the seven access cards lie.
 #include <cmath>
 #include <fstream>
+#include <iterator>
+#include <optional>
 
+#include "game/level/MazeLayout.h"
 #include "tools/artgen/ArtContext.h"
 #include "tools/artgen/Look.h"
 #include "tools/artgen/Noise.h"
@@ -169,18 +172,22 @@ struct Maze {
     bool Valid() const { return !rows.empty(); }
 };
 
+// The same reader as the maze in the world, so a paper and the maze cannot disagree.
 Maze LoadMaze(ArtContext& ctx) {
     Maze maze;
     std::ifstream in(ctx.assetsDir + "/maze.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == ' ' || line.find_first_not_of("#.SABabcdefg") != std::string::npos) continue;
-        if (!maze.rows.empty() && line.size() != maze.rows[0].size()) continue;
-        maze.rows.push_back(line);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error = in.is_open() ? "" : "cannot read it";
+    std::optional<game::MazeLayout> layout;
+    if (error.empty()) layout = game::MazeLayout::Parse(text, &error);
+    if (!layout) {
+        ctx.out.Fail("maze.txt in " + ctx.assetsDir + ": " + error);
+        return maze;
     }
-    if (maze.rows.size() < 3) {
-        ctx.out.Fail("maze.txt missing or malformed in " + ctx.assetsDir);
-        maze.rows.clear();
+    for (int r = 0; r < layout->Rows(); ++r) {
+        std::string row;
+        for (int c = 0; c < layout->Columns(); ++c) row += layout->At(r, c);
+        maze.rows.push_back(row);
     }
     return maze;
 }
