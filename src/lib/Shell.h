@@ -1,5 +1,7 @@
 // Shell: the window "main" with its web view, on GTK and WebKitGTK. It serves the embedded table
-// through the app scheme, answers the message channel, and keeps every frame on the app origin.
+// through the app scheme (with a content policy that keeps every load on the app origin), answers
+// the top page's message channel, keeps every frame on the app origin, stores nothing between
+// runs (ephemeral web context), and reloads the start page once after a web process crash.
 // All of it runs on the GTK main thread.
 #pragma once
 
