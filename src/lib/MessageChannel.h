@@ -2,8 +2,9 @@
 //
 // The shell delivers messages of the window's top-level page only (pages call
 // window.kvShell.invoke(cmd, args); sub-frames cannot reach the channel). A message is answered
-// only when that page is on the app origin and its window's permissions grant the command; everything else gets an error reply. Replies carry a JSON value
-// on success and a one-line reason on failure. Pure logic: the WebKit side (Shell) only moves
+// only when that page is on the app origin and its window's permissions grant the command;
+// everything else gets an error reply. Replies carry a JSON value on success and a one-line
+// reason on failure. Pure logic: the WebKit side (Shell) only moves
 // text in and out, so tests and the fuzzer drive this class directly.
 #pragma once
 
