@@ -103,9 +103,9 @@ constexpr const char* kChannelPageScript = R"JS(
 
 void AddScript(WebKitUserContentManager* content, const char* source, WebKitUserContentInjectedFrames frames,
                WebKitUserScriptInjectionTime when, const char* world = nullptr) {
-    WebKitUserScript* script = world != nullptr
-                                   ? webkit_user_script_new_for_world(source, frames, when, world, nullptr, nullptr)
-                                   : webkit_user_script_new(source, frames, when, nullptr, nullptr);
+    WebKitUserScript* script =
+        world != nullptr ? webkit_user_script_new_for_world(source, frames, when, world, nullptr, nullptr)
+                         : webkit_user_script_new(source, frames, when, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
 }
@@ -296,9 +296,11 @@ struct Shell::Callbacks {
                                        gpointer data) {
         auto* shell = static_cast<Shell*>(data);
         if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
-        const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "exceeded its memory limit" : "crashed";
+        const char* why =
+            reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "exceeded its memory limit" : "crashed";
         if (++shell->webProcessFailures > 1) {
-            std::fprintf(stderr, "error while running the application: the web view %s again after a reload\n", why);
+            std::fprintf(stderr,
+                         "error while running the application: the web view %s again after a reload\n", why);
             std::fflush(stderr);
             std::abort();
         }

@@ -197,12 +197,16 @@ int main(int argc, char** argv) {
     std::string extraScript, renderScale;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--frame-probe") frameProbe = true;
-        else if (arg == "--startup-probe") startupProbe = true;
-        else if (arg == "--clear-only") clearOnly = true;
+        if (arg == "--frame-probe")
+            frameProbe = true;
+        else if (arg == "--startup-probe")
+            startupProbe = true;
+        else if (arg == "--clear-only")
+            clearOnly = true;
         else if (arg == "--render-scale" && i + 1 < argc && std::atof(argv[i + 1]) > 0)
-            renderScale += std::string("if (document.getElementById(\"game-canvas\")) window.kvRenderScale = ") +
-                                  std::to_string(std::atof(argv[++i])) + ";\n";
+            renderScale +=
+                std::string("if (document.getElementById(\"game-canvas\")) window.kvRenderScale = ") +
+                std::to_string(std::atof(argv[++i])) + ";\n";
         else if (arg == "--script" && i + 1 < argc) {
             std::ifstream in(argv[++i]);
             std::stringstream text;
@@ -213,7 +217,9 @@ int main(int argc, char** argv) {
             }
             extraScript += "\n" + text.str();
         } else if (std::sscanf(argv[i], "%dx%d", &options.width, &options.height) != 2) {
-            std::fprintf(stderr, "usage: %s [WIDTHxHEIGHT] [--frame-probe] [--clear-only] [--render-scale S] [--script FILE] [--startup-probe]\n",
+            std::fprintf(stderr,
+                         "usage: %s [WIDTHxHEIGHT] [--frame-probe] [--clear-only] [--render-scale S] "
+                         "[--script FILE] [--startup-probe]\n",
                          argv[0]);
             return 2;
         }

@@ -174,7 +174,9 @@ bool ShowsLoadingPicture(const Image& image) {
 
 // Windows come and go while we list them (GTK's short-lived helper windows): a request about one
 // that has just vanished fails with BadWindow, which the default handler turns into an exit.
-int IgnoreVanishedWindows(Display*, XErrorEvent*) { return 0; }
+int IgnoreVanishedWindows(Display*, XErrorEvent*) {
+    return 0;
+}
 
 class XSession {
   public:
@@ -264,8 +266,8 @@ class XSession {
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
         *visible = false;
-        if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0, 1 << 22, False,
-                               XA_CARDINAL, &type, &format, &count, &after, &data) != Success ||
+        if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0, 1 << 22,
+                               False, XA_CARDINAL, &type, &format, &count, &after, &data) != Success ||
             data == nullptr)
             return sizes;
         const auto* values = reinterpret_cast<const unsigned long*>(data);  // format 32 arrives as long
@@ -476,7 +478,8 @@ TEST_F(WindowTest, LoaderStreamsTheBuildFilesWithoutTheArrayBufferFallback) {
     EXPECT_EQ(ReadText(output).find("[e2e] opener reply:"), std::string::npos) << ReadText(output);
     // Only the top page reaches the channel: a sandboxed frame finds no handler, cannot reach
     // the top page's interface, and cannot raise events in its document.
-    for (const char* line : {"[e2e] frame handler: absent", "[e2e] frame parent: blocked", "[e2e] frame event: blocked"})
+    for (const char* line :
+         {"[e2e] frame handler: absent", "[e2e] frame parent: blocked", "[e2e] frame event: blocked"})
         EXPECT_TRUE(waitForLine(line)) << line << "\n" << ReadText(output);
     EXPECT_EQ(ReadText(output).find("answered"), std::string::npos) << ReadText(output);
     // A 50 MB message is refused by its size, not after crossing to the shell.
@@ -507,8 +510,8 @@ std::string WriteScript(const std::string& name, const std::string& text) {
 std::string FreshFolder(const std::string& name) {
     const std::string path = std::string(KV_E2E_OUT_DIR) + "/" + name;
     nftw(
-        path.c_str(), [](const char* entry, const struct stat*, int, struct FTW*) { return remove(entry); }, 16,
-        FTW_DEPTH | FTW_PHYS);
+        path.c_str(), [](const char* entry, const struct stat*, int, struct FTW*) { return remove(entry); },
+        16, FTW_DEPTH | FTW_PHYS);
     mkdir(path.c_str(), 0755);
     return path;
 }
@@ -575,7 +578,8 @@ class LoopbackListener {
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
         if (socket < 0 || bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            listen(socket, 16) != 0 || getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            listen(socket, 16) != 0 ||
+            getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
             return;
         port = ntohs(address.sin_port);
         thread = std::thread([this] {
@@ -679,7 +683,8 @@ TEST_F(WindowTest, BlackFromTheFirstFrameAndCarriesTheIcon) {
                                 << leastBlack * 100 << "% black (first-frames-least-black.png)";
     bool visible = false;
     const auto sizes = display.IconSizes(window, &visible);
-    EXPECT_NE(std::find(sizes.begin(), sizes.end(), std::make_pair(32, 32)), sizes.end()) << sizes.size() << " icons";
+    EXPECT_NE(std::find(sizes.begin(), sizes.end(), std::make_pair(32, 32)), sizes.end())
+        << sizes.size() << " icons";
     EXPECT_NE(std::find(sizes.begin(), sizes.end(), std::make_pair(128, 128)), sizes.end());
     EXPECT_TRUE(visible) << "every icon pixel is transparent";
 }
@@ -725,7 +730,8 @@ TEST_F(WindowTest, AWebProcessCrashReloadsOnceAndASecondEndsTheProcess) {
     Process shell(KV_TEST_SHELL_EXE, {}, output);
     ASSERT_NE(WaitForWindow(), 0u);
     const char* loaded = "[e2e] greet reply:";  // once per load of the front page
-    ASSERT_TRUE(WaitFor(kStartTimeout, [&] { return Count(ReadText(output), loaded) == 1; })) << ReadText(output);
+    ASSERT_TRUE(WaitFor(kStartTimeout, [&] { return Count(ReadText(output), loaded) == 1; }))
+        << ReadText(output);
     for (int crash = 1; crash <= 2; ++crash) {
         const std::vector<pid_t> web = WebProcessesOf(shell.Pid());
         ASSERT_FALSE(web.empty()) << "crash " << crash << ": no web process found";
@@ -815,8 +821,8 @@ TEST_F(WindowTest, PagePowersAreRefusedAndAClickedOutsideLinkGoesToTheDesktop) {
 
     EXPECT_EQ(ReadText(opened), "https://example.com/opened?q=a%26b\n");
     const std::string text = ReadText(output);
-    for (const char* line : {"[e2e] geolocation denied", "[e2e] notification denied", "[e2e] microphone denied",
-                             "[e2e] window.open gave 0 windows"})
+    for (const char* line : {"[e2e] geolocation denied", "[e2e] notification denied",
+                             "[e2e] microphone denied", "[e2e] window.open gave 0 windows"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
     EXPECT_EQ(text.find("granted"), std::string::npos) << text;
     EXPECT_EQ(display.Windows(kTitle).size(), 1u);

@@ -72,8 +72,7 @@ TEST_F(MessageChannelTest, MalformedMessagesGetAnErrorReply) {
           std::string(R"({"cmd":"greet","args":{"name":"x"})"),
           // A raw zero byte inside a JSON string (valid JSON otherwise), and an escaped one that
           // parses but names no command.
-          std::string(kRawZero, sizeof kRawZero - 1), std::string(R"({"cmd":"gr\u0000eet"})"),
-          tooLarge}) {
+          std::string(kRawZero, sizeof kRawZero - 1), std::string(R"({"cmd":"gr\u0000eet"})"), tooLarge}) {
         const auto reply = channel.Handle(kPage, message);
         EXPECT_FALSE(reply.ok) << message.substr(0, 80);
         EXPECT_FALSE(reply.value.empty()) << message.substr(0, 80);
