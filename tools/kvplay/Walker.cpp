@@ -56,6 +56,7 @@ struct Rig {
     CharacterController* controller = nullptr;
     SceneObject* camera = nullptr;
     float reach = 2.2f;  // default reach when the player has no interaction ray
+    unsigned interactMask = 0;  // the interaction ray's layers; 0 without one
 
     Vec3 Position() const { return body->GetTransform().Position(); }
     Vec3 Eye() const { return camera->GetTransform().Position(); }
@@ -74,7 +75,10 @@ bool FindRig(Rig& rig, std::string* message) {
     if (game::PlayerControlBlocker::IsBlocked) return *message = "player control is blocked", false;
     if (std::abs(rig.Gain()) < 1e-6f) return *message = "the mouse sensitivity is zero", false;
     if (auto* ray = rig.body->GetComponent<game::InteractRaycaster>())
+    {
         rig.reach = std::max(0.1f, ray->interactDistance - Walker::kReachMargin);
+        rig.interactMask = static_cast<unsigned>(ray->interactLayer);
+    }
     return true;
 }
 
@@ -119,19 +123,19 @@ struct Goal {
         return physics::RayShape(shape, eye, to / d, d + 1, t, normal) ? t : d;
     }
 
-    // Nothing solid but the target itself between the eye and the aim point.
-    bool InView(const Vec3& eye) const {
+    // Nothing on the layers of `mask` but the target itself between the eye and the aim point.
+    bool InView(const Vec3& eye, unsigned mask) const {
         Vec3 to = aim - eye;
         float d = Length(to);
         if (d < 1e-4f) return true;
         RaycastHit hit;
-        if (!Physics::Raycast(eye, to, hit, d, Physics::kDefaultRaycastLayers, QueryTriggerInteraction::Ignore))
-            return true;
+        if (!Physics::Raycast(eye, to, hit, d, mask, QueryTriggerInteraction::Ignore)) return true;
         return std::find(colliders.begin(), colliders.end(), hit.collider) != colliders.end();
     }
 
-    bool Reached(const Vec3& eye, float reach, bool needsView) const {
-        return DistanceToBox(bounds, eye) <= reach && Reach(eye) <= reach && (!needsView || InView(eye));
+    // `viewMask` 0 asks for no view at all.
+    bool Reached(const Vec3& eye, float reach, unsigned viewMask) const {
+        return DistanceToBox(bounds, eye) <= reach && Reach(eye) <= reach && (viewMask == 0 || InView(eye, viewMask));
     }
 };
 
@@ -237,12 +241,11 @@ private:
 
 struct Plan {
     std::vector<Vec3> points;  // body positions to pass, the start first
-    bool needsView = true;     // whether the goal cell had the target in view
 };
 
 // A* over the floor plan from the start cell (0, 0) to the nearest cell whose eye is within
-// `reach` of the goal's bounds (and, when `needsView`, sees its aim point).
-bool Search(FloorPlan& plan, const Goal& goal, float reach, float eyeAboveBody, bool needsView, const Vec3& start,
+// `reach` of the goal (and, unless `viewMask` is 0, sees its aim point past the layers of viewMask).
+bool Search(FloorPlan& plan, const Goal& goal, float reach, float eyeAboveBody, unsigned viewMask, const Vec3& start,
             float startFloor, std::vector<Vec3>& out) {
     struct Node {
         float g = 0;
@@ -257,7 +260,7 @@ bool Search(FloorPlan& plan, const Goal& goal, float reach, float eyeAboveBody, 
         bool operator>(const Open& o) const { return f != o.f ? f > o.f : order > o.order; }
     };
     auto heuristic = [&](const Vec3& p) { return std::max(0.0f, FlatDistanceToBox(goal.bounds, p) - reach); };
-    auto isGoal = [&](const Vec3& body) { return goal.Reached(body + Vec3(0, eyeAboveBody, 0), reach, needsView); };
+    auto isGoal = [&](const Vec3& body) { return goal.Reached(body + Vec3(0, eyeAboveBody, 0), reach, viewMask); };
 
     std::unordered_map<int64_t, Node> nodes;
     std::priority_queue<Open, std::vector<Open>, std::greater<Open>> open;
@@ -361,7 +364,7 @@ bool Walker::WalkTo(SceneObject& target, float reach, std::string* message) {
     if (reach < 0) reach = rig.reach;
     Goal goal(target);
     const std::string name = "\"" + target.Path() + "\"";
-    auto reached = [&](bool needsView) { return goal.Reached(rig.Eye(), reach, needsView); };
+    auto reached = [&](unsigned viewMask) { return goal.Reached(rig.Eye(), reach, viewMask); };
     auto fail = [&](const std::string& why) {
         input_.SetKey(KeyCode::W, false);
         *message = why + "; the body is at " + Where(rig.Position());
@@ -384,15 +387,25 @@ bool Walker::WalkTo(SceneObject& target, float reach, std::string* message) {
             return fail("no floor under the player");
         FloorPlan plan(rig, start, under.point.y);
 
-        bool needsView = true;
+        // Best a clear view; else a line the interaction ray gets through (it sees only its own
+        // layers); else reach alone.
         std::vector<Vec3> cells;
-        if (!Search(plan, goal, reach, eyeAboveBody, true, start, under.point.y, cells)) {
-            needsView = false;
-            if (!Search(plan, goal, reach, eyeAboveBody, false, start, under.point.y, cells)) {
-                if (std::getenv("KVPLAY_WALK_MAP")) std::fputs(plan.Map().c_str(), stderr);
-                std::snprintf(summary, sizeof summary, "no walkable path to within %.2f m of ", reach);
-                return fail(summary + name);
+        std::vector<unsigned> views = {Physics::kDefaultRaycastLayers};
+        if (rig.interactMask != 0) views.push_back(rig.interactMask);
+        views.push_back(0);
+        unsigned viewMask = 0;
+        bool found = false;
+        for (unsigned mask : views) {
+            if (Search(plan, goal, reach, eyeAboveBody, mask, start, under.point.y, cells)) {
+                viewMask = mask;
+                found = true;
+                break;
             }
+        }
+        if (!found) {
+            if (std::getenv("KVPLAY_WALK_MAP")) std::fputs(plan.Map().c_str(), stderr);
+            std::snprintf(summary, sizeof summary, "no walkable path to within %.2f m of ", reach);
+            return fail(summary + name);
         }
         std::vector<Vec3> points = Straighten(plan, cells);
         const float speed = std::max(0.1f, rig.body->moveSpeed);
@@ -402,7 +415,7 @@ bool Walker::WalkTo(SceneObject& target, float reach, std::string* message) {
         Vec3 windowStart = rig.Position();
         bool stuck = false;
         for (int f = 0; f < budget && !stuck; ++f) {
-            if (reached(needsView)) {
+            if (reached(viewMask)) {
                 input_.SetKey(KeyCode::W, false);
                 frame_();  // the release lands
                 ++frames;
