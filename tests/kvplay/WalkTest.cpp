@@ -3,6 +3,7 @@
 // target.
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/host/GameHost.h"
 #include "game/player/PlayerControlBlocker.h"
@@ -114,6 +115,18 @@ TEST(WalkTo, WaitsForAControlLockToLift) {
     ASSERT_TRUE(ok) << message;
     EXPECT_GT(frames, 60);
     EXPECT_GT(room.Body().z, 0.5f);
+}
+
+// Nothing has a clear view of a thing in a case, but the interaction ray sees only its own layers:
+// the walk ends where that ray reaches it, not behind the flap that would catch the ray.
+TEST(WalkTo, InsideACaseStopsWhereTheInteractionRayGetsThrough) {
+    WalkRoom room;
+    ASSERT_TRUE(room.Run("walk-to Cased\naim Cased\n")) << room.log.str();
+    Vec3 eye = room.Eye();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(eye, room.Find("Player/Camera").GetTransform().Forward(), hit, 2.6f,
+                                 Layers::Mask(Layers::kInteract)));
+    EXPECT_EQ(&hit.collider->Object(), &room.Find("Cased"));
 }
 
 TEST(WalkTo, AGivenDistanceBringsTheEyeThatClose) {
