@@ -1,10 +1,12 @@
-// Hint papers and the broken CD pieces. Each one carries the information a player needs:
+// Hint papers and the broken CD pieces. Each one carries the information a player needs, as small
+// pictures and riddles that take one step of thought; none writes an answer out:
 // - "Paper room 1": the clear safe is the right one;
 // - "Character Hint <name>": that subject's padlock code;
 // - the CD pieces ("FINAL HINT 1" to "4"): one digit of the keypad code 6853 each, with its place;
 // - "Paper Lever": the lever order 4, 2, 3, 1;
 // - the maze, twin and map papers: the maze's layout (Assets/Art/maze.txt), the way to both exit
 //   doors and where the seven access cards lie.
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -49,31 +51,164 @@ void Type(Image& img, const Font& font, const std::vector<std::string>& lines, f
     }
 }
 
+// Small pictures that each stand for one digit and take one step of thought to read: count the
+// strokes, add the dice, read the hour, work the sum, count the dots. None writes the digit out.
+enum class Riddle { Tally, Dice, Clock, Sum, Dots };
+
+constexpr float kPi = 3.14159265f;
+
+// `n` tally strokes in groups of five (four strokes and a bar across), one group per row, centred
+// on (cx, cy); `h` is the stroke length.
+void Tally(Image& img, int n, float cx, float cy, float h, Color ink) {
+    float gap = h * 0.3f, rowStep = h + 12;
+    int rows = (n + 4) / 5;
+    float y0 = cy - (static_cast<float>(rows) * rowStep - 12) / 2, x0 = cx - gap * 1.5f;
+    for (int g = 0; g < rows; ++g) {
+        int inGroup = std::min(5, n - g * 5);
+        float y = y0 + static_cast<float>(g) * rowStep;
+        for (int k = 0; k < std::min(4, inGroup); ++k) {
+            float x = x0 + static_cast<float>(k) * gap;
+            img.Line(x, y, x + 2, y + h, 4, ink);
+        }
+        if (inGroup == 5) img.Line(x0 - gap * 0.6f, y + h * 0.8f, x0 + gap * 3.6f, y + h * 0.2f, 4, ink);
+    }
+}
+
+// A die of side `s` with its top-left at (x, y) showing `v` (1 to 6) pips.
+void Die(Image& img, int v, float x, float y, float s) {
+    img.FillRect(x, y, s, s, Color::Rgb(0.93f, 0.91f, 0.85f), s * 0.16f);
+    img.StrokeRect(x, y, s, s, 3, kTypeInk, s * 0.16f);
+    auto pip = [&](float u, float w) { img.FillCircle(x + u * s, y + w * s, s * 0.09f, kTypeInk); };
+    const float a = 0.27f, b = 0.5f, c = 0.73f;
+    if (v % 2 == 1) pip(b, b);
+    if (v >= 2) {
+        pip(a, a);
+        pip(c, c);
+    }
+    if (v >= 4) {
+        pip(c, a);
+        pip(a, c);
+    }
+    if (v == 6) {
+        pip(a, b);
+        pip(c, b);
+    }
+}
+
+// A clock face with the long hand on twelve and the short hand on `hour` (1 to 11).
+void ClockFace(Image& img, const ArtFonts& f, int hour, float cx, float cy, float r) {
+    img.FillCircle(cx, cy, r, Color::Rgb(0.95f, 0.93f, 0.86f));
+    img.StrokeCircle(cx, cy, r, 3, kTypeInk);
+    for (int k = 0; k < 12; ++k) {
+        float a = static_cast<float>(k) * kPi / 6 - kPi / 2;
+        float r0 = k % 3 == 0 ? r * 0.68f : r * 0.8f;
+        img.Line(cx + std::cos(a) * r0, cy + std::sin(a) * r0, cx + std::cos(a) * r * 0.92f, cy + std::sin(a) * r * 0.92f, k % 3 == 0 ? 3.5f : 2,
+                 kTypeInk);
+    }
+    f.typewriter.Draw(img, "12", cx, cy - r * 0.3f, r * 0.3f, kTypeInk, Align::Center);
+    img.Line(cx, cy, cx, cy - r * 0.82f, 2.5f, kTypeInk);
+    float a = static_cast<float>(hour) * kPi / 6 - kPi / 2;
+    img.Line(cx, cy, cx + std::cos(a) * r * 0.5f, cy + std::sin(a) * r * 0.5f, 7, kTypeInk);
+    img.FillCircle(cx, cy, 5, kTypeInk);
+}
+
+// Which picture stands for `digit`; `variant` spreads the kinds over a paper. Kinds that cannot
+// show the digit well (no dice pair makes 0 or 1, no hour reads 0, six o'clock is one straight line,
+// nothing to count for 0) fall back.
+Riddle PickRiddle(int digit, int variant) {
+    const Riddle kinds[] = {Riddle::Tally, Riddle::Dice, Riddle::Clock, Riddle::Sum, Riddle::Dots};
+    Riddle kind = kinds[variant % 5];
+    if (digit == 0) return Riddle::Sum;
+    if (kind == Riddle::Dice && digit < 2) return Riddle::Tally;
+    if (kind == Riddle::Clock && digit == 6) return Riddle::Dots;  // both hands in one line reads badly
+    return kind;
+}
+
+// Draws the picture for `digit` centred on (cx, cy) within about 120 x 130 pixels, with a one-word
+// instruction under it at `captionY`.
+void DigitRiddle(Image& img, const ArtFonts& f, Riddle kind, int digit, int variant, float cx, float cy, float captionY) {
+    const char* caption = "";
+    switch (kind) {
+    case Riddle::Tally:
+        Tally(img, digit, cx, cy, 44, kTypeInk);
+        caption = "COUNT";
+        break;
+    case Riddle::Dice: {
+        int lo = std::max(1, digit - 6), hi = std::min(6, digit - 1);
+        int first = lo + variant % (hi - lo + 1);
+        Die(img, first, cx - 54, cy - 24, 48);
+        Die(img, digit - first, cx + 6, cy - 24, 48);
+        caption = "ADD";
+        break;
+    }
+    case Riddle::Clock:
+        ClockFace(img, f, digit, cx, cy, 48);
+        caption = "HOUR";
+        break;
+    case Riddle::Sum: {
+        std::string sum;
+        if (digit >= 2) {
+            int a = 1 + variant % (digit - 1);
+            sum = std::to_string(a) + " + " + std::to_string(digit - a);
+        } else {
+            int a = 2 + variant % 7;
+            sum = std::to_string(a) + " - " + std::to_string(a - digit);
+        }
+        f.display.Draw(img, sum, cx, cy + 4, 44, kTypeInk, Align::Center, 2);
+        f.display.Draw(img, "= ?", cx, cy + 46, 30, kTypeInk, Align::Center, 2);
+        break;
+    }
+    case Riddle::Dots:
+        for (int k = 0; k < digit; ++k) {
+            int rows = (digit + 2) / 3;
+            float x = cx + (static_cast<float>(k % 3) - 1) * 30;
+            float y = cy + (static_cast<float>(k / 3) - static_cast<float>(rows - 1) / 2) * 30;
+            img.FillCircle(x, y, 10, kInkBlue);
+        }
+        caption = "COUNT";
+        break;
+    }
+    f.typewriter.Draw(img, caption, cx, captionY, 18, kTypeInk, Align::Center);
+}
+
+// The four safes as they stand in Room 01, left to right: three painted, one bare steel. Nothing
+// marks the right one: the note's riddle points at the one with no paint.
 Image SafesPaper(const ArtFonts& f) {
     Image img = PaperSheet(600, 800, 1);
     f.typewriter.Draw(img, "NOTE - ROOM 1", 300, 80, 34, kTypeInk, Align::Center);
-    Type(img, f.typewriter, {"Four safes wait by the wall.", "Three wear a coat of paint", "to hide what they are.", "",
-                             "Only the one with nothing", "to hide will open:"}, 60, 150, 26);
-    f.display.Draw(img, "THE CLEAR ONE.", 300, 400, 64, kInkBlue, Align::Center, 4);
-    const Color safes[] = {Color::Rgb(0.75f, 0.77f, 0.78f), Color::Rgb(0.15f, 0.25f, 0.55f), Color::Rgb(0.55f, 0.1f, 0.08f),
-                           Color::Rgb(0.75f, 0.6f, 0.12f)};
-    const char* labels[] = {"CLEAR", "BLUE", "RED", "YELLOW"};
+    Type(img, f.typewriter, {"Four safes wait by the wall.", "", "Three wear a coat of paint", "to hide what they are.", "",
+                             "Only the one with nothing", "to hide holds the key."}, 60, 160, 26);
+    const Color paint[] = {Color::Rgb(0.15f, 0.25f, 0.55f), Color::Rgb(0.55f, 0.1f, 0.08f), Color(), Color::Rgb(0.75f, 0.6f, 0.12f)};
+    const Color steel = Color::Rgb(0.62f, 0.64f, 0.65f);
     for (int i = 0; i < 4; ++i) {
-        float x = 50 + static_cast<float>(i) * 130, y = 470;
-        img.FillRect(x, y, 110, 110, safes[i], 6);
-        img.StrokeRect(x, y, 110, 110, 3, kTypeInk, 6);
-        img.StrokeCircle(x + 55, y + 55, 18, 4, kTypeInk);
-        f.typewriter.Draw(img, labels[i], x + 55, y + 140, 20, kTypeInk, Align::Center);
-        if (i == 0) {
-            img.StrokeCircle(x + 55, y + 55, 72, 5, kPencilRed);
+        float x = 42 + static_cast<float>(i) * 132, y = 500;
+        bool painted = i != 2;
+        img.FillRect(x, y, 118, 130, painted ? paint[i] : steel, 6);
+        if (painted) {
+            // Runs of paint down from the top edge.
+            for (int d = 0; d < 3; ++d) {
+                float dx = x + 20 + static_cast<float>(d) * 36 + static_cast<float>((i * 7 + d * 5) % 11), len = 18 + static_cast<float>((i * 13 + d * 9) % 22);
+                img.Line(dx, y + 2, dx, y + len, 7, paint[i]);
+                img.FillCircle(dx, y + len, 5, paint[i]);
+            }
+            img.FillRect(x, y - 6, 118, 10, paint[i], 4);
         } else {
-            img.Line(x + 10, y + 10, x + 100, y + 100, 6, kPencilRed);
-            img.Line(x + 100, y + 10, x + 10, y + 100, 6, kPencilRed);
+            // Bare metal: brushed lines and rivets.
+            for (int l = 0; l < 8; ++l) img.Line(x + 8, y + 12 + static_cast<float>(l) * 15, x + 110, y + 12 + static_cast<float>(l) * 15, 1, Color::Rgb(0.8f, 0.82f, 0.83f, 0.6f));
+            for (float rx : {x + 10, x + 108})
+                for (float ry : {y + 10, y + 120}) img.FillCircle(rx, ry, 3.5f, Color::Rgb(0.35f, 0.36f, 0.37f));
         }
+        img.StrokeRect(x, y, 118, 130, 3, kTypeInk, 6);
+        img.StrokeCircle(x + 59, y + 65, 20, 4, kTypeInk);
+        img.Line(x + 59, y + 65, x + 59, y + 49, 3, kTypeInk);
+        img.FillRect(x + 98, y + 55, 8, 22, kTypeInk, 2);
     }
+    img.FillRect(30, 634, 540, 10, Color::Rgb(0.32f, 0.22f, 0.12f), 2);  // the bench
     return img;
 }
 
+// The subject's padlock code as four small pictures, one per wheel, each standing for one digit.
+// The kinds vary with the subject so that no two papers read alike.
 Image CharacterPaper(const ArtFonts& f, int index) {
     Image img = PaperSheet(600, 800, 10 + static_cast<std::uint32_t>(index));
     std::string name = kNames[index];
@@ -82,23 +217,22 @@ Image CharacterPaper(const ArtFonts& f, int index) {
     f.typewriter.Draw(img, "SUBJECT FILE: " + upper, 300, 80, 32, kTypeInk, Align::Center);
     img.FillRect(60, 100, 480, 3, kTypeInk);
     Type(img, f.typewriter, {"The trunk in this room is", "locked with four wheels.", "It was set for you alone.", "",
-                             "Your combination, left to", "right, wheel A to wheel D:"}, 60, 160, 26);
+                             "Each box hides one wheel's", "number, wheel A to wheel D."}, 60, 160, 26);
     std::string code = kPadlockCodes[index];
     for (int i = 0; i < 4; ++i) {
-        float x = 90 + static_cast<float>(i) * 110, y = 420;
-        img.FillRect(x, y, 86, 130, Color::Rgb(0.7f, 0.55f, 0.25f), 10);
-        img.StrokeRect(x, y, 86, 130, 3, kTypeInk, 10);
-        f.display.Draw(img, std::string(1, code[static_cast<std::size_t>(i)]), x + 43, y + 100, 96, kTypeInk, Align::Center);
-        f.typewriter.Draw(img, std::string(1, static_cast<char>('A' + i)), x + 43, y + 170, 24, kTypeInk, Align::Center);
+        float x = 42 + static_cast<float>(i) * 132, y = 420;
+        int digit = code[static_cast<std::size_t>(i)] - '0';
+        int variant = index * 2 + i;
+        img.StrokeRect(x, y, 120, 170, 3, kTypeInk, 10);
+        DigitRiddle(img, f, PickRiddle(digit, variant), digit, variant, x + 60, y + 72, y + 158);
+        f.typewriter.Draw(img, std::string(1, static_cast<char>('A' + i)), x + 60, y + 215, 30, kTypeInk, Align::Center);
     }
-    f.display.Draw(img, code.substr(0, 1) + " " + code.substr(1, 1) + " " + code.substr(2, 1) + " " + code.substr(3, 1), 420, 720, 56,
-                   kPencilRed, Align::Center, 6);
-    img.Line(310, 732, 530, 728, 4, kPencilRed);
     return img;
 }
 
-// One broken quarter of the album CD with one digit of the keypad code and its place, written on it
-// in marker. `owner` (may be empty) is the subject whose copy this piece is.
+// One broken quarter of the album CD with one digit of the keypad code and its place, drawn on it
+// in marker: four boxes for the code with this piece's box marked "?", and a picture that stands
+// for the digit. `owner` (may be empty) is the subject whose copy this piece is.
 Image CdPiece(const ArtFonts& f, int piece, const std::string& owner) {
     Image img(512, 512);
     Noise n(static_cast<std::uint32_t>(piece * 31 + owner.size()));
@@ -131,39 +265,63 @@ Image CdPiece(const ArtFonts& f, int piece, const std::string& owner) {
     Posterize(disc, 32);
     img.Draw(disc, 6, 8, 1, Color::Rgb(0, 0, 0, 0.5f));
     img.Draw(disc, 0, 0);
-    std::string slots;
-    for (int i = 0; i < 4; ++i) {
-        slots += i == piece - 1 ? std::string(1, kKeypadCode[i]) : std::string("_");
-        if (i < 3) slots += " ";
+    // A label stuck on the shard: the owner, the code's four boxes, and "? =" with the picture.
+    const Color marker = Color::Rgb(0.05f, 0.05f, 0.05f);
+    float top = owner.empty() ? 150.0f : 130.0f;
+    img.FillRect(116, top, 280, owner.empty() ? 218.0f : 248.0f, Color::Rgb(0.95f, 0.94f, 0.9f, 0.9f), 8);
+    float y = top + 14;
+    if (!owner.empty()) {
+        f.typewriter.Draw(img, "property of " + owner, 256, y + 18, 22, Color::Rgb(0.1f, 0.1f, 0.3f), Align::Center);
+        y += 30;
     }
-    // Marker writing: the code line with the known digit in its place, and the place spelled out.
-    float mx = 256, my = 250;
-    img.FillRect(mx - 150, my - (owner.empty() ? 48.0f : 84.0f), 300, owner.empty() ? 124.0f : 160.0f, Color::Rgb(0.95f, 0.94f, 0.9f, 0.88f), 8);
-    f.display.Draw(img, slots, mx, my + 16, 64, Color::Rgb(0.05f, 0.05f, 0.05f), Align::Center, 6);
-    const char* places[] = {"1ST", "2ND", "3RD", "4TH"};
-    f.display.Draw(img, std::string(places[piece - 1]) + " DIGIT OF THE DOOR CODE", mx, my + 58, 26, kBlood, Align::Center, 1);
-    if (!owner.empty()) f.typewriter.Draw(img, "property of " + owner, mx, my - 58, 22, Color::Rgb(0.1f, 0.1f, 0.3f), Align::Center);
+    f.display.Draw(img, "DOOR CODE", 256, y + 24, 24, kBlood, Align::Center, 2);
+    for (int i = 0; i < 4; ++i) {
+        float bx = 256 - 106 + static_cast<float>(i) * 56, by = y + 34;
+        img.StrokeRect(bx, by, 44, 50, 3, marker, 4);
+        if (i == piece - 1) f.display.Draw(img, "?", bx + 22, by + 42, 42, kBlood, Align::Center);
+    }
+    float py = y + 142;
+    f.display.Draw(img, "? =", 186, py + 14, 40, kBlood, Align::Center, 2);
+    // 6: one die; 8: tally strokes; 5: a pair of dice; 3: a clock.
+    int digit = kKeypadCode[piece - 1] - '0';
+    float px = 290;
+    switch (piece) {
+    case 1: Die(img, digit, px - 30, py - 30, 60); break;
+    case 2: Tally(img, digit, px, py, 40, marker); break;
+    case 3:
+        Die(img, 2, px - 54, py - 24, 48);
+        Die(img, digit - 2, px + 6, py - 24, 48);
+        break;
+    default: ClockFace(img, f, digit, px, py, 44); break;
+    }
     f.uiBold.Draw(img, "PIECE " + std::to_string(piece) + " / 4", 20, 496, 24, kWhite);
     return img;
 }
 
+// The levers as they stand, each with scratches above it: the fewest scratches go first. The order
+// 4, 2, 3, 1 is its own inverse, so reading "scratches = place in the order" gives the same answer.
 Image LeverPaper(const ArtFonts& f) {
     Image img = PaperSheet(800, 600, 40);
     f.typewriter.Draw(img, "SHUTTER - MANUAL RELEASE", 400, 70, 32, kTypeInk, Align::Center);
-    f.typewriter.Draw(img, "Wrong order trips the alarm. Pull in this order:", 400, 115, 22, kTypeInk, Align::Center);
-    const int orderOfLever[] = {4, 2, 3, 1};  // lever 1 is pulled 4th, lever 2 2nd, lever 3 3rd, lever 4 1st
+    f.typewriter.Draw(img, "Wrong order trips the alarm.", 400, 115, 22, kTypeInk, Align::Center);
+    f.typewriter.Draw(img, "Pull the fewest scratches first, the most last.", 400, 145, 22, kTypeInk, Align::Center);
+    const int scratches[] = {4, 2, 3, 1};  // lever 1 is pulled 4th, lever 2 2nd, lever 3 3rd, lever 4 1st
     for (int i = 0; i < 4; ++i) {
-        float x = 130 + static_cast<float>(i) * 180, y = 330;
+        float x = 130 + static_cast<float>(i) * 180, y = 340;
         img.FillRect(x - 40, y, 80, 120, Color::Rgb(0.35f, 0.36f, 0.34f), 6);
         img.StrokeRect(x - 40, y, 80, 120, 3, kTypeInk, 6);
         img.Line(x, y + 60, x + 30, y - 20, 10, kTypeInk);
         img.FillCircle(x + 30, y - 20, 14, kBlood);
         f.typewriter.Draw(img, "LEVER " + std::to_string(i + 1), x, y + 160, 22, kTypeInk, Align::Center);
-        const char* ordinals[] = {"", "1ST", "2ND", "3RD", "4TH"};
-        img.StrokeCircle(x, y - 100, 40, 4, kPencilRed);
-        f.display.Draw(img, ordinals[orderOfLever[i]], x, y - 84, 44, kPencilRed, Align::Center);
+        // Scratches on a plate above the lever.
+        img.FillRect(x - 50, y - 130, 100, 70, Color::Rgb(0.55f, 0.56f, 0.53f), 5);
+        img.StrokeRect(x - 50, y - 130, 100, 70, 3, kTypeInk, 5);
+        int n = scratches[i];
+        for (int k = 0; k < n; ++k) {
+            float sx = x + (static_cast<float>(k) - static_cast<float>(n - 1) / 2) * 18;
+            img.Line(sx - 3, y - 118, sx + 3, y - 72, 4, kPencilRed);
+        }
     }
-    f.display.Draw(img, "LEVER  4  >  2  >  3  >  1", 400, 570, 56, kInkBlue, Align::Center, 6);
     return img;
 }
 
