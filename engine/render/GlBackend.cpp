@@ -348,9 +348,7 @@ private:
         if (!t->gpuId) glGenTextures(1, &t->gpuId);
         glBindTexture(GL_TEXTURE_2D, t->gpuId);
         boundTexture_ = t->gpuId;
-        if (t->uploadedVersion != t->Version() && t->Pixels().empty()) {
-            t->uploadedVersion = t->Version();  // nothing to send (a dropped copy is already there)
-        } else if (t->uploadedVersion != t->Version()) {
+        if (t->uploadedVersion != t->Version()) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width(), t->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->Pixels().data());
             bool mips = t->filter == TextureFilter::Trilinear;

@@ -27,7 +27,11 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    // Decodes PNG (or any format stb_image reads) into RGBA8. False and *error on bad bytes.
+    // Takes a PNG (or any format stb_image reads). The header is checked and the size read now;
+    // the pixels are decoded when first asked for (Pixels(), IsOpaque(), the renderer's upload), so
+    // a scene's pictures do not all sit decoded in memory at once. False and *error when the
+    // header is not a picture's. A body that later fails to decode leaves an empty picture (one
+    // error line).
     bool Load(std::span<const uint8_t> encoded, std::string* error);
     // Takes `rgba` (width * height * 4 bytes, bottom row first).
     void SetPixels(int width, int height, std::vector<uint8_t> rgba);
@@ -36,11 +40,11 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    // Empty once the renderer has dropped the CPU copy of a loaded picture (see below).
-    const std::vector<uint8_t>& Pixels() const { return pixels_; }
+    // Width * Height * 4 bytes, bottom row first; decodes a loaded picture if needed.
+    const std::vector<uint8_t>& Pixels() const;
     // Every pixel has full alpha (false for an empty texture). Drawn over everything, it hides
     // what is behind it.
-    bool IsOpaque() const { return opaque_; }
+    bool IsOpaque() const;
 
     TextureFilter filter = TextureFilter::Trilinear;  // trilinear builds mipmaps on the GPU
     TextureWrap wrap = TextureWrap::Repeat;
@@ -49,11 +53,10 @@ public:
     uint32_t gpuId = 0;          // GL texture name, 0 until uploaded
     uint32_t uploadedVersion = 0;
     uint32_t Version() const { return version_; }
-    // A picture from Load() is never written again, so once on the GPU its CPU copy is only
-    // memory: the web renderer drops it after the upload (Pixels() is empty from then on; size,
-    // opacity and filtering stay). SetPixels and WritePixels make a texture keep its copy;
-    // WritePixels on a dropped copy does nothing.
-    bool CpuCopyDroppable() const { return droppable_; }
+    // A picture from Load() is never written again, so once on the GPU its decoded copy is only
+    // memory: the web renderer drops it after the upload (a later Pixels() decodes it again from
+    // the kept file bytes). SetPixels and WritePixels make a texture keep its pixels.
+    bool CpuCopyDroppable() const { return !encoded_.empty(); }
     void DropCpuCopy();
 
     // A 1 x 1 opaque white texture shared by untextured draws.
@@ -62,10 +65,12 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint8_t> pixels_;
+    void Decode() const;
+
+    mutable std::vector<uint8_t> pixels_;
+    std::vector<uint8_t> encoded_;  // the picture's file bytes while its pixels may be decoded later
     uint32_t version_ = 1;
-    bool opaque_ = false;
-    bool droppable_ = false;
+    mutable int opaque_ = -1;  // -1: not known until decoded
 };
 
 }  // namespace kv

@@ -372,10 +372,11 @@ TEST(OverlayTest, AnOpaqueQuadOverTheWholeScreenIsFoundAsTheCover) {
     EXPECT_EQ(Draw2D{}.OpaqueCover(Vec2{1280, 720}), -1);
 }
 
-// A loaded picture's CPU copy may go once it is on the GPU (the web renderer drops it); pictures
+// A loaded picture is decoded only when its pixels are wanted, and its decoded copy may go once it
+// is on the GPU (the web renderer drops it) and come back from the kept file bytes; pictures
 // written at run time (glyph atlases) keep theirs, and their opacity follows what is written.
-TEST(TextureTest, LoadedPicturesMayDropTheirCopyAndWrittenOnesKeepIt) {
-    const uint8_t pixels[] = {255, 0, 0, 255, 0, 255, 0, 255};
+TEST(TextureTest, LoadedPicturesDecodeWhenAskedAndMayDropTheirCopy) {
+    const uint8_t pixels[] = {255, 0, 0, 255, 0, 255, 0, 128};
     std::vector<uint8_t> png;
     auto collect = [](void* context, void* data, int size) {
         auto* out = static_cast<std::vector<uint8_t>*>(context);
@@ -385,12 +386,19 @@ TEST(TextureTest, LoadedPicturesMayDropTheirCopyAndWrittenOnesKeepIt) {
     Texture loaded;
     std::string error;
     ASSERT_TRUE(loaded.Load(png, &error)) << error;
-    EXPECT_TRUE(loaded.IsOpaque());
-    EXPECT_TRUE(loaded.CpuCopyDroppable());
-    loaded.DropCpuCopy();
-    EXPECT_TRUE(loaded.Pixels().empty());
     EXPECT_EQ(loaded.Width(), 2);
-    EXPECT_TRUE(loaded.IsOpaque()) << "size and opacity outlive the copy";
+    EXPECT_TRUE(loaded.CpuCopyDroppable());
+    EXPECT_FALSE(loaded.IsOpaque()) << "one pixel is half see-through";
+    loaded.DropCpuCopy();
+    ASSERT_EQ(loaded.Pixels().size(), 8u) << "decoded again from the file bytes";
+    EXPECT_EQ(loaded.Pixels()[7], 128);
+
+    // A body that does not decode (the header is fine) leaves an empty picture and one error line.
+    std::vector<uint8_t> cut(png.begin(), png.begin() + 40);
+    Texture broken;
+    ASSERT_TRUE(broken.Load(cut, &error));
+    EXPECT_EQ(broken.Pixels(), std::vector<uint8_t>(8, 0));
+    EXPECT_FALSE(broken.IsOpaque());
 
     Texture atlas;
     atlas.SetPixels(2, 2, std::vector<uint8_t>(16, 255));
@@ -402,6 +410,12 @@ TEST(TextureTest, LoadedPicturesMayDropTheirCopyAndWrittenOnesKeepIt) {
     atlas.WritePixels(1, 1, 1, 1, glyph);
     EXPECT_FALSE(atlas.IsOpaque());
     EXPECT_EQ(atlas.Pixels()[15], 0);
+
+    // Writing into a loaded picture makes it a written one: it keeps its pixels from then on.
+    loaded.WritePixels(0, 0, 1, 1, glyph);
+    EXPECT_FALSE(loaded.CpuCopyDroppable());
+    loaded.DropCpuCopy();
+    EXPECT_EQ(loaded.Pixels()[3], 0);
 }
 
 TEST(RenderSettingsTest, FogFactorsByMode) {
