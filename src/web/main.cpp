@@ -92,6 +92,9 @@ constexpr const char* kDataFile = "/kvpc.data";
 // web view rasterizes in software here, so per-pixel work sets the frame rate; see the frame-rate
 // benchmark (bench_window_fps) for the figures behind this choice.
 constexpr float kRenderScale = 0.75f;
+// Lights that shade one object at most (its strongest; RenderSystem): each costs about as much per
+// pixel as the rest of its shading. Four looked the same as eight in the maze's corridors.
+constexpr int kLightsPerObject = 4;
 
 struct Engine {
     kv::WebPlatform platform;
@@ -138,7 +141,8 @@ int main() {
     }
     double scale = kv_web_render_scale_override();
     host.Render().SetRenderScale(scale > 0 ? static_cast<float>(scale) : kRenderScale);
-    if (int lights = kv_web_lights_per_object_override(); lights > 0) host.Render().SetLightsPerObject(lights);
+    int lights = kv_web_lights_per_object_override();
+    host.Render().SetLightsPerObject(lights > 0 ? lights : kLightsPerObject);
     engine->placePlayer = kv_web_start_at_override(engine->startAt) > 0;
 
     std::ifstream in(kDataFile, std::ios::binary);
