@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 
 namespace karvaleescapedesktop_lib {
 namespace {
@@ -28,6 +29,17 @@ void* RunStartupJob(void* data) {
         job->panic = "unknown error";
     }
     return nullptr;
+}
+
+// Without a GPU render node the web process renders with software GL, and handing each frame to
+// the window as a DMA-BUF costs about as much again as drawing it (a canvas in a frame took twice
+// the CPU time of the same canvas without the hand-over). The shared-memory path is cheaper there;
+// with a GPU the DMA-BUF path is the zero-copy one. A setting of the user's own wins.
+void PreferSharedMemoryFramesWithoutGpu() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return;
+    g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
 }
 
 [[noreturn]] void Fatal(const std::string& message) {
@@ -64,6 +76,7 @@ void RunWith(const DescriptionBuilder& builder, const ShellOptions& options) {
     }
     g_set_prgname(description->packageName.c_str());
     g_set_application_name(description->productName.c_str());
+    PreferSharedMemoryFramesWithoutGpu();
     if (!gtk_init_check(nullptr, nullptr)) {
         Fatal("error while running the application: cannot open the display");
     }
