@@ -15,6 +15,8 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include "tests/e2e/WindowHarness.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -31,79 +33,17 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-using namespace std::chrono_literals;
 
 double Since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// A started program with its output in a file; ended (SIGTERM, then SIGKILL) when the object goes.
-class Process {
-  public:
-    Process(const std::vector<std::string>& command, const std::string& outputFile) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        std::vector<std::string> all = command;
-        std::vector<char*> argv;
-        for (auto& arg : all) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Process() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        if (!WaitExit(5s)) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool Running() const { return pid_ > 0; }
-
-    std::optional<int> WaitExit(std::chrono::milliseconds timeout) {
-        const auto end = Clock::now() + timeout;
-        while (pid_ > 0 && Clock::now() < end) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return status;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return std::nullopt;
-    }
-
-  private:
-    pid_t pid_ = -1;
-};
-
 std::string OutPath(const std::string& name) {
     return std::string(KV_E2E_OUT_DIR) + "/" + name;
 }
 
-struct Rgb {
-    uint8_t r, g, b;
-};
-
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<Rgb> pixels;
-    const Rgb& At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-    bool Empty() const { return pixels.empty(); }
-};
-
-bool IsBlack(const Rgb& p) {
-    return p.r < 24 && p.g < 24 && p.b < 24;
-}
 // The game's accent: bright green with little red and blue (bars, prompt, words, frames, letters).
 bool IsAccentGreen(const Rgb& p) {
     return p.g > 150 && p.r < p.g * 0.75 && p.b < p.g * 0.75;
@@ -183,12 +123,6 @@ void Save(const Image& image, const std::string& name) {
     if (image.Empty()) return;
     stbi_write_png(OutPath(name + ".png").c_str(), image.width, image.height, 3, image.pixels.data(),
                    image.width * 3);
-}
-
-// Windows come and go while we list them (GTK's short-lived helper windows): a request about one
-// that has just vanished fails with BadWindow, which the default handler turns into an exit.
-int IgnoreVanishedWindows(Display*, XErrorEvent*) {
-    return 0;
 }
 
 // The X display the test runs on: finds the game window, reads the screen, and sends real input

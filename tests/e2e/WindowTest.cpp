@@ -11,6 +11,8 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include "tests/e2e/WindowHarness.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <ftw.h>
@@ -26,7 +28,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -35,89 +39,9 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using namespace std::chrono_literals;
-
-// One started program; ended (SIGTERM, then SIGKILL) when the object goes.
-class Process {
-  public:
-    // `environment`: NAME=VALUE pairs added to (or replacing in) this process's own environment.
-    Process(const std::string& exe, const std::vector<std::string>& args, const std::string& outputFile,
-            const std::vector<std::string>& environment = {}) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        // The page console arrives on standard error (from the web process), the test hooks' own
-        // lines on standard output: both go to one file.
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        std::vector<std::string> all = {exe};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& arg : all) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> env;
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            const std::string current = *entry;
-            const std::string name = current.substr(0, current.find('='));
-            if (std::none_of(environment.begin(), environment.end(),
-                             [&](const std::string& e) { return e.rfind(name + "=", 0) == 0; }))
-                env.push_back(current);
-        }
-        env.insert(env.end(), environment.begin(), environment.end());
-        std::vector<char*> envp;
-        for (auto& entry : env) envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Process() {
-        if (pid <= 0) return;
-        kill(pid, SIGTERM);
-        if (!WaitExit(5s)) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    bool Running() const { return pid > 0; }
-    pid_t Pid() const { return pid; }
-
-    // The wait status, once the process has ended within `timeout`.
-    std::optional<int> WaitExit(std::chrono::milliseconds timeout) {
-        const auto end = Clock::now() + timeout;
-        while (Clock::now() < end) {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                return status;
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        return std::nullopt;
-    }
-
-  private:
-    pid_t pid = -1;
-};
-
-struct Rgb {
-    uint8_t r, g, b;
-};
-
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<Rgb> pixels;
-    const Rgb& At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
-
-bool IsBlack(const Rgb& p) {
-    return p.r < 24 && p.g < 24 && p.b < 24;
-}
 bool IsWhite(const Rgb& p) {
     return p.r > 200 && p.g > 200 && p.b > 200;
 }
@@ -172,12 +96,6 @@ bool ShowsLoadingPicture(const Image& image) {
     return colour.count > 500 && NearCentre(image, colour);
 }
 
-// Windows come and go while we list them (GTK's short-lived helper windows): a request about one
-// that has just vanished fails with BadWindow, which the default handler turns into an exit.
-int IgnoreVanishedWindows(Display*, XErrorEvent*) {
-    return 0;
-}
-
 class XSession {
   public:
     XSession() : display(XOpenDisplay(nullptr)) { XSetErrorHandler(IgnoreVanishedWindows); }
@@ -185,6 +103,17 @@ class XSession {
         if (display != nullptr) XCloseDisplay(display);
     }
     bool Open() const { return display != nullptr; }
+    // Connects again when the first try failed. Right after a test whose shell died by a signal
+    // the first connection of the next test has been seen to fail once and succeed at once after.
+    bool Reopen() {
+        for (int attempt = 0; display == nullptr && attempt < 20; ++attempt) {
+            if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            display = XOpenDisplay(nullptr);
+            if (display == nullptr) std::fprintf(stderr, "XOpenDisplay: %s\n", std::strerror(errno));
+        }
+        if (display != nullptr) XSetErrorHandler(IgnoreVanishedWindows);
+        return display != nullptr;
+    }
 
     // Viewable top-level windows titled `title`.
     std::vector<Window> Windows(const std::string& title) const {
@@ -331,7 +260,9 @@ constexpr auto kStartTimeout = 30s;  // first start of the web process on a busy
 
 class WindowTest : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_TRUE(display.Open()) << "no X display (run under xvfb-run)"; }
+    void SetUp() override {
+        ASSERT_TRUE(display.Open() || display.Reopen()) << "no X display (run under xvfb-run)";
+    }
 
     Window WaitForWindow() {
         Window window = 0;
