@@ -216,14 +216,16 @@ ContentReport GameHost::LoadDirectories(const std::string& assetsDir, const std:
     namespace fs = std::filesystem;
     ContentReport report;
     std::error_code ec;
-    auto loadTexts = [&](const std::string& sub, const std::string& prefix, int& counter) {
-        fs::path dir = fs::path(assetsDir) / sub;
-        if (!fs::is_directory(dir, ec)) return;
+    // The files of one content folder with the given extension, in name order.
+    auto filesIn = [&](const std::string& sub, const std::string& extension) {
         std::vector<fs::path> files;
-        for (auto& entry : fs::directory_iterator(dir, ec))
-            if (entry.path().extension() == ".json") files.push_back(entry.path());
+        for (auto& entry : fs::directory_iterator(fs::path(assetsDir) / sub, ec))
+            if (entry.path().extension() == extension) files.push_back(entry.path());
         std::sort(files.begin(), files.end());
-        for (auto& file : files) {
+        return files;
+    };
+    auto loadTexts = [&](const std::string& sub, const std::string& prefix, int& counter) {
+        for (auto& file : filesIn(sub, ".json")) {
             std::vector<uint8_t> bytes;
             std::string error;
             std::string name = file.filename().string();
@@ -261,30 +263,19 @@ ContentReport GameHost::LoadDirectories(const std::string& assetsDir, const std:
         if (LoadAsset(path, bytes, &error)) ++report.assets;
         else report.errors.push_back(path + ": " + error);
     }
+    auto loadAssets = [&](const std::string& sub, const std::string& extension, const std::string& prefix) {
+        for (auto& file : filesIn(sub, extension)) {
+            std::vector<uint8_t> bytes;
+            std::string error;
+            if (!ReadFile(file, bytes)) report.errors.push_back(file.string() + ": cannot read");
+            else if (LoadAsset(prefix + file.filename().string(), bytes, &error)) ++report.assets;
+            else report.errors.push_back(file.string() + ": " + error);
+        }
+    };
     // Text files of the content (the maze layout), by their stem: Art/maze.txt is "maze".
-    std::vector<fs::path> textFiles;
-    for (auto& entry : fs::directory_iterator(fs::path(assetsDir) / "Art", ec))
-        if (entry.path().extension() == ".txt") textFiles.push_back(entry.path());
-    std::sort(textFiles.begin(), textFiles.end());
-    for (auto& file : textFiles) {
-        std::vector<uint8_t> bytes;
-        std::string error;
-        if (!ReadFile(file, bytes)) report.errors.push_back(file.string() + ": cannot read");
-        else if (LoadAsset("text/" + file.filename().string(), bytes, &error)) ++report.assets;
-        else report.errors.push_back(file.string() + ": " + error);
-    }
+    loadAssets("Art", ".txt", "text/");
     // Materials last: they name the textures loaded above.
-    std::vector<fs::path> materialFiles;
-    for (auto& entry : fs::directory_iterator(fs::path(assetsDir) / "Materials", ec))
-        if (entry.path().extension() == ".json") materialFiles.push_back(entry.path());
-    std::sort(materialFiles.begin(), materialFiles.end());
-    for (auto& file : materialFiles) {
-        std::vector<uint8_t> bytes;
-        std::string error;
-        if (!ReadFile(file, bytes)) report.errors.push_back(file.string() + ": cannot read");
-        else if (LoadAsset("materials/" + file.filename().string(), bytes, &error)) ++report.assets;
-        else report.errors.push_back(file.string() + ": " + error);
-    }
+    loadAssets("Materials", ".json", "materials/");
     for (auto& e : report.errors) Log::Error(e);
     return report;
 }
