@@ -15,6 +15,7 @@
 // which is then not drawn at all.
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/render/GlParticles.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderBackend.h"
@@ -251,6 +252,7 @@ public:
             glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, r)));
         }
         glBindVertexArray(0);
+        particles_.Init();
         ready_ = true;
         return true;
     }
@@ -500,8 +502,21 @@ private:
             for (const WorldQuad& q : plan.worldQuads) worldBatch_.Push(q.texture, -1, q.corners, q.uvs, q.color);
             DrawBatch(worldBatch_, nullptr, stats);
         }
+        DrawParticles(plan, viewProjection, stats);
         glDepthMask(GL_TRUE);
         glBindVertexArray(0);
+    }
+
+    // The particle systems' batches, with the quad program (GlParticles).
+    void DrawParticles(const FramePlan& plan, const Mat4& viewProjection, RenderStats& stats) {
+        if (plan.particleDraws.empty()) return;
+        glDisable(GL_CULL_FACE);
+        glUseProgram(quadProgram_);
+        glUniformMatrix4fv(q_.matrix, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform1i(q_.texture, 0);
+        SetFog(quadFog_, &plan);
+        particles_.Draw(plan, quadFog_.color, [this](const Texture* t) { Bind(t); }, stats);
+        boundVao_ = 0;
     }
 
     // Quads gathered into runs of one texture and clip, uploaded in one buffer, and only when
@@ -615,6 +630,7 @@ private:
     int lastLightCount_ = 0;
     std::array<int, 8> lastLights_{};
     QuadBatch worldBatch_, overlayBatch_;
+    GlParticles particles_;
     struct {
         GLint model, viewProjection, normalMatrix, uvTransform, texture, color, emission, cutoff, unlit, ambient;
         GLint lightEnds, lightPosition, lightDirection, lightColor, lightParams;

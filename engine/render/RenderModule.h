@@ -1,7 +1,7 @@
 // The render module's entry points: component registration and the asset loaders the content
 // loader calls for files under textures/, sprites/ and materials/.
 //
-// Scene-data component names: "Camera", "Light", "MeshRenderer", "RenderSettings".
+// Scene-data component names: "Camera", "Light", "MeshRenderer", "ParticleSystem", "RenderSettings".
 #pragma once
 
 #include <cstdint>

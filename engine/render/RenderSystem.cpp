@@ -5,6 +5,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSettings.h"
 
@@ -99,6 +100,8 @@ void RenderSystem::BuildPlan(FramePlan& plan, RenderStats& stats, int lightsPerO
     plan.opaque.clear();
     plan.transparent.clear();
     plan.worldQuads.clear();
+    plan.particleVertices.clear();
+    plan.particleDraws.clear();
     plan.lights.clear();
     plan.screen = Camera::ScreenSize();
     Camera* camera = Camera::Rendering();
@@ -156,6 +159,7 @@ void RenderSystem::BuildPlan(FramePlan& plan, RenderStats& stats, int lightsPerO
     std::stable_sort(plan.transparent.begin(), plan.transparent.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
     for (WorldQuadSource* source : WorldQuadSource::All()) source->EmitWorldQuads(plan.worldQuads);
+    ParticleSystem::PlanDraws(plan, stats, [&](Vec3 centre, float radius) { return SphereInFrustum(frustum, centre, radius); });
 }
 
 }  // namespace kv

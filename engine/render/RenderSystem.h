@@ -4,9 +4,9 @@
 // lights, every MeshRenderer whose bounding sphere meets the view frustum with the lights that
 // affect it most (at most LightsPerObject(), chosen by Light::Influence, so a light never reaches
 // an object outside its range; the rest are dropped for that object), opaque
-// draws sorted front to back and transparent ones back to front, and the world-space quads of the
-// WorldQuadSources (world text). In the web build it then draws that plan, then the Draw2D
-// overlay, and clears the overlay. Headless it stops after the plan: nothing else changes.
+// draws sorted front to back and transparent ones back to front, the world-space quads of the
+// WorldQuadSources (world text), and the particle systems' camera-facing quads. In the web build
+// it then draws that plan, then the Draw2D overlay, and clears the overlay. Headless it stops after the plan: nothing else changes.
 //
 // Wiring: add the RenderSystem to the runtime after every system that records into Draw2D (the
 // interface), and in the web build call InitGraphics() once the GL context is current and before
@@ -18,6 +18,7 @@
 #include "engine/math/Math.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/ParticleBatch.h"
 
 #include <array>
 #include <memory>
@@ -79,6 +80,8 @@ struct FramePlan {
     std::vector<DrawItem> opaque;
     std::vector<DrawItem> transparent;
     std::vector<WorldQuad> worldQuads;
+    std::vector<ParticleVertex> particleVertices;  // four per particle quad (ParticleSystem::PlanDraws)
+    std::vector<ParticleDraw> particleDraws;        // one per visible system, farthest first
 };
 
 struct RenderStats {
@@ -89,6 +92,8 @@ struct RenderStats {
     int culled = 0;         // renderers outside the view frustum
     int lightsShaded = 0;   // object-light pairs drawn (each costs its object's pixels once more)
     bool sceneHidden = false;  // an opaque overlay quad covered the screen: no 3D scene was drawn
+    int particles = 0;         // particle quads planned
+    int particlesDropped = 0;  // live particles beyond the per-frame particle cap
 };
 
 class RenderBackend;

@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 
 namespace kv::game {
 
@@ -10,6 +11,7 @@ void SpawnEffect::Describe(Fields<SpawnEffect>& f) {
     f.Field("spawnEffectTime", &SpawnEffect::spawnEffectTime);
     f.Field("pause", &SpawnEffect::pause);
     f.Field("fadeIn", &SpawnEffect::fadeIn);
+    f.State("ps", &SpawnEffect::ps);
     f.State("timer", &SpawnEffect::timer);
     f.State("_renderer", &SpawnEffect::_renderer);
     f.State("shaderProperty", &SpawnEffect::shaderProperty);
@@ -26,16 +28,28 @@ float SpawnEffect::Evaluate(const std::vector<FadeInKey>& curve, float t) {
     return curve.back().value;
 }
 
+// A new emission cycle from its start; the particles of the last one live out their lives.
+void SpawnEffect::Loop() {
+    if (ParticleSystem* particles = ps.Get()) {
+        particles->Stop();
+        particles->Play();
+    }
+    timer = 0;
+}
+
 void SpawnEffect::Start() {
     shaderProperty = Material::kCutoff;
     _renderer = GetComponent<MeshRenderer>();
+    ps = Object().GetComponentInChildren<ParticleSystem>();
+    if (ParticleSystem* particles = ps.Get()) particles->SetDuration(spawnEffectTime);
+    Loop();
 }
 
 void SpawnEffect::Update() {
     if (timer < spawnEffectTime + pause)
         timer += Time::DeltaTime();
     else
-        timer = 0;  // a new loop (this is where the child particles would restart)
+        Loop();
 
     MeshRenderer* renderer = _renderer.Get();
     if (!renderer) return;

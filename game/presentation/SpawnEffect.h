@@ -1,8 +1,7 @@
 // A looping dissolve-in: the renderer's own material "_cutoff" follows the `fadeIn` curve over
-// `spawnEffectTime` seconds, holds for `pause` seconds, and starts again.
-//
-// The engine has no particle system: the particles among the object's children that would be
-// restarted with each loop are not driven here.
+// `spawnEffectTime` seconds, holds for `pause` seconds, and starts again. The particle system
+// found on the object or among its active children at Start emits for `spawnEffectTime` seconds
+// of each loop and starts emitting again with every new loop.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -13,7 +12,8 @@
 
 namespace kv {
 class MeshRenderer;
-}
+class ParticleSystem;
+}  // namespace kv
 
 namespace kv::game {
 
@@ -43,6 +43,9 @@ public:
     void Update() override;
 
 private:
+    void Loop();
+
+    Ref<ParticleSystem> ps;
     float timer = 0;
     Ref<MeshRenderer> _renderer;
     std::string shaderProperty;  // the material parameter the curve drives
