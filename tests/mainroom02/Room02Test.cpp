@@ -2,23 +2,12 @@
 // each way to a CD piece played by input (aiming, clicks and drags on the panels; scripts/). The
 // player is set down in front of each piece of furniture; walking there is the playthrough's part.
 #include "engine/core/Component.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
-#include "engine/math/Random.h"
-#include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/ui/Text.h"
-#include "game/flow/EndingTracker.h"
 #include "game/flow/SelectedCharacterManager.h"
-#include "game/host/GameHost.h"
 #include "game/puzzles/HintUIController.h"
 #include "game/puzzles/PadlockPuzzle.h"
-#include "tools/kvplay/GameHooks.h"
-#include "tools/kvplay/ScriptRunner.h"
+#include "tests/support/SceneGame.h"
 
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,52 +15,31 @@ namespace kv::test {
 namespace {
 
 std::string ReadScript(const std::string& name) {
-    std::ifstream in(std::string(KV_ROOM02_SCRIPTS) + "/" + name);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_FALSE(text.str().empty()) << name;
-    return text.str();
+    return ReadTextFile(std::string(KV_ROOM02_SCRIPTS) + "/" + name);
 }
 
 // The main scene started on its own (the fallback picks Tavo), scripts run on its runtime.
-struct MainScene {
-    explicit MainScene(int character = 0) {
-        Random::Seed(1);
-        auto report = host.LoadDirectories(KV_SOURCE_ASSETS_DIR, KV_ART_DIR);
-        for (const std::string& error : report.errors) ADD_FAILURE() << error;
-        EXPECT_TRUE(host.StartScene("03 Main Scene"));
+struct MainScene : SceneGame {
+    explicit MainScene(int character = 0) : SceneGame("03 Main Scene") {
         // Awake has run (the fallback holder exists); Start, which reads the choice, has not.
         if (game::SelectedCharacterManager* holder = game::SelectedCharacterManager::Instance.Get())
             holder->selectedCharacterIndex = character;
         else
             ADD_FAILURE() << "no character holder after the main scene woke";
     }
-    ~MainScene() { game::EndingTracker::Instance = nullptr; }
 
-    bool Run(const std::string& script) {
-        tools::ScriptRunner runner(host.GetRuntime(), log, tools::GameHooks(host));
-        return runner.Run(script);
-    }
-    SceneObject* Find(const std::string& path) {
-        if (SceneObject* o = host.GetRuntime().ActiveScene()->FindPath(path)) return o;
-        return host.GetRuntime().Survivors().FindPath(path);
-    }
     // Sets the player down on the floor of Room 02 at (x, z); `aim` turns it from there.
     void StandAt(float x, float z) {
         SceneObject* player = Find("Player");
         ASSERT_NE(player, nullptr);
         player->GetTransform().SetPosition({x, 6.02f, z});
-        ASSERT_TRUE(Run("frames 3\n")) << log.str();
+        ASSERT_TRUE(Run("frames 3\n"));
     }
     std::string CounterText() {
         SceneObject* o = Find("Canvas/CD total UI/Text (TMP)");
         Text* text = o ? o->GetComponent<Text>() : nullptr;
         return text ? text->text : "(no counter text)";
     }
-
-    HeadlessPlatform platform;
-    game::GameHost host{&platform};
-    std::ostringstream log;
 };
 
 bool HasComponent(SceneObject& o, const std::string& type) {
@@ -144,7 +112,7 @@ TEST(Room02, EveryWiredObjectIsAtItsPathWithItsComponent) {
 TEST(Room02, TheKeypadOpensItsDoorWithEveryPieceMissing) {
     MainScene scene;
     scene.StandAt(-4.75f, -20.7f);
-    EXPECT_TRUE(scene.Run(ReadScript("keypad.kvplay"))) << scene.log.str();
+    EXPECT_TRUE(scene.Run(ReadScript("keypad.kvplay")));
     EXPECT_EQ(scene.CounterText(), "0/4");
     SceneObject* leaf = scene.Find("Room 02/Interact Props/Interior_Wall_Door_01 (5)/Interior_Door_01_LOD0");
     ASSERT_NE(leaf, nullptr);
@@ -155,11 +123,11 @@ TEST(Room02, TheKeypadOpensItsDoorWithEveryPieceMissing) {
 TEST(Room02, TheFourthPieceCountsWhenItsScreenFirstOpens) {
     MainScene scene;
     scene.StandAt(-8.6f, -2.1f);
-    EXPECT_TRUE(scene.Run(ReadScript("wardrobe_locked.kvplay"))) << scene.log.str();
+    EXPECT_TRUE(scene.Run(ReadScript("wardrobe_locked.kvplay")));
     scene.StandAt(-6.3f, -8.3f);
-    EXPECT_TRUE(scene.Run(ReadScript("tools.kvplay"))) << scene.log.str();
+    EXPECT_TRUE(scene.Run(ReadScript("tools.kvplay")));
     scene.StandAt(-8.6f, -2.1f);
-    EXPECT_TRUE(scene.Run(ReadScript("wardrobe_piece4.kvplay"))) << scene.log.str();
+    EXPECT_TRUE(scene.Run(ReadScript("wardrobe_piece4.kvplay")));
     EXPECT_EQ(scene.CounterText(), "1/4");
     const std::string counted = "[CDPieceInteract] CD 3 collected on UI open.";
     size_t first = scene.log.str().find(counted);
@@ -170,11 +138,11 @@ TEST(Room02, TheFourthPieceCountsWhenItsScreenFirstOpens) {
 TEST(Room02, TheWordSearchAndTheSlidingTilesRevealTheirPieces) {
     MainScene scene;
     scene.StandAt(-10.3f, -3.6f);
-    EXPECT_TRUE(scene.Run(ReadScript("wordsearch.kvplay"))) << scene.log.str();
+    EXPECT_TRUE(scene.Run(ReadScript("wordsearch.kvplay")));
     // The second piece's screen shows the selected character's picture.
     EXPECT_NE(scene.log.str().find("Image.sprite = CD Piece 2 Tavo"), std::string::npos) << scene.log.str();
     scene.StandAt(-10.3f, -12.4f);
-    EXPECT_TRUE(scene.Run(ReadScript("sliding.kvplay"))) << scene.log.str();
+    EXPECT_TRUE(scene.Run(ReadScript("sliding.kvplay")));
     EXPECT_EQ(scene.CounterText(), "2/4");
 }
 
@@ -183,7 +151,7 @@ TEST(Room02, TheWordSearchAndTheSlidingTilesRevealTheirPieces) {
 TEST(Room02, EveryUsableThingIsReachedOnFootAndTheKeypadDoorLetsThrough) {
     MainScene scene;
     scene.StandAt(-1.0f, -8.0f);
-    EXPECT_TRUE(scene.Run(ReadScript("walk_room.kvplay"))) << scene.log.str();
+    EXPECT_TRUE(scene.Run(ReadScript("walk_room.kvplay")));
     SceneObject* player = scene.Find("Player");
     ASSERT_NE(player, nullptr);
     EXPECT_LT(player->GetTransform().Position().z, -22.2f) << "still in Room 02";
@@ -201,7 +169,7 @@ TEST_P(Room02Padlock, OpensOnTheSelectedCharactersCode) {
     std::string script = ReadScript("padlock.kvplay");
     script.replace(script.find("WHEELS\n"), 7, wheels);
     scene.StandAt(-10.3f, -7.0f);
-    EXPECT_TRUE(scene.Run(script)) << scene.log.str();
+    EXPECT_TRUE(scene.Run(script));
     EXPECT_EQ(scene.CounterText(), "1/4");
 }
 

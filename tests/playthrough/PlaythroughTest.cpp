@@ -1,22 +1,10 @@
 // The game played as a person plays it, from the intro by input only (walking, aiming, clicks,
 // drags and keys), over the shipped scenes and generated art: the scripts of scripts/ chained in
 // route order, with the chosen character's name and padlock code written in.
-#include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
-#include "engine/math/Random.h"
-#include "engine/platform/headless/HeadlessPlatform.h"
-#include "game/flow/EndingTracker.h"
-#include "game/host/GameHost.h"
-#include "game/host/Hooks.h"
-#include "tools/kvplay/GameHooks.h"
-#include "tools/kvplay/ScriptRunner.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/SceneGame.h"
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,11 +24,7 @@ const Character kCharacters[] = {
 };
 
 std::string ReadScript(const std::string& name) {
-    std::ifstream in(std::string(KV_PLAY_SCRIPTS) + "/" + name + ".kvplay");
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_FALSE(text.str().empty()) << name;
-    return text.str();
+    return ReadTextFile(std::string(KV_PLAY_SCRIPTS) + "/" + name + ".kvplay");
 }
 
 void ReplaceAll(std::string& text, const std::string& marker, const std::string& with) {
@@ -68,45 +52,24 @@ std::string Compose(const std::vector<std::string>& parts, const Character& who)
 }
 
 // The game as kvplay starts it, from scene 0.
-struct Game {
-    Game() {
-        Random::Seed(1);
-        auto report = host.LoadDirectories(KV_SOURCE_ASSETS_DIR, KV_ART_DIR);
-        for (const std::string& error : report.errors) ADD_FAILURE() << error;
-        EXPECT_TRUE(host.StartScene(0));
-    }
-    ~Game() { game::EndingTracker::Instance = nullptr; }
+struct Game : SceneGame {
+    Game() : SceneGame("") {}
 
-    // Runs the script; on failure the log's last lines go to the test's output.
+    // Runs the script and prints how much game it played in how much time.
     bool Run(const std::string& script) {
-        tools::ScriptRunner runner(host.GetRuntime(), log, tools::GameHooks(host));
-        game::ObserveSounds(host, [&runner](const std::string& clip, const std::string& source) {
-            runner.SoundStarted(clip, source);
-        });
         auto begun = std::chrono::steady_clock::now();
-        bool ok = runner.Run(script);
-        game::ObserveSounds(host, [](const std::string&, const std::string&) {});
+        bool ok = SceneGame::Run(script);
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
         std::printf("played %.1f s of game in %.1f s\n", host.GetRuntime().UnscaledTime(), seconds);
-        if (!ok) {
-            std::string text = log.str();
-            size_t from = text.size() > 6000 ? text.rfind('\n', text.size() - 6000) : 0;
-            ADD_FAILURE() << "the playthrough stopped; the log's end:\n" << text.substr(from);
-        }
         return ok;
     }
-
     // World height of an object of the active scene (the title's collars stand at 0.025 or lie
     // hidden at -2).
     float Height(const std::string& path) {
-        SceneObject* o = host.GetRuntime().ActiveScene()->FindPath(path);
+        SceneObject* o = Find(path);
         EXPECT_NE(o, nullptr) << path;
         return o ? o->GetTransform().Position().y : 0;
     }
-
-    HeadlessPlatform platform;
-    game::GameHost host{&platform};
-    std::ostringstream log;
 };
 
 std::string Name(const ::testing::TestParamInfo<int>& info) { return kCharacters[info.param].name; }

@@ -2,20 +2,8 @@
 // the hallway, Room 01 / Twin, Room 04 / Door and the maze, and their gates played by input through
 // kvplay scripts (scripts/). Where a gate needs another area's puzzle first, the test
 // puts the body on the far side of that gate and the script walks on from there.
-#include "engine/audio/AudioSystem.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
-#include "engine/math/Random.h"
-#include "engine/platform/headless/HeadlessPlatform.h"
-#include "game/flow/EndingTracker.h"
-#include "game/host/GameHost.h"
-#include "game/host/Hooks.h"
-#include "tools/kvplay/GameHooks.h"
-#include "tools/kvplay/ScriptRunner.h"
+#include "tests/support/SceneGame.h"
 
-#include <gtest/gtest.h>
-
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,65 +11,24 @@
 namespace kv::test {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_FALSE(text.str().empty()) << path;
-    return text.str();
-}
-
 std::string ReadScript(const std::string& name) {
-    return ReadFile(std::string(KV_ROUTE_SCRIPTS) + "/" + name);
+    return ReadTextFile(std::string(KV_ROUTE_SCRIPTS) + "/" + name);
 }
 
-struct MainScene {
-    MainScene() {
-        Random::Seed(1);
-        auto report = host.LoadDirectories(KV_SOURCE_ASSETS_DIR, KV_ART_DIR);
-        for (const std::string& error : report.errors) ADD_FAILURE() << error;
-        hooks = tools::GameHooks(host);
-        EXPECT_TRUE(host.StartScene("03 Main Scene"));
-        host.GetRuntime().Tick(tools::ScriptRunner::kFrameSeconds);
-    }
-    ~MainScene() { game::EndingTracker::Instance = nullptr; }
+// The main scene started on its own, one frame run.
+struct MainScene : SceneGame {
+    MainScene() : SceneGame("03 Main Scene") { host.GetRuntime().Tick(tools::ScriptRunner::kFrameSeconds); }
 
-    SceneObject* Find(const std::string& path) {
-        Scene* scene = host.GetRuntime().ActiveScene();
-        return scene ? scene->FindPath(path) : nullptr;
-    }
-    // Stands the body at (x, z) on the floor (y 5), facing `yaw` degrees.
-    void PutPlayer(float x, float z, float yaw) {
-        SceneObject* player = Find("Player");
-        ASSERT_NE(player, nullptr);
-        player->GetTransform().SetPosition({x, 6.03f, z});
-        player->GetTransform().SetEulerAngles({0, yaw, 0});
-        host.GetRuntime().Tick(tools::ScriptRunner::kFrameSeconds);
-    }
-    bool Run(const std::string& script) {
-        tools::ScriptRunner runner(host.GetRuntime(), log, hooks);
-        game::ObserveSounds(host, [&runner](const std::string& clip, const std::string& source) {
-            runner.SoundStarted(clip, source);
-        });
-        bool ok = runner.Run(script);
-        AudioSystem::SetClipStartedListener(nullptr);
-        return ok;
-    }
     Vec3 Position(const std::string& path) {
         SceneObject* o = Find(path);
         EXPECT_NE(o, nullptr) << path;
         return o ? o->GetTransform().Position() : Vec3{0};
     }
-
-    HeadlessPlatform platform;
-    game::GameHost host{&platform};
-    tools::ScriptRunner::Hooks hooks;
-    std::ostringstream log;
 };
 
 TEST(MainRoute, WiredObjectsCarryTheirComponentsTuningAndPanels) {
     MainScene game;
-    EXPECT_TRUE(game.Run(ReadScript("main_route_wiring.kvplay"))) << game.log.str();
+    EXPECT_TRUE(game.Run(ReadScript("main_route_wiring.kvplay")));
 }
 
 // The maze papers are drawn from Assets/Art/maze.txt; the cards and the ending doors must stand in
@@ -89,7 +36,7 @@ TEST(MainRoute, WiredObjectsCarryTheirComponentsTuningAndPanels) {
 TEST(MainRoute, CardsAndEndingDoorsStandInTheCellsTheMazePapersMark) {
     MainScene game;
     std::vector<std::string> rows;
-    std::istringstream maze(ReadFile(std::string(KV_SOURCE_ASSETS_DIR) + "/Art/maze.txt"));
+    std::istringstream maze(ReadTextFile(std::string(KV_SOURCE_ASSETS_DIR) + "/Art/maze.txt"));
     for (std::string line; std::getline(maze, line);)
         if (!line.empty() && line.rfind("# ", 0) != 0) rows.push_back(line);
     ASSERT_FALSE(rows.empty());
@@ -128,7 +75,7 @@ TEST(MainRoute, CardsAndEndingDoorsStandInTheCellsTheMazePapersMark) {
 
 TEST(MainRoute, Room01SafesKeyAndKeyDoor) {
     MainScene game;
-    EXPECT_TRUE(game.Run(ReadScript("main_room01.kvplay"))) << game.log.str();
+    EXPECT_TRUE(game.Run(ReadScript("main_room01.kvplay")));
     EXPECT_EQ(game.Find("Room 01/Interact Props/key"), nullptr);
 }
 
@@ -137,7 +84,7 @@ TEST(MainRoute, SlidingDoorWaitsForTheElectricBoxAndTheCrowbarBreaksTheGlass) {
     const char* door = "Room 03 / Hallway/Room/Interior_Wall_Door_01 (5)/Interior_Door_01_LOD0";
     Vec3 closed = game.Position(door);
     game.PutPlayer(-3, -25, 180);
-    EXPECT_TRUE(game.Run(ReadScript("main_twin_hallway.kvplay"))) << game.log.str();
+    EXPECT_TRUE(game.Run(ReadScript("main_twin_hallway.kvplay")));
     Vec3 open = game.Position(door);
     EXPECT_NEAR(open.x - closed.x, 2.0f, 1e-4f);
     EXPECT_NEAR(open.z, closed.z, 1e-4f);
@@ -147,7 +94,7 @@ TEST(MainRoute, SlidingDoorWaitsForTheElectricBoxAndTheCrowbarBreaksTheGlass) {
 TEST(MainRoute, GlassCaseRefusesWithoutTheCrowbar) {
     MainScene game;
     game.PutPlayer(7, -36, -90);
-    EXPECT_TRUE(game.Run(ReadScript("main_glass_refuses.kvplay"))) << game.log.str();
+    EXPECT_TRUE(game.Run(ReadScript("main_glass_refuses.kvplay")));
     EXPECT_NE(game.log.str().find("sound \"SafeTry\" at Room 01 / Twin/Interact Props/Glass"),
               std::string::npos);
 }
@@ -156,7 +103,7 @@ TEST(MainRoute, LeversWrongOrderResetsAndOrder4231RaisesTheShutter) {
     MainScene game;
     float closed = game.Position("Room 03 / Hallway/Shutter 1/Shutter").y;
     game.PutPlayer(10.5f, -36, 0);
-    EXPECT_TRUE(game.Run(ReadScript("main_levers.kvplay"))) << game.log.str();
+    EXPECT_TRUE(game.Run(ReadScript("main_levers.kvplay")));
     EXPECT_NEAR(game.Position("Room 03 / Hallway/Shutter 1/Shutter").y - closed, 5.0f, 1e-4f);
     EXPECT_NE(game.log.str().find("sound \"Submarine Effect\""), std::string::npos);
 }
@@ -164,7 +111,7 @@ TEST(MainRoute, LeversWrongOrderResetsAndOrder4231RaisesTheShutter) {
 TEST(MainRoute, DoubleDoorOpensOnWalkingInAndEachCardIsTakenThroughItsScreen) {
     MainScene game;
     game.PutPlayer(33, -27, 90);
-    EXPECT_TRUE(game.Run(ReadScript("main_maze.kvplay"))) << game.log.str();
+    EXPECT_TRUE(game.Run(ReadScript("main_maze.kvplay")));
     for (const char* n : {"01", "04", "05", "07", "10", "23", "99"})
         EXPECT_FALSE(game.Find(std::string("Room 05 / MAZE/Card/Card ") + n)->ActiveSelf()) << n;
 }

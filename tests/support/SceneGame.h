@@ -77,9 +77,11 @@ public:
             host.GetRuntime().Tick(tools::ScriptRunner::kFrameSeconds);
     }
 
+    // An object of the active scene, or one kept across scene loads.
     SceneObject* Find(const std::string& path) {
         Scene* scene = host.GetRuntime().ActiveScene();
-        return scene ? scene->FindPath(path) : nullptr;
+        if (SceneObject* o = scene ? scene->FindPath(path) : nullptr) return o;
+        return host.GetRuntime().Survivors().FindPath(path);
     }
     bool Active(const std::string& path) {
         SceneObject* o = Find(path);
