@@ -217,6 +217,103 @@ Image Cd() {
     return img;
 }
 
+// Decals: single pictures on transparent ground (not tiled), laid as thin quads over walls and floors.
+// Alpha carries the shape; the colours are dark enough to read as dirt under any lamp.
+
+// A dried spill: a ragged blot (warped noise inside a soft round limit) with a darker rim where the
+// liquid dried last, and splashes around it.
+Image DecalDirt(std::uint32_t seed) {
+    Noise n(seed);
+    Image img(kSize, kSize);
+    img.Shade([&](float x, float y) {
+        float u = Px(x), v = Px(y);
+        float wx = u + 0.3f * (n.Fbm(u * 2 + 5, v * 2, 4) - 0.5f), wy = v + 0.3f * (n.Fbm(u * 2, v * 2 + 7, 4) - 0.5f);
+        float r = std::hypot(wx - 0.5f, wy - 0.5f) * 2;
+        float m = n.Fbm(u * 4, v * 4, 5) + 0.3f - r;  // above 0 inside the blot
+        float limit = 1 - SmoothStep(0.6f, 0.85f, std::hypot(u - 0.5f, v - 0.5f) * 2);
+        float body = SmoothStep(0.0f, 0.22f, m) * limit;
+        float rim = std::exp(-std::pow((m - 0.03f) / 0.035f, 2.0f)) * limit;
+        float mottle = n.Fbm(u * 16, v * 16, 4);
+        float a = body * (0.3f + 0.5f * mottle) + rim * 0.3f;
+        Color col = Lerp(Color::Rgb(0.17f, 0.14f, 0.09f), Color::Rgb(0.05f, 0.045f, 0.03f), Clamp01(mottle * 0.7f + rim));
+        return col.WithAlpha(Clamp01(a));
+    });
+    Rng rng(seed + 7);
+    const float c = kSize / 2.0f;
+    for (int k = 0; k < 18; ++k) {
+        float a = rng.Range(0, 6.28f), d = rng.Range(0.55f, 0.92f) * c;
+        img.FillCircle(c + std::cos(a) * d, c + std::sin(a) * d, rng.Range(1.0f, 3.5f), Color::Rgb(0.07f, 0.06f, 0.04f, rng.Range(0.25f, 0.55f)));
+    }
+    return img;
+}
+
+// Rust bleeding down a wall from a seam across the top: orange at the source, browner as it runs,
+// in uneven streaks that thin out and stop at different lengths.
+Image DecalRust() {
+    Noise n(101);
+    Image img(kSize, kSize);
+    img.Shade([&](float x, float y) {
+        float u = Px(x), v = Px(y);
+        float column = n.Fbm(u * 18, 0.5f, 3);
+        float reach = 0.25f + 0.8f * SmoothStep(0.3f, 0.8f, column);  // how far this streak runs
+        float run = 1 - SmoothStep(reach * 0.6f, reach, v);
+        float wobble = n.Fbm(u * 40, v * 6, 3);
+        float streak = SmoothStep(0.35f, 0.75f, n.Fbm(u * 30 + wobble * 0.4f, v * 2, 3)) * run;
+        float source = (1 - SmoothStep(0.0f, 0.06f + 0.08f * column, v)) * SmoothStep(0.0f, 0.03f, v) * (0.2f + 0.5f * wobble);
+        float side = SmoothStep(0.0f, 0.12f, u) * SmoothStep(0.0f, 0.12f, 1 - u);
+        float a = Clamp01(std::max(streak * 0.8f, source)) * side;
+        Color col = Lerp(Color::Rgb(0.52f, 0.24f, 0.08f), Color::Rgb(0.22f, 0.10f, 0.04f), Clamp01(v * 1.3f + 0.3f * wobble));
+        return col.WithAlpha(a * (0.7f + 0.3f * n.Value(u * 90, v * 90)));
+    });
+    return img;
+}
+
+// Grime along the bottom of a wall: dark at the floor, fading upwards under a ragged tide line,
+// with splash specks. Repeats sideways (512 x 128), so one quad can run the length of a wall.
+Image DecalGrime() {
+    Noise n(102);
+    const int w = 512, h = 128;
+    Image img(w, h);
+    img.Shade([&](float x, float y) {
+        float u = x / w, v = y / h;  // v 1 at the floor
+        float line = 0.35f + 0.3f * n.Fbm(u * 8, 0.5f, 4, 8, 0);
+        float height = 1 - v;
+        float body = 1 - SmoothStep(line * 0.5f, line, height);
+        float tide = std::exp(-std::pow((height - line * 0.92f) / 0.04f, 2.0f)) * 0.35f;
+        float mottle = n.Fbm(u * 16, v * 4, 4, 16, 0);
+        float speck = n.Value(u * 160, v * 40, 160, 0) > 0.94f && height < line * 1.3f ? 0.15f : 0.0f;
+        float a = Clamp01(body * (0.5f + 0.3f * mottle) + tide + speck);
+        Color col = Lerp(Color::Rgb(0.13f, 0.13f, 0.09f), Color::Rgb(0.04f, 0.045f, 0.03f), v);
+        return col.WithAlpha(a * 0.85f);
+    });
+    return img;
+}
+
+// A water stain from a leak: a faint brown patch with ragged tide lines where it dried back in
+// steps (the outer one darkest), and a drip trail running down from its lowest point.
+Image DecalLeak() {
+    Noise n(103);
+    Image img(kSize, kSize);
+    const float cx = kSize / 2.0f, cy = kSize * 0.4f;
+    img.Shade([&](float x, float y) {
+        float u = Px(x), v = Px(y);
+        float wx = x + kSize * 0.25f * (n.Fbm(u * 2.5f + 3, v * 2.5f, 4) - 0.5f);
+        float wy = y + kSize * 0.25f * (n.Fbm(u * 2.5f, v * 2.5f + 9, 4) - 0.5f);
+        float r = std::hypot((wx - cx) / 1.15f, wy - cy) / (kSize * 0.34f);
+        float rr = r + 0.5f * (n.Fbm(u * 5, v * 5, 4) - 0.5f);
+        float inside = 1 - SmoothStep(0.86f, 0.94f, rr);
+        float width = 0.025f + 0.03f * n.Fbm(u * 9, v * 9, 3);
+        float tide = std::exp(-std::pow((rr - 0.9f) / width, 2.0f)) + 0.45f * std::exp(-std::pow((rr - 0.62f) / width, 2.0f));
+        float a = inside * (0.1f + 0.14f * n.Fbm(u * 10, v * 10, 4)) + tide * 0.5f;
+        float trail = std::fabs(u - 0.5f - 0.025f * std::sin(v * 11)) / (0.02f * (1.3f - v));
+        float drip = v > 0.62f ? (1 - SmoothStep(0.4f, 1.0f, trail)) * (1 - v) * 1.1f : 0.0f;
+        a = Clamp01(std::max(a, drip));
+        Color col = Lerp(Color::Rgb(0.34f, 0.28f, 0.15f), Color::Rgb(0.17f, 0.12f, 0.06f), Clamp01(tide + drip));
+        return col.WithAlpha(a);
+    });
+    return img;
+}
+
 void Tex(std::vector<Recipe>& r, const std::string& name, std::function<Image(ArtContext&)> make) {
     r.push_back({"texture " + name, [name, make](ArtContext& ctx) { ctx.out.Texture(name, make(ctx)); }});
 }
@@ -244,6 +341,11 @@ void AddTextureRecipes(std::vector<Recipe>& r) {
     Tex(r, "Keypad Face", [](ArtContext& ctx) { return KeypadFace(ctx.fonts); });
     Tex(r, "Padlock Brass", [](ArtContext&) { return Metal(17, Color::Rgb(0.66f, 0.50f, 0.20f), 0.15f, 0.9f); });
     Tex(r, "CD Iridescent", [](ArtContext&) { return Cd(); });
+    Tex(r, "Decal Dirt", [](ArtContext&) { return DecalDirt(111); });
+    Tex(r, "Decal Dirt Splash", [](ArtContext&) { return DecalDirt(112); });
+    Tex(r, "Decal Rust", [](ArtContext&) { return DecalRust(); });
+    Tex(r, "Decal Grime", [](ArtContext&) { return DecalGrime(); });
+    Tex(r, "Decal Leak", [](ArtContext&) { return DecalLeak(); });
 }
 
 }  // namespace kv::artgen
