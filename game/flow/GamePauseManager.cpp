@@ -29,8 +29,16 @@ void GamePauseManager::Update() {
     if (!Input::GetKeyDown(KeyCode::Tab)) return;
     if (isPaused)
         ResumeGame();
-    else
+    else if (MenuCanShow())
         PauseGame();
+}
+
+// While a cut scene has switched the interface off (the endings do), a menu opened now would freeze
+// the game behind a picture with no menu on it: Tab waits until the interface is back.
+bool GamePauseManager::MenuCanShow() const {
+    SceneObject* menu = escPanel.Get();
+    SceneObject* parent = menu ? menu->Parent() : nullptr;
+    return !parent || parent->ActiveInHierarchy();
 }
 
 void GamePauseManager::PauseGame() {

@@ -33,6 +33,7 @@ class GamePauseManager : public Component {
 
   private:
     void ResetAllButtonStates(SceneObject* panel);
+    bool MenuCanShow() const;
 
     bool isPaused = false;
     bool wasBlockedBeforePause = false;  // the control lock as the pause found it

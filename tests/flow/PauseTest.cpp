@@ -66,6 +66,19 @@ TEST(Pause, APuzzlesLockAndFreeCursorOutlastTheMenu) {
     EXPECT_TRUE(m.runtime().CursorVisible());
 }
 
+// The endings switch the whole interface off while they play: a menu there could not be seen.
+TEST(Pause, TabDoesNothingWhileTheInterfaceIsSwitchedOff) {
+    Main m;
+    m.Find("Canvas")->SetActive(false);
+    m.PressKey(KeyCode::Tab);
+    EXPECT_EQ(m.runtime().TimeScale(), 1);
+    EXPECT_FALSE(game::PlayerControlBlocker::IsBlocked);
+    m.Find("Canvas")->SetActive(true);
+    m.PressKey(KeyCode::Tab);
+    EXPECT_EQ(m.runtime().TimeScale(), 0);
+    EXPECT_TRUE(m.Active(kEsc));
+}
+
 TEST(Pause, TheMenuReopensOnItsMainPanelWithNoButtonLeftHovered) {
     Main m;
     m.PressKey(KeyCode::Tab);
