@@ -269,10 +269,11 @@ Image DecalRust() {
 }
 
 // Grime along the bottom of a wall: dark at the floor, fading upwards under a ragged tide line,
-// with splash specks. Repeats sideways (512 x 128), so one quad can run the length of a wall.
+// with splash specks. Repeats sideways; drawn four times as wide as high (2 m x 0.5 m a repeat), so
+// its sideways features are drawn four times narrower than they will show.
 Image DecalGrime() {
     Noise n(102);
-    const int w = 512, h = 128;
+    const int w = kSize, h = kSize;
     Image img(w, h);
     img.Shade([&](float x, float y) {
         float u = x / w, v = y / h;  // v 1 at the floor
