@@ -21,6 +21,7 @@ std::vector<ParticleSystem*>& EnabledList() {
 
 constexpr float kGravity = 9.81f;
 constexpr float kMinDuration = 0.01f;
+constexpr float kMaxRate = 1e6f;  // particles per second; keeps the owed count finite
 
 float EvaluateCurve(const std::vector<ParticleCurveKey>& keys, float t) {
     if (keys.empty()) return 1;
@@ -157,7 +158,7 @@ bool ParticleSystem::IsPlaying() const {
 }
 
 void ParticleSystem::SetDuration(float seconds) {
-    duration = std::max(seconds, kMinDuration);
+    duration = seconds > kMinDuration ? seconds : kMinDuration;  // NaN too
 }
 
 int ParticleSystem::Capacity() const {
@@ -201,14 +202,17 @@ void ParticleSystem::Simulate(float dt) {
     }
 
     // Emission, cycle by cycle: a long frame may cross the end of one (or several) cycles.
-    const float cycle = std::max(duration, kMinDuration);
+    const float cycle = duration > kMinDuration ? duration : kMinDuration;        // NaN too
+    const double rate = rateOverTime > 0 ? std::min(rateOverTime, kMaxRate) : 0;  // NaN too
     for (float remaining = dt; emitting_ && remaining > 0;) {
         if (time_ >= cycle) time_ = 0;  // a shortened duration ends the cycle at once
         const float step = std::min(remaining, cycle - time_);
-        emitCarry_ += static_cast<double>(std::max(rateOverTime, 0.0f)) * step;
-        const int owed = static_cast<int>(emitCarry_);
-        emitCarry_ -= owed;
-        Emit(owed);
+        emitCarry_ += rate * step;
+        if (emitCarry_ >= 1) {
+            const double owed = std::floor(emitCarry_);
+            emitCarry_ -= owed;
+            Emit(static_cast<int>(std::min(owed, static_cast<double>(kMaxParticles))));
+        }
         FireBursts(time_, time_ + step);
         remaining -= step;
         time_ = step == cycle - time_ ? cycle : time_ + step;

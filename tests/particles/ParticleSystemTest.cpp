@@ -102,6 +102,34 @@ TEST(ParticleSystem, EmitsItsRateAndBurstsEachCycleUpToItsMaximum) {
     }
 }
 
+TEST(ParticleSystem, OddSceneValuesStayWithinBounds) {
+    struct Case {
+        const char* name;
+        std::string fields;
+        int expected;  // alive after half a second
+    };
+    const Case cases[] = {
+        {"a huge rate fills the system and no more",
+         R"("rateOverTime": 1e30, "maxParticles": 50, "startLifetime": [9, 9])", 50},
+        {"an unknown shape emits from a point",
+         R"("shape": 9, "blend": 7, "rateOverTime": 16, "startLifetime": [9, 9])", 8},
+        {"a negative maximum holds nothing", R"("maxParticles": -5, "rateOverTime": 100)", 0},
+        {"negative lifetimes end at once", R"("startLifetime": [-1, -1], "rateOverTime": 64)", 1},
+        {"a zero duration cycles every 0.01 s",
+         R"("duration": 0, "rateOverTime": 0, "bursts": [{"time": 0, "count": 1}], "startLifetime": [9, 9])",
+         51},
+        {"negative burst counts are ignored", R"("rateOverTime": 0, "bursts": [{"time": 0, "count": -4}])",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParticleWorld w(Sparks(c.fields));
+        w.Seconds(0.5);
+        EXPECT_EQ(w.System()->ParticleCount(), c.expected);
+        EXPECT_EQ(w.renderer.LastStats().particles, c.expected);
+    }
+}
+
 TEST(ParticleSystem, ParticlesDieAtTheEndOfTheirLifetime) {
     ParticleWorld w(Sparks(
         R"("rateOverTime": 0, "startLifetime": [0.5, 0.5], "bursts": [{"time": 0, "count": 8}], "duration": 10)"));
