@@ -9,6 +9,8 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderSystem.h"
@@ -391,10 +393,12 @@ TEST(ParticlePlan, AtMostTheFramesParticleBudgetIsDrawn) {
 // ---- the components that drive particle systems
 
 TEST(SpawnEffect, EmitsForTheSpawnTimeAndStartsAgainEverySpawnTimePlusPause) {
-    // The child system loops on its own by default; SpawnEffect makes each of its loops one cycle
-    // of spawnEffectTime (0.5 s) followed by the pause (0.25 s).
+    // The child system would emit for 9 s; SpawnEffect makes each of its loops one cycle of
+    // spawnEffectTime (0.5 s) followed by the pause (0.25 s), while the cut-off fades 1 to 0.
     ParticleWorld w(R"({"name": "Spawn", "position": [0, 0, 10], "components": [
-        {"type": "SpawnEffect", "spawnEffectTime": 0.5, "pause": 0.25}], "children": [
+        {"type": "MeshRenderer"},
+        {"type": "SpawnEffect", "spawnEffectTime": 0.5, "pause": 0.25,
+         "fadeIn": [{"time": 0, "value": 1}, {"time": 1, "value": 0}]}], "children": [
         {"name": "Dust", "components": [{"type": "ParticleSystem", "looping": false, "duration": 9, "rateOverTime": 16,
           "startLifetime": [0.1, 0.1]}]}]})");
     ParticleSystem& ps = *w.System("Spawn/Dust");
@@ -409,6 +413,14 @@ TEST(SpawnEffect, EmitsForTheSpawnTimeAndStartsAgainEverySpawnTimePlusPause) {
         if (!ps.IsEmitting() && emitting) ends.push_back(Time::GameTime());
         emitting = ps.IsEmitting();
         lastCycle = ps.CycleTime();
+        const float cutoff =
+            w.Find("Spawn")->GetComponent<MeshRenderer>()->GetMaterial()->GetFloat(Material::kCutoff);
+        if (i == 15) {
+            EXPECT_FLOAT_EQ(cutoff, 0.5f);  // a quarter second in: halfway
+        }
+        if (i == 40) {
+            EXPECT_FLOAT_EQ(cutoff, 0);  // in the pause
+        }
     }
     EXPECT_FLOAT_EQ(ps.duration, 0.5f);
     ASSERT_GE(starts.size(), 4u);
