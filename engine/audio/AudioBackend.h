@@ -32,6 +32,10 @@ public:
     // `masterVolume` is in [0, 2]; the back end applies it and keeps the output within [-1, 1]
     // with the same soft limiter as AudioMixer (SoftLimit).
     virtual void Submit(std::span<const VoiceFrame> voices, float masterVolume) = 0;
+    // A hint that these clips will be played: a back end that must prepare a clip before it can
+    // sound (the browser decodes compressed clips) may start on them in the background. The clips
+    // must outlive the back end's use of them (they are catalog assets).
+    virtual void Preload(std::span<const AudioClip* const> /*clips*/) {}
 };
 
 }  // namespace kv

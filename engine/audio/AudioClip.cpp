@@ -1,7 +1,11 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/audio/OggVorbis.h"
+#include "engine/core/Log.h"
+
 #include <atomic>
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 
 namespace kv {
@@ -40,7 +44,40 @@ std::unique_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
     clip->channels_ = channels;
     clip->sampleRate_ = sampleRate;
     samples.resize(samples.size() - samples.size() % size_t(channels));
+    clip->frames_ = samples.size() / size_t(channels);
     clip->samples_ = std::move(samples);
+    return clip;
+}
+
+const std::vector<int16_t>& AudioClip::Samples() const {
+    if (decoded_) return samples_;
+    decoded_ = true;
+    int channels = 0, rate = 0;
+    std::string error;
+    if (!DecodeOggVorbis(encoded_, samples_, channels, rate, &error))
+        Log::Error("[Audio] audio clip \"" + Name() + "\": " + error);
+    else if (channels != channels_ || rate != sampleRate_)
+        Log::Error("[Audio] audio clip \"" + Name() + "\": the decoder disagrees with the headers");
+    if (channels != channels_ || rate != sampleRate_) samples_.clear();
+    // The headers' length is the clip's length: never hand out more than it.
+    samples_.resize(std::min(samples_.size(), frames_ * size_t(channels_)));
+    return samples_;
+}
+
+std::unique_ptr<AudioClip> ParseOggVorbis(const std::string& name, std::span<const uint8_t> bytes, std::string* error) {
+    OggVorbisInfo info;
+    std::string why;
+    if (!ReadOggVorbisInfo(bytes, info, &why)) {
+        Fail(error, name, why);
+        return nullptr;
+    }
+    auto clip = std::make_unique<AudioClip>();
+    clip->SetName(name);
+    clip->channels_ = info.channels;
+    clip->sampleRate_ = info.sampleRate;
+    clip->frames_ = size_t(info.frames);
+    clip->encoded_.assign(bytes.begin(), bytes.end());
+    clip->decoded_ = false;
     return clip;
 }
 
@@ -129,7 +166,7 @@ std::unique_ptr<AudioClip> ParseWav(const std::string& name, std::span<const uin
 
 bool LoadAudioClip(const std::string& name, std::span<const uint8_t> bytes, AssetCatalog& catalog,
                    std::string* error) {
-    auto clip = ParseWav(name, bytes, error);
+    auto clip = LooksLikeOgg(bytes) ? ParseOggVorbis(name, bytes, error) : ParseWav(name, bytes, error);
     if (!clip) return false;
     catalog.Add(std::move(clip));
     return true;

@@ -38,6 +38,11 @@ void AudioMixer::Mix(float* out, size_t frames) {
         const size_t clipFrames = v.clip->Frames();
         const int channels = v.clip->Channels();
         if (clipFrames == 0) continue;
+        // A damaged Vorbis clip decodes short of its length: silence from there on.
+        auto sample = [&](size_t frame, int channel) -> float {
+            size_t at = frame * size_t(channels) + size_t(channel);
+            return at < pcm.size() ? float(pcm[at]) : 0.0f;
+        };
         const double step = double(v.rate) * v.clip->SampleRate() / outputRate_;
         constexpr float kScale = 1.0f / 32768.0f;
         double pos = c.frame;
@@ -52,8 +57,8 @@ void AudioMixer::Mix(float* out, size_t frames) {
             size_t i0 = size_t(pos);
             size_t i1 = i0 + 1 < clipFrames ? i0 + 1 : (v.loop ? 0 : i0);
             float frac = float(pos - double(i0));
-            float sL = pcm[i0 * channels], sR = pcm[i0 * channels + channels - 1];
-            float nL = pcm[i1 * channels], nR = pcm[i1 * channels + channels - 1];
+            float sL = sample(i0, 0), sR = sample(i0, channels - 1);
+            float nL = sample(i1, 0), nR = sample(i1, channels - 1);
             out[2 * i] += (sL + (nL - sL) * frac) * kScale * v.gainLeft;
             out[2 * i + 1] += (sR + (nR - sR) * frac) * kScale * v.gainRight;
             pos += step;

@@ -46,6 +46,10 @@ void AudioSystem::SetBackend(AudioBackend* backend) {
     backend_ = backend;
 }
 
+void AudioSystem::Preload(std::span<const AudioClip* const> clips) {
+    if (backend_) backend_->Preload(clips);
+}
+
 void AudioSystem::SetClipStartedListener(ClipStartedListener listener) { StartedListener() = std::move(listener); }
 
 void AudioSystem::NotifyClipStarted(const AudioSource* source, const AudioClip& clip) {

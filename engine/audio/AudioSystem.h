@@ -32,6 +32,8 @@ public:
 
     // Replaces the back end (not owned; null: none). Tests and measurements use it.
     void SetBackend(AudioBackend* backend);
+    // Passes AudioBackend::Preload on: the game's clips, once the first frames are out.
+    void Preload(std::span<const AudioClip* const> clips);
 
     // The voices as last submitted (after the latest AfterUpdate).
     const std::vector<VoiceFrame>& LastFrame() const { return frame_; }

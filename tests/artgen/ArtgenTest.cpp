@@ -14,7 +14,8 @@
 #include <unistd.h>
 
 #include "tools/artgen/ArtContext.h"
-#include "tools/artgen/WavReader.h"
+#include "tools/artgen/ClipReader.h"
+#include "tools/artgen/Clip.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -26,8 +27,8 @@
 #pragma GCC diagnostic pop
 
 namespace fs = std::filesystem;
-using kv::artgen::ReadWav;
-using kv::artgen::WavData;
+using kv::artgen::ClipData;
+using kv::artgen::ReadClipFile;
 
 namespace {
 
@@ -130,9 +131,10 @@ TEST_F(ArtgenTest, ClipsHaveTheirStatedLengthLoopFlagAndFormat) {
     for (const Listed& l : NameList()) {
         if (l.kind != "clip") continue;
         const Generated& g = manifest.at("clip\t" + l.name);
-        WavData wav;
+        ClipData wav;
         std::string error;
-        ASSERT_TRUE(ReadWav((dirA / g.path).string(), wav, error)) << error;
+        ASSERT_TRUE(ReadClipFile((dirA / g.path).string(), wav, error)) << error;
+        EXPECT_EQ(fs::path(g.path).extension(), ".ogg") << l.name << " is not stored as Ogg Vorbis";
         EXPECT_EQ(wav.sampleRate, 22050) << l.name;
         EXPECT_EQ(wav.channels, 1) << l.name;
         double seconds = static_cast<double>(wav.samples.size()) / wav.sampleRate;
@@ -149,9 +151,9 @@ TEST_F(ArtgenTest, NoClipReachesFullScaleAndNoneIsSilent) {
     const float limit = std::pow(10.0f, -1.0f / 20.0f);  // -1 dBFS
     for (const auto& [key, g] : Manifest()) {
         if (g.kind != "clip") continue;
-        WavData wav;
+        ClipData wav;
         std::string error;
-        ASSERT_TRUE(ReadWav((dirA / g.path).string(), wav, error)) << error;
+        ASSERT_TRUE(ReadClipFile((dirA / g.path).string(), wav, error)) << error;
         float peak = 0;
         for (float s : wav.samples) peak = std::max(peak, std::fabs(s));
         EXPECT_LE(peak, limit) << g.name;
@@ -164,9 +166,9 @@ TEST_F(ArtgenTest, LoopsJoinWithoutAJump) {
     for (const auto& [key, g] : Manifest()) {
         if (g.kind != "clip" || g.loops != "loop") continue;
         ++loops;
-        WavData wav;
+        ClipData wav;
         std::string error;
-        ASSERT_TRUE(ReadWav((dirA / g.path).string(), wav, error)) << error;
+        ASSERT_TRUE(ReadClipFile((dirA / g.path).string(), wav, error)) << error;
         const std::vector<float>& s = wav.samples;
         std::vector<float> steps;
         for (std::size_t i = 1; i < s.size(); ++i) steps.push_back(std::fabs(s[i] - s[i - 1]));
@@ -248,9 +250,21 @@ TEST_F(ArtgenTest, TwoRunsWriteIdenticalBytes) {
     EXPECT_GT(files, 150u);
 }
 
-TEST(ArtgenWavReader, RejectsBrokenFiles) {
-    fs::path dir = fs::temp_directory_path() / ("kv_wav_test_" + std::to_string(::getpid()));
+TEST(ArtgenClipReader, RejectsBrokenFiles) {
+    fs::path dir = fs::temp_directory_path() / ("kv_clip_test_" + std::to_string(::getpid()));
     fs::create_directories(dir);
+    kv::artgen::Clip tone(22050, 0.5);
+    for (std::size_t f = 0; f < tone.Frames(); ++f) tone.At(f) = 0.5f * std::sin(static_cast<float>(f) * 0.06f);
+    std::vector<std::uint8_t> encoded = tone.EncodeVorbis(0.4f);
+    const std::string vorbis(encoded.begin(), encoded.end());
+    {
+        fs::path p = dir / "whole.ogg";
+        std::ofstream(p, std::ios::binary) << vorbis;
+        ClipData whole;
+        std::string error;
+        ASSERT_TRUE(ReadClipFile(p.string(), whole, error)) << error;
+        EXPECT_EQ(whole.samples.size(), tone.Frames()) << "the stream keeps the clip's exact length";
+    }
     struct Case {
         const char* label;
         std::string bytes;
@@ -260,18 +274,20 @@ TEST(ArtgenWavReader, RejectsBrokenFiles) {
         {"not riff", "JUNKJUNKJUNKJUNK"},
         {"riff without chunks", std::string("RIFF\x04\0\0\0WAVE", 12)},
         {"data chunk longer than the file", std::string("RIFF\0\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x22\x56\0\0\x44\xac\0\0\x02\0\x10\0data\xff\xff\0\0", 44)},
+        {"ogg stream cut in half", vorbis.substr(0, vorbis.size() / 2)},
+        {"ogg stream without its codebooks", vorbis.substr(0, 120)},
     };
     for (const Case& c : cases) {
         fs::path p = dir / "broken.wav";
         std::ofstream(p, std::ios::binary) << c.bytes;
-        WavData wav;
+        ClipData wav;
         std::string error;
-        EXPECT_FALSE(ReadWav(p.string(), wav, error)) << c.label;
+        EXPECT_FALSE(ReadClipFile(p.string(), wav, error)) << c.label;
         EXPECT_FALSE(error.empty()) << c.label;
     }
-    WavData wav;
+    ClipData wav;
     std::string error;
-    EXPECT_FALSE(ReadWav((dir / "missing.wav").string(), wav, error));
+    EXPECT_FALSE(ReadClipFile((dir / "missing.wav").string(), wav, error));
     fs::remove_all(dir);
 }
 

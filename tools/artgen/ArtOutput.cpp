@@ -10,6 +10,14 @@
 #include "tools/artgen/PngWriter.h"
 
 namespace kv::artgen {
+namespace {
+
+// libvorbis's quality scale. At 0.4 (about 50 kbit/s for the game's 22 kHz mono clips, a seventh
+// of their PCM) the music's pads and the quiet room tones stay free of the swishing that lower
+// settings add.
+constexpr float kClipQuality = 0.4f;
+
+}  // namespace
 
 const char* AssetKindName(AssetKind kind) {
     switch (kind) {
@@ -32,7 +40,7 @@ void ArtOutput::Sprite(const std::string& name, const Image& image) {
 }
 
 void ArtOutput::Sound(const std::string& name, const Clip& clip) {
-    Record({AssetKind::Clip, name, "audio/" + name + ".wav", clip.Seconds(), clip.Loops()}, clip.EncodeWav());
+    Record({AssetKind::Clip, name, "audio/" + name + ".ogg", clip.Seconds(), clip.Loops()}, clip.EncodeVorbis(kClipQuality));
 }
 
 void ArtOutput::Bytes(AssetKind kind, const std::string& name, const std::string& relPath,

@@ -1,4 +1,5 @@
-// A mono (or interleaved stereo) float sound buffer, and its WAV form (16-bit PCM).
+// A mono (or interleaved stereo) float sound buffer, and its stored forms: Ogg Vorbis (what the game
+// carries) and WAV (16-bit PCM).
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,10 @@ public:
     float Peak() const;
 
     std::vector<std::uint8_t> EncodeWav() const;
+    // Ogg Vorbis at `quality` (libvorbis's VBR scale, -0.1 to 1). The bytes depend only on the
+    // samples. Lossy coding overshoots sharp peaks a little: if the decoded stream peaks above
+    // -1 dBFS, the clip is encoded again a little quieter, so no stored clip reaches full scale.
+    std::vector<std::uint8_t> EncodeVorbis(float quality) const;
 
 private:
     int sampleRate;

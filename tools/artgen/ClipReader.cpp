@@ -1,19 +1,34 @@
-#include "tools/artgen/WavReader.h"
+#include "tools/artgen/ClipReader.h"
 
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
+#include "engine/audio/OggVorbis.h"
+
 namespace kv::artgen {
 
-bool ReadWav(const std::string& path, WavData& out, std::string& error) {
+bool ReadClipFile(const std::string& path, ClipData& out, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot open " + path;
         return false;
     }
     std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (kv::LooksLikeOgg(b)) {
+        // The headers first: they catch a cut or damaged stream that the decoder would read short.
+        kv::OggVorbisInfo info;
+        std::vector<std::int16_t> pcm;
+        if (!kv::ReadOggVorbisInfo(b, info, &error) ||
+            !kv::DecodeOggVorbis(b, pcm, out.channels, out.sampleRate, &error)) {
+            error = path + ": " + error;
+            return false;
+        }
+        out.samples.resize(pcm.size());
+        for (std::size_t i = 0; i < pcm.size(); ++i) out.samples[i] = static_cast<float>(pcm[i]) / 32768.0f;
+        return true;
+    }
     auto u32 = [&](std::size_t at) { return static_cast<std::uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24); };
     auto u16 = [&](std::size_t at) { return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8); };
     if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {

@@ -1,5 +1,5 @@
-// Reads the 16-bit PCM WAV files that artgen writes (and any plain PCM16 WAV), for the contact sheet
-// and the tests.
+// Reads the clips that artgen writes (Ogg Vorbis) and plain 16-bit PCM WAV files, for the contact
+// sheet and the tests.
 #pragma once
 
 #include <string>
@@ -7,13 +7,14 @@
 
 namespace kv::artgen {
 
-struct WavData {
+struct ClipData {
     int sampleRate = 0;
     int channels = 0;
     std::vector<float> samples;  // interleaved, -1..1
 };
 
-// False with `error` set for a missing file or anything but RIFF/WAVE PCM 16-bit.
-bool ReadWav(const std::string& path, WavData& out, std::string& error);
+// Told apart by their first bytes. False with `error` set for a missing file, a damaged Ogg Vorbis
+// stream, or a WAV file that is anything but RIFF/WAVE PCM 16-bit.
+bool ReadClipFile(const std::string& path, ClipData& out, std::string& error);
 
 }  // namespace kv::artgen

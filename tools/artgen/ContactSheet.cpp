@@ -9,7 +9,7 @@
 #include "tools/artgen/ArtContext.h"
 #include "tools/artgen/Look.h"
 #include "tools/artgen/PngWriter.h"
-#include "tools/artgen/WavReader.h"
+#include "tools/artgen/ClipReader.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
@@ -121,9 +121,9 @@ bool WriteContactSheets(const std::string& artDir, std::vector<std::string>& err
                       10, 28, 22, palette::kGreen);
     for (std::size_t i = 0; i < clips.size(); ++i) {
         int y0 = 40 + static_cast<int>(i) * rowH;
-        WavData wav;
+        ClipData wav;
         std::string why;
-        if (!ReadWav(artDir + "/" + clips[i].path, wav, why)) {
+        if (!ReadClipFile(artDir + "/" + clips[i].path, wav, why)) {
             errors.push_back(why);
             continue;
         }

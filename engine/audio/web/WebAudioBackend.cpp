@@ -28,8 +28,96 @@ EM_JS(int, kv_audio_js_init, (const float* curve, int curveLength), {
     var resume = function() { if (ctx.state !== "running") ctx.resume().catch(function() {}); };
     ["pointerdown", "keydown", "touchstart"].forEach(function(e) { document.addEventListener(e, resume, true); });
     resume();
-    globalThis.kvAudio = { ctx: ctx, master: master, buffers: new Map(), voices: new Map() };
+    var K = { ctx: ctx, master: master, buffers: new Map(), decoding: new Map(), voices: new Map() };
+    // Starts voice `voiceId` on `buffer` now. `length` is the clip's own length in seconds: loops
+    // wrap there, whatever padding the browser's decoder may leave at the end.
+    K.startNode = function(voiceId, buffer, length, offset, loop, rate, left, right) {
+        var src = ctx.createBufferSource();
+        src.buffer = buffer;
+        src.loop = loop;
+        if (length > 0 && length < buffer.duration) {
+            src.loopStart = 0;
+            src.loopEnd = length;
+        }
+        src.playbackRate.value = rate;
+        var gl = ctx.createGain(), gr = ctx.createGain(), merger = ctx.createChannelMerger(2);
+        gl.gain.value = left;
+        gr.gain.value = right;
+        // The merger's inputs are mono: a stereo clip goes through a splitter, its left channel to the
+        // left gain and its right to the right, as the CPU mixer pans it; a mono clip feeds both.
+        if (buffer.numberOfChannels > 1) {
+            var split = ctx.createChannelSplitter(2);
+            src.connect(split);
+            split.connect(gl, 0);
+            split.connect(gr, 1);
+        } else {
+            src.connect(gl);
+            src.connect(gr);
+        }
+        gl.connect(merger, 0, 0);
+        gr.connect(merger, 0, 1);
+        merger.connect(master);
+        src.start(0, Math.min(Math.max(offset, 0), buffer.duration));
+        K.voices.set(voiceId, { src: src, left: gl, right: gr, merger: merger });
+    };
+    globalThis.kvAudio = K;
     return 1;
+});
+
+// A compressed clip (an Ogg Vorbis file) goes to the browser's own decoder, off the main thread:
+// at once when a voice needs it (`urgent`), else through a queue that decodes two at a time. Voices
+// started before their clip is ready wait as "pending" records and start when it is, at the
+// position the engine's clock has reached by then.
+EM_JS(void, kv_audio_js_clip_encoded, (int clipId, const unsigned char* bytes, int length, double seconds, int urgent), {
+    var K = globalThis.kvAudio;
+    if (K.buffers.has(clipId)) return;
+    if (!K.queue) {
+        K.queue = [];
+        K.running = 0;
+        var pendingOf = function(clipId, each) {
+            K.voices.forEach(function(v, voiceId) { if (v.pending && v.clipId === clipId) each(v, voiceId); });
+        };
+        var finish = function(job) {
+            K.running--;
+            var current = K.decoding.get(job.clipId) === job;  // else the clip went away meanwhile
+            if (current) K.decoding.delete(job.clipId);
+            K.pump();
+            return current;
+        };
+        K.decode = function(job) {
+            job.queued = false;
+            K.running++;
+            K.ctx.decodeAudioData(job.bytes).then(function(buffer) {
+                if (!finish(job)) return;
+                K.buffers.set(job.clipId, { buffer: buffer, length: job.seconds });
+                pendingOf(job.clipId, function(v, voiceId) {
+                    var offset = v.offset + (performance.now() - v.since) / 1000 * v.rate;
+                    if (v.loop && job.seconds > 0) offset %= job.seconds;
+                    else if (offset >= job.seconds) { K.voices.delete(voiceId); return; }
+                    K.startNode(voiceId, buffer, job.seconds, offset, v.loop, v.rate, v.left, v.right);
+                });
+            }, function(error) {
+                if (!finish(job)) return;
+                console.warn("[WebAudio] a clip could not be decoded: " + error);
+                pendingOf(job.clipId, function(v, voiceId) { K.voices.delete(voiceId); });
+            });
+            job.bytes = null;
+        };
+        K.pump = function() {
+            while (K.running < 2 && K.queue.length) K.decode(K.queue.shift());
+        };
+    }
+    var job = K.decoding.get(clipId);
+    if (!job) {
+        // decodeAudioData takes its buffer over: hand it a copy of the bytes.
+        job = { clipId: clipId, seconds: seconds, queued: true, bytes: HEAPU8.slice(bytes, bytes + length).buffer };
+        K.decoding.set(clipId, job);
+        if (!urgent) { K.queue.push(job); K.pump(); return; }
+    }
+    if (urgent && job.queued) {
+        K.queue = K.queue.filter(function(other) { return other !== job; });
+        K.decode(job);
+    }
 });
 
 EM_JS(void, kv_audio_js_clip, (int clipId, const short* pcm, int frames, int channels, int rate), {
@@ -40,57 +128,47 @@ EM_JS(void, kv_audio_js_clip, (int clipId, const short* pcm, int frames, int cha
         var out = buffer.getChannelData(c);
         for (var i = 0; i < frames; ++i) out[i] = HEAP16[base + i * channels + c] / 32768;
     }
-    K.buffers.set(clipId, buffer);
+    K.buffers.set(clipId, { buffer: buffer, length: frames / rate });
 });
 
 EM_JS(void, kv_audio_js_drop_clip, (int clipId), {
-    if (globalThis.kvAudio) globalThis.kvAudio.buffers.delete(clipId);
+    var K = globalThis.kvAudio;
+    if (!K) return;
+    K.buffers.delete(clipId);
+    K.decoding.delete(clipId);
+    if (K.queue) K.queue = K.queue.filter(function(job) { return job.clipId !== clipId; });
 });
 
 EM_JS(void, kv_audio_js_stop, (int voiceId), {
     var K = globalThis.kvAudio;
     var v = K.voices.get(voiceId);
     if (!v) return;
+    K.voices.delete(voiceId);
+    if (v.pending) return;
     try { v.src.stop(); } catch (e) {}
     v.src.disconnect();
     v.merger.disconnect();
-    K.voices.delete(voiceId);
 });
 
 EM_JS(void, kv_audio_js_start, (int voiceId, int clipId, double offset, int loop, float rate, float left, float right), {
     var K = globalThis.kvAudio;
-    var buffer = K.buffers.get(clipId);
-    if (!buffer) return;
-    var ctx = K.ctx;
-    var src = ctx.createBufferSource();
-    src.buffer = buffer;
-    src.loop = loop != 0;
-    src.playbackRate.value = rate;
-    var gl = ctx.createGain(), gr = ctx.createGain(), merger = ctx.createChannelMerger(2);
-    gl.gain.value = left;
-    gr.gain.value = right;
-    // The merger's inputs are mono: a stereo clip goes through a splitter, its left channel to the
-    // left gain and its right to the right, as the CPU mixer pans it; a mono clip feeds both.
-    if (buffer.numberOfChannels > 1) {
-        var split = ctx.createChannelSplitter(2);
-        src.connect(split);
-        split.connect(gl, 0);
-        split.connect(gr, 1);
-    } else {
-        src.connect(gl);
-        src.connect(gr);
-    }
-    gl.connect(merger, 0, 0);
-    gr.connect(merger, 0, 1);
-    merger.connect(K.master);
-    src.start(0, Math.min(Math.max(offset, 0), buffer.duration));
-    K.voices.set(voiceId, { src: src, left: gl, right: gr, merger: merger });
+    var clip = K.buffers.get(clipId);
+    if (clip) K.startNode(voiceId, clip.buffer, clip.length, offset, loop != 0, rate, left, right);
+    else if (K.decoding.has(clipId))
+        K.voices.set(voiceId, { pending: true, clipId: clipId, offset: offset, since: performance.now(),
+                                loop: loop != 0, rate: rate, left: left, right: right });
 });
 
 EM_JS(void, kv_audio_js_update, (int voiceId, float rate, float left, float right, int loop), {
     var K = globalThis.kvAudio;
     var v = K.voices.get(voiceId);
     if (!v) return;
+    if (v.pending) {
+        v.offset += (performance.now() - v.since) / 1000 * v.rate;
+        v.since = performance.now();
+        v.rate = rate; v.left = left; v.right = right; v.loop = loop != 0;
+        return;
+    }
     var now = K.ctx.currentTime;
     // A short glide: per-frame fades stay smooth without zipper noise.
     v.left.gain.setTargetAtTime(left, now, 0.01);
@@ -162,9 +240,15 @@ void WebAudioBackend::Submit(std::span<const VoiceFrame> voices, float masterVol
             m.sounding = false;
         }
         if (!v.paused && !m.sounding) {
-            if (uploaded_.insert(v.clip->Id()).second)
-                kv_audio_js_clip(int(v.clip->Id()), v.clip->Samples().data(), int(v.clip->Frames()),
-                                 v.clip->Channels(), v.clip->SampleRate());
+            if (uploaded_.insert(v.clip->Id()).second) {
+                const std::vector<uint8_t>& encoded = v.clip->Encoded();
+                if (!encoded.empty())
+                    kv_audio_js_clip_encoded(int(v.clip->Id()), encoded.data(), int(encoded.size()), v.clip->Length(),
+                                             1);
+                else
+                    kv_audio_js_clip(int(v.clip->Id()), v.clip->Samples().data(), int(v.clip->Frames()),
+                                     v.clip->Channels(), v.clip->SampleRate());
+            }
             kv_audio_js_start(int(v.id), int(v.clip->Id()), v.position, v.loop ? 1 : 0, v.rate, v.gainLeft,
                               v.gainRight);
             m.sounding = true;
@@ -184,6 +268,16 @@ void WebAudioBackend::Submit(std::span<const VoiceFrame> voices, float masterVol
     for (auto& [id, m] : mirrors_)
         if (m.sounding) kv_audio_js_stop(int(id));
     mirrors_ = std::move(next);
+}
+
+void WebAudioBackend::Preload(std::span<const AudioClip* const> clips) {
+    if (!available_) return;
+    for (const AudioClip* clip : clips) {
+        if (!clip || clip->Encoded().empty() || uploaded_.count(clip->Id()) || !preloaded_.insert(clip->Id()).second)
+            continue;
+        const std::vector<uint8_t>& encoded = clip->Encoded();
+        kv_audio_js_clip_encoded(int(clip->Id()), encoded.data(), int(encoded.size()), clip->Length(), 0);
+    }
 }
 
 }  // namespace kv

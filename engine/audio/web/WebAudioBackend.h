@@ -1,7 +1,8 @@
 // Renders the engine's voices with Web Audio nodes in the browser (web build only).
 //
 // Each voice is mirrored onto its own small graph: an AudioBufferSourceNode playing the clip's
-// buffer (made once per clip from the PCM the engine holds), two GainNodes carrying the left and
+// buffer (made once per clip: a Vorbis clip's file goes to the browser's decoder the first time a
+// voice plays it, and voices wait for it there; a PCM clip is copied), two GainNodes carrying the left and
 // right gains, and a ChannelMergerNode into the master GainNode. The master runs at half the master
 // volume into a WaveShaperNode whose curve is SoftLimit(2u): the same output as AudioMixer, without
 // any sample work on the main thread. Pause stops a voice's node; resuming starts a new one at the
@@ -21,6 +22,9 @@ public:
     WebAudioBackend();
     ~WebAudioBackend() override;
     void Submit(std::span<const VoiceFrame> voices, float masterVolume) override;
+    // Queues the compressed clips for decoding, two at a time; a clip a voice asks for meanwhile
+    // goes first.
+    void Preload(std::span<const AudioClip* const> clips) override;
 
 private:
     struct Mirror {
@@ -32,7 +36,8 @@ private:
     bool available_ = false;
     float master_ = -1;
     std::unordered_map<uint32_t, Mirror> mirrors_;
-    std::unordered_set<uint32_t> uploaded_;
+    std::unordered_set<uint32_t> uploaded_;   // handed over for a voice
+    std::unordered_set<uint32_t> preloaded_;  // queued by Preload
 };
 
 }  // namespace kv
