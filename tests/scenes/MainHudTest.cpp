@@ -209,7 +209,7 @@ expect field "Scripts/ESC Manager" GamePauseManager.isPaused false
 )";
     EXPECT_TRUE(game.Run(script)) << game.log.str();
     EXPECT_EQ(Time::TimeScale(), 1);
-    EXPECT_NE(game.log.str().find("sound \"CLICK\" at Scripts/ESC Manager"), std::string::npos);
+    EXPECT_NE(game.log.str().find("sound \"Switch\" at Scripts/ButtonAudioPlayer ESC"), std::string::npos);
 }
 
 TEST(PauseMenu, BackToMainMenuThenANewStartBeginsTheEscapeAfresh) {
