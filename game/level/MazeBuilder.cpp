@@ -18,6 +18,7 @@ void MazeBuilder::Describe(Fields<MazeBuilder>& f) {
     f.Field("slabThickness", &MazeBuilder::slabThickness);
     f.Field("borderThickness", &MazeBuilder::borderThickness);
     f.Field("chunkColumns", &MazeBuilder::chunkColumns);
+    f.Field("chunkRows", &MazeBuilder::chunkRows);
     f.Field("floorMaterial", &MazeBuilder::floorMaterial);
     f.Field("wallMaterial", &MazeBuilder::wallMaterial);
     f.Field("ceilingMaterial", &MazeBuilder::ceilingMaterial);
@@ -58,18 +59,51 @@ void MazeBuilder::Build(const MazeLayout& maze) {
     };
 
     SceneObject& self = Object();
-    CreateLevelPart(self, "Floor", {Bounds{{x0, y0 - slabThickness, zBottom}, {x1, y0, zTop}}}, floorMaterial, true,
-                    meshes_);
-    CreateLevelPart(self, "Ceiling", {Bounds{{x0, y1, zBottom}, {x1, y1 + slabThickness, zTop}}}, ceilingMaterial,
-                    true, meshes_);
+    const int tileColumns = std::max(1, chunkColumns);
+    const int tileRows = chunkRows > 0 ? chunkRows : maze.Rows();
+    const int tilesAcross = (maze.Columns() + tileColumns - 1) / tileColumns;
+    const int tilesDown = (maze.Rows() + tileRows - 1) / tileRows;
 
-    // Wall blocks, one mesh per band of columns (a block belongs to the band of its first column).
-    const int band = std::max(1, chunkColumns);
-    std::map<int, std::vector<Bounds>> bands;
+    // Floor and ceiling: whole slabs, or one slab per tile that has an open cell.
+    if (chunkRows <= 0) {
+        CreateLevelPart(self, "Floor", {Bounds{{x0, y0 - slabThickness, zBottom}, {x1, y0, zTop}}}, floorMaterial,
+                        true, meshes_);
+        CreateLevelPart(self, "Ceiling", {Bounds{{x0, y1, zBottom}, {x1, y1 + slabThickness, zTop}}},
+                        ceilingMaterial, true, meshes_);
+    } else {
+        std::vector<Bounds> floors, ceilings;
+        for (int tr = 0; tr < tilesDown; ++tr)
+            for (int tc = 0; tc < tilesAcross; ++tc) {
+                const int row = tr * tileRows, column = tc * tileColumns;
+                const int rows = std::min(tileRows, maze.Rows() - row);
+                const int columns = std::min(tileColumns, maze.Columns() - column);
+                bool open = false;
+                for (int r = row; r < row + rows; ++r)
+                    for (int c = column; c < column + columns; ++c) open = open || !maze.IsWall(r, c);
+                if (!open) continue;
+                Bounds tile = cellBox(row, column, rows, columns);
+                floors.push_back({{tile.min.x, y0 - slabThickness, tile.min.z}, {tile.max.x, y0, tile.max.z}});
+                ceilings.push_back({{tile.min.x, y1, tile.min.z}, {tile.max.x, y1 + slabThickness, tile.max.z}});
+            }
+        for (size_t i = 0; i < floors.size(); ++i) {
+            CreateLevelPart(self, "Floor " + std::to_string(i + 1), {floors[i]}, floorMaterial, true, meshes_);
+            CreateLevelPart(self, "Ceiling " + std::to_string(i + 1), {ceilings[i]}, ceilingMaterial, true, meshes_);
+        }
+    }
+
+    // Wall blocks, cut at the tile lines: one mesh per tile.
+    std::map<std::pair<int, int>, std::vector<Bounds>> tiles;
     for (const MazeCellRect& r : maze.WallRects())
-        bands[r.column / band].push_back(cellBox(r.row, r.column, r.rows, r.columns));
-    for (auto& [index, boxes] : bands)
-        CreateLevelPart(self, "Walls " + std::to_string(index + 1), boxes, wallMaterial, true, meshes_);
+        for (int tr = r.row / tileRows; tr * tileRows < r.row + r.rows; ++tr)
+            for (int tc = r.column / tileColumns; tc * tileColumns < r.column + r.columns; ++tc) {
+                const int row = std::max(r.row, tr * tileRows), column = std::max(r.column, tc * tileColumns);
+                const int rowEnd = std::min(r.row + r.rows, (tr + 1) * tileRows);
+                const int columnEnd = std::min(r.column + r.columns, (tc + 1) * tileColumns);
+                tiles[{tr, tc}].push_back(cellBox(row, column, rowEnd - row, columnEnd - column));
+            }
+    int index = 0;
+    for (auto& [tile, boxes] : tiles)
+        CreateLevelPart(self, "Walls " + std::to_string(++index), boxes, wallMaterial, true, meshes_);
 
     // Open border cells (the ending doors' alcoves) are closed on their outer side.
     const float b = borderThickness;

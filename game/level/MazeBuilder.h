@@ -1,12 +1,15 @@
 // The maze, built in Awake from its layout text (the same file the maze papers are drawn from):
 // a floor and a ceiling over the whole grid, a solid block for every '#' cell (runs of wall cells
-// merged into single boxes, drawn as one mesh per band of `chunkColumns` columns so that the
-// renderer can skip the bands out of view), a thin closing wall on the outer side of every open
-// border cell except the entrance 'S', and the seven card objects moved onto their cells.
+// merged into single boxes, drawn as one mesh per tile of `chunkColumns` columns by `chunkRows` rows
+// so that the renderer can skip the tiles out of view and each tile is shaded by the few lamps near
+// it), a thin closing wall on the outer side of every open border cell except the entrance 'S', and
+// the seven card objects moved onto their cells. With `chunkRows` above 0 the floor and the ceiling
+// are cut into the same tiles (tiles of wall cells only get none).
 //
 // Cell (row r, column c) spans x origin.x + c * cellSize .. + cellSize and z origin.z - r * cellSize
 // .. - cellSize in the object's space (row 0 is the north side); origin.y is the top of the floor.
-// Children: "Floor", "Ceiling", "Walls 1".."Walls n", "Border". A bad or missing layout logs one
+// Children: "Floor" and "Ceiling" (or "Floor 1".."Floor n", "Ceiling 1".."Ceiling n" when tiled),
+// "Walls 1".."Walls n", "Border". A bad or missing layout logs one
 // line and builds nothing.
 #pragma once
 
@@ -39,6 +42,7 @@ public:
     float slabThickness = 0.2f;        // floor and ceiling
     float borderThickness = 0.2f;      // the closing walls outside the open border cells
     int chunkColumns = 4;              // columns per wall mesh
+    int chunkRows = 0;                 // rows per wall, floor and ceiling mesh; 0: the whole grid's
     // ----- Look
     Material* floorMaterial = nullptr;
     Material* wallMaterial = nullptr;
