@@ -63,8 +63,8 @@ struct ParticleColorKey {
 
 class ParticleSystem : public Component {
   public:
-    static constexpr int kMaxParticles = 4096;          // per system, whatever maxParticles says
-    static constexpr int kMaxParticlesPerFrame = 8192;  // drawn over all systems in one frame
+    static constexpr int kMaxParticles = 2048;          // per system, whatever maxParticles says
+    static constexpr int kMaxParticlesPerFrame = 4096;  // drawn over all systems in one frame
 
     // ----- Main
     float duration = 5;       // seconds of one emission cycle

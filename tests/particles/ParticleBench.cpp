@@ -54,7 +54,7 @@ void BM_ParticleFrame(benchmark::State& state) {
     state.counters["particles"] = f.renderer.LastStats().particles;
     state.counters["draws"] = static_cast<double>(f.renderer.LastPlan().particleDraws.size());
 }
-BENCHMARK(BM_ParticleFrame)->Args({2000, 1})->Args({2000, 8})->Args({8000, 8})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParticleFrame)->Args({2000, 1})->Args({2000, 8})->Args({4000, 8})->Unit(benchmark::kMicrosecond);
 
 // The plan's share alone.
 void BM_ParticlePlan(benchmark::State& state) {

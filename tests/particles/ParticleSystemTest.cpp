@@ -378,15 +378,15 @@ TEST(ParticlePlan, SizeAndColourFollowTheirCurvesOverTheLifetime) {
 
 TEST(ParticlePlan, AtMostTheFramesParticleBudgetIsDrawn) {
     std::string objects;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i)  // 4500 particles
         objects += std::string(i ? ", " : "") + R"({"name": "S)" + std::to_string(i) +
                    R"(", "position": [0, 0, )" + std::to_string(10 + i) +
-                   R"(], "components": [{"type": "ParticleSystem", "maxParticles": 4000, "rateOverTime": 0,
-                   "startSpeed": [0, 0], "shape": 0, "startLifetime": [9, 9], "bursts": [{"time": 0, "count": 4000}]}]})";
+                   R"(], "components": [{"type": "ParticleSystem", "maxParticles": 1500, "rateOverTime": 0,
+                   "startSpeed": [0, 0], "shape": 0, "startLifetime": [9, 9], "bursts": [{"time": 0, "count": 1500}]}]})";
     ParticleWorld w(objects);
     w.Frames(2);
     EXPECT_EQ(w.renderer.LastStats().particles, ParticleSystem::kMaxParticlesPerFrame);
-    EXPECT_EQ(w.renderer.LastStats().particlesDropped, 3 * 4000 - ParticleSystem::kMaxParticlesPerFrame);
+    EXPECT_EQ(w.renderer.LastStats().particlesDropped, 3 * 1500 - ParticleSystem::kMaxParticlesPerFrame);
     EXPECT_EQ(w.renderer.LastPlan().particleVertices.size(), 4u * ParticleSystem::kMaxParticlesPerFrame);
 }
 
