@@ -4,6 +4,7 @@
 // walking the whole route is the playthroughs' part.
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/level/MazeBuilder.h"
@@ -119,6 +120,35 @@ TEST(MainMazeDressingWiring, MazeVolumesStandOnOpenCellsAwayFromCardsAndExits) {
         char cell = grid.CellAt(o->GetTransform().Position());
         EXPECT_EQ(cell, '.') << path << " stands on '" << cell << "'";
     }
+}
+
+// Cut into one piece per cell, the maze still stands exactly on maze.txt: a solid block on every '#'
+// cell, and on every other cell a clear way with floor and ceiling pieces of its own.
+TEST(MainMazeDressingWiring, TiledMazeKeepsWallsOnHashCellsAndEveryOpenCellFloored) {
+    SceneGame game("03 Main Scene");
+    game.Play(0.1);
+    MazeGrid grid(game);
+    ASSERT_TRUE(grid.Ready());
+    const game::MazeLayout& maze = *grid.builder->Layout();
+    const unsigned kBuilding = Layers::Mask(Layers::kDefault);
+    int open = 0;
+    for (int r = 0; r < maze.Rows(); ++r)
+        for (int c = 0; c < maze.Columns(); ++c) {
+            Vec3 centre = grid.builder->CellCentre(r, c) + Vec3(0, 1.5f, 0);
+            // The building only: cards and the exits' doors are on the Interact layer.
+            EXPECT_EQ(Physics::CheckCapsule(centre, centre, 0.3f, kBuilding), maze.IsWall(r, c)) << "cell " << r << "," << c;
+            if (maze.IsWall(r, c)) continue;
+            ++open;
+            RaycastHit down, up;
+            ASSERT_TRUE(Physics::Raycast(centre, {0, -1, 0}, down, 3, kBuilding)) << "no floor in " << r << "," << c;
+            EXPECT_NEAR(down.point.y, 5, 1e-4f);
+            if (maze.At(r, c) == 'A' || maze.At(r, c) == 'B') continue;  // the exit's lintel hangs there
+            ASSERT_TRUE(Physics::Raycast(centre, {0, 1, 0}, up, 3, kBuilding)) << "no ceiling in " << r << "," << c;
+            EXPECT_NEAR(up.point.y, 8.2f, 1e-4f);
+        }
+    int floors = 0;
+    for (const auto& piece : game.Find("Environment/Maze")->Children()) floors += piece->Name().rfind("Floor ", 0) == 0;
+    EXPECT_EQ(floors, open);
 }
 
 TEST(MainMazeDressingRoom04, FlashlightPopupShowsOnFirstEntryOnlyAndHidesAfterFourSeconds) {
