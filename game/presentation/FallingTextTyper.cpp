@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -47,9 +48,17 @@ Routine FallingTextTyper::TypeThenFall() {
     float delay = characters.empty() ? 0 : typeDuration / static_cast<float>(characters.size());
 
     typingSoundCoroutine = StartRoutine(BlipLoop());
-    for (uint32_t c : characters) {
-        if (textMesh) textMesh->SetText(textMesh->Text() + EncodeUtf8(c));
-        co_await Seconds(delay);
+    // Character i comes due `i` delays into the line on the scaled clock, and each frame shows every
+    // character that has come due: slow frames cannot stretch the line past `typeDuration` (the
+    // demon's next line, paced by the clock alone, would otherwise start inside this one).
+    const float total = delay * static_cast<float>(characters.size());
+    float elapsed = 0;
+    for (size_t next = 0;;) {
+        for (; next < characters.size() && static_cast<float>(next) * delay <= elapsed + 1e-4f; ++next)
+            if (textMesh) textMesh->SetText(textMesh->Text() + EncodeUtf8(characters[next]));
+        if (next == characters.size() && elapsed + 1e-4f >= total) break;
+        co_await NextFrame();
+        elapsed += Time::DeltaTime();
     }
     StopRoutine(typingSoundCoroutine);
     typingSoundCoroutine = {};

@@ -139,6 +139,42 @@ TEST(MainRoom01Demon, SpeaksTwoLinesAsFallingLettersThenFlaresGreenAndIsGone) {
     }
 }
 
+// On a slow machine the lines keep their pace: at eight frames a second each line is still typed
+// whole within its two seconds, never mixed with the other, and falls apart as its own letters.
+TEST(MainRoom01Demon, AtEightFramesASecondEachLineIsTypedWholeAndFallsApartOnItsOwn) {
+    SceneGame game(kMain, 2);
+    constexpr float kSlowFrame = 0.125f;
+    SceneObject* text = game.Find("Room 01/Devil/FALLING TMP");
+    auto* typer = text->GetComponent<game::FallingTextTyper>();
+    auto* label = text->GetComponent<WorldText>();
+    std::vector<std::string> lines;
+    std::vector<int> letters;
+    for (double t = 0; t < 10; t += kSlowFrame) {
+        game.host.GetRuntime().Tick(kSlowFrame);
+        if (lines.empty() || typer->fullText != lines.back()) {
+            lines.push_back(typer->fullText);
+            letters.push_back(0);
+        }
+        if (text->ActiveSelf()) {
+            const std::string& typed = label->Text();
+            EXPECT_EQ(typer->fullText.compare(0, typed.size(), typed), 0) << "at " << t << ": " << typed;
+            bool typing = (t > 1.05 && t < 2.4) || (t > 5.05 && t < 6.4);
+            bool typedOut = (t > 3.05 && t < 4) || (t > 7.05 && t < 8);
+            if (typing) {
+                EXPECT_LT(typed.size(), typer->fullText.size()) << "at " << t;
+            }
+            if (typedOut) {
+                EXPECT_EQ(typed, typer->fullText) << "at " << t;
+            }
+        }
+        letters.back() = std::max(letters.back(), static_cast<int>(Letters(game).size()));
+    }
+    ASSERT_EQ(lines.size(), 3u);  // the empty text at the start, then the two lines
+    EXPECT_EQ(letters[1], VisibleCharacters(lines[1]));
+    EXPECT_EQ(letters[2], VisibleCharacters(lines[2]));
+    EXPECT_FALSE(game.Find("Room 01/Devil/devil")->ActiveSelf());
+}
+
 // The letters fall apart where they were typed, readable from the start and small: nothing they
 // leave on the floor can hold up a walk from the start to the key door during the fall.
 TEST(MainRoom01Demon, LettersAreSmallFallFromAboveTheDemonAndNeverHoldUpTheWalkToTheKeyDoor) {
