@@ -31,6 +31,25 @@ gssize Read(GInputStream* stream, void* buffer, gsize count, GCancellable* cance
     return static_cast<gssize>(n);
 }
 
+// WebKit reads a scheme response asynchronously, in small reads. GIO's default would send each
+// one to a worker thread and back; decoding a read's worth takes microseconds, so it is done
+// right here and only the completion goes through the main loop.
+void ReadAsync(GInputStream* stream, void* buffer, gsize count, int, GCancellable* cancellable,
+               GAsyncReadyCallback callback, gpointer data) {
+    GTask* task = g_task_new(stream, cancellable, callback, data);
+    GError* error = nullptr;
+    const gssize n = Read(stream, buffer, count, cancellable, &error);
+    if (n < 0)
+        g_task_return_error(task, error);
+    else
+        g_task_return_int(task, n);
+    g_object_unref(task);
+}
+
+gssize ReadFinish(GInputStream*, GAsyncResult* result, GError** error) {
+    return g_task_propagate_int(G_TASK(result), error);
+}
+
 gboolean Close(GInputStream*, GCancellable*, GError**) {
     return TRUE;
 }
@@ -43,6 +62,8 @@ void Finalize(GObject* object) {
 void kv_brotli_input_stream_class_init(KvBrotliInputStreamClass* klass) {
     G_OBJECT_CLASS(klass)->finalize = Finalize;
     G_INPUT_STREAM_CLASS(klass)->read_fn = Read;
+    G_INPUT_STREAM_CLASS(klass)->read_async = ReadAsync;
+    G_INPUT_STREAM_CLASS(klass)->read_finish = ReadFinish;
     G_INPUT_STREAM_CLASS(klass)->close_fn = Close;
 }
 

@@ -395,7 +395,6 @@ bool Shell::Open(std::string* error) {
     gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(css),
                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     g_object_unref(css);
-    SetWindowIcon(GTK_WINDOW(window), lookup.Find(kIconPath));
     gtk_widget_set_name(window, config->label.c_str());
     gtk_window_set_role(GTK_WINDOW(window), config->label.c_str());
     gtk_window_set_title(GTK_WINDOW(window), config->title.c_str());
@@ -411,6 +410,8 @@ bool Shell::Open(std::string* error) {
 
     startUrl = AppUrl("/" + config->startPage);
     webkit_web_view_load_uri(webView, startUrl.c_str());
+    // Drawn while the web process starts (the load above launches it), not before.
+    SetWindowIcon(GTK_WINDOW(window), lookup.Find(kIconPath));
     gtk_widget_show_all(window);
     return true;
 }

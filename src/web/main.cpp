@@ -3,10 +3,12 @@
 // container, the build list's scene 0 first).
 //
 // Start-up, in order: WebGL2 context on "#game-canvas" -> GameHost (runtime, systems, component
-// registration) -> shaders (before the first frame) -> content from the data container
-// "/kvpc.data" (written by the page's loader before main runs) -> scene 0 of the build list (or the
-// start-scene override) ->
-// Module.onEngineStarted() -> frames.
+// registration) -> shaders (before the first frame) -> main returns; once the page's loader has
+// the data container (often while the shaders compile) -> content from it -> scene 0 of the build
+// list (or the start-scene override) -> Module.onEngineStarted() -> frames. Each stage leaves a
+// performance mark "kvpc:STAGE".
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/platform/web/WebAudioContext.h"
 #include "engine/physics/CharacterController.h"
@@ -17,15 +19,36 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
 // clang-format off
 EM_JS(void, kv_web_report_abort, (const char* message), {
     if (Module.onAbort) Module.onAbort(UTF8ToString(message));
+});
+
+// Asks the page's loader for the data container (Module.kvData, a promise of its bytes): once it
+// is there, its bytes are copied into the engine's memory (kvpc_data_buffer) and the start goes
+// on (kvpc_data_ready). The promise is dropped after that, so the page keeps no copy.
+EM_JS(void, kv_web_request_data, (), {
+    var data = Module.kvData;
+    Module.kvData = null;
+    if (!data) {
+        if (Module.onAbort) Module.onAbort("[Engine] the page gave no data container");
+        return;
+    }
+    data.then(function(bytes) {
+        var at = _kvpc_data_buffer(bytes.length);
+        HEAPU8.set(bytes, at);
+        _kvpc_data_ready();
+    }, function() {});
+});
+
+// A start-up stage as a performance mark "kvpc:STAGE" (the start-up benchmark reads them).
+EM_JS(void, kv_web_mark, (const char* stage), {
+    if (globalThis.performance && performance.mark) performance.mark("kvpc:" + UTF8ToString(stage));
 });
 
 EM_JS(void, kv_web_engine_started, (), {
@@ -87,7 +110,6 @@ EM_JS(int, kv_web_start_at_override, (float* out), {
 
 namespace {
 
-constexpr const char* kDataFile = "/kvpc.data";
 // The 3D scene's share of the canvas resolution per axis (the interface keeps the full one). The
 // web view rasterizes in software here, so per-pixel work sets the frame rate; see the frame-rate
 // benchmark (bench_window_fps) for the figures behind this choice.
@@ -95,14 +117,21 @@ constexpr float kRenderScale = 0.75f;
 // Lights that shade one object at most (its strongest; RenderSystem): each costs about as much per
 // pixel as the rest of its shading. Four looked the same as eight in the maze's corridors.
 constexpr int kLightsPerObject = 4;
+// Frames drawn before the audio context starts (it blocks the page for 0.1 to 0.25 s) and the
+// clips go to the browser's decoder (it would work beside the first frames on the same two cores).
+constexpr int kPreloadAudioAfterTicks = 3;
 
 struct Engine {
     kv::WebPlatform platform;
     std::unique_ptr<kv::game::GameHost> host;
     int frames = 0;
+    int ticks = 0;
     bool placePlayer = false;  // a start point from kv_web_start_at_override, applied once the scene has run
     float startAt[4] = {};
 };
+
+Engine* gEngine = nullptr;     // lives as long as the page: frames run after main returns
+std::vector<uint8_t> gData;    // the data container, from the loader until the content is loaded
 
 // Puts the player (or the rendering camera) at the start-point override.
 void PlacePlayer(const Engine& engine) {
@@ -123,10 +152,66 @@ void Fail(const std::string& message) {
     kv_web_report_abort(message.c_str());
 }
 
+// The second half of the start, once the loader has copied the data container into gData:
+// content, the first scene, and the frame loop.
+void FinishStart() {
+    kv::game::GameHost& host = *gEngine->host;
+    // Content errors are logged one per line by the host; a scene that still loads still runs.
+    host.LoadContainer(gData);
+    gData = {};
+    kv_web_mark("content-loaded");
+    char startScene[256];
+    const int startSceneLength = kv_web_start_scene_override(startScene, sizeof startScene);
+    if (startSceneLength < 0) {
+        Fail("[Engine] the start scene's name is too long");
+        return;
+    }
+    if (startSceneLength > 0) {
+        if (!host.StartScene(std::string(startScene, static_cast<size_t>(startSceneLength)))) {
+            Fail(std::string("[Engine] the start scene \"") + startScene + "\" cannot be loaded");
+            return;
+        }
+    } else if (!host.StartScene(0)) {
+        Fail("[Engine] the first scene cannot be loaded");
+        return;
+    }
+    kv_web_mark("scene-started");
+    kv_web_engine_started();
+
+    gEngine->platform.Run([](double dt) {
+        static bool first = true;
+        // The start point is applied after the scene's first frames, when its own start-up
+        // (spawn points, controllers) has run.
+        if (gEngine->placePlayer && ++gEngine->frames == 3) PlacePlayer(*gEngine);
+        gEngine->host->GetRuntime().Tick(dt);
+        if (first) kv_web_mark("first-tick-done");
+        first = false;
+        // Once the first frames are out, the browser decodes the game's clips in the background,
+        // so that a sound's first play does not wait for its decoding.
+        if (++gEngine->ticks == kPreloadAudioAfterTicks) {
+            kv::web::EnsureAudioContext();
+            std::vector<const kv::AudioClip*> clips;
+            for (const kv::AudioClip* clip : gEngine->host->Catalog().All<kv::AudioClip>()) clips.push_back(clip);
+            gEngine->host->Audio().Preload(clips);
+        }
+    });
+}
+
 }  // namespace
 
+// Called by kv_web_request_data's script: room for the container's `size` bytes, then word that
+// they are in place.
+extern "C" EMSCRIPTEN_KEEPALIVE uint8_t* kvpc_data_buffer(int size) {
+    gData.resize(static_cast<size_t>(std::max(size, 0)));
+    return gData.data();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void kvpc_data_ready() { FinishStart(); }
+
 int main() {
-    static Engine* engine = new Engine();  // lives as long as the page: frames run after main returns
+    gEngine = new Engine();
+    Engine* engine = gEngine;
+    kv_web_mark("main");
     std::string error;
     if (!engine->platform.Init("#game-canvas", &error)) {
         Fail("[Engine] " + error);
@@ -139,48 +224,14 @@ int main() {
         Fail("[Engine] " + error);
         return 1;
     }
+    kv_web_mark("graphics-ready");
     double scale = kv_web_render_scale_override();
     host.Render().SetRenderScale(scale > 0 ? static_cast<float>(scale) : kRenderScale);
     int lights = kv_web_lights_per_object_override();
     host.Render().SetLightsPerObject(lights > 0 ? lights : kLightsPerObject);
     engine->placePlayer = kv_web_start_at_override(engine->startAt) > 0;
 
-    std::ifstream in(kDataFile, std::ios::binary);
-    if (!in) {
-        Fail(std::string("[Engine] ") + kDataFile + " is missing");
-        return 1;
-    }
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    in.close();
-    std::remove(kDataFile);  // the in-memory file system's copy is not needed again
-    // Content errors are logged one per line by the host; a scene that still loads still runs.
-    host.LoadContainer(bytes);
-    bytes = {};
-    char startScene[256];
-    const int startSceneLength = kv_web_start_scene_override(startScene, sizeof startScene);
-    if (startSceneLength < 0) {
-        Fail("[Engine] the start scene's name is too long");
-        return 1;
-    }
-    if (startSceneLength > 0) {
-        if (!host.StartScene(std::string(startScene, static_cast<size_t>(startSceneLength)))) {
-            Fail(std::string("[Engine] the start scene \"") + startScene + "\" cannot be loaded");
-            return 1;
-        }
-    } else if (!host.StartScene(0)) {
-        Fail("[Engine] the first scene cannot be loaded");
-        return 1;
-    }
-    kv_web_engine_started();
-
-    engine->platform.Run([](double dt) {
-        static bool first = true;
-        if (first) kv::web::EnsureAudioContext();
-        first = false;
-        // The start point is applied after the scene's first frames, when its own start-up
-        // (spawn points, controllers) has run.
-        if (engine->placePlayer && ++engine->frames == 3) PlacePlayer(*engine);
-        engine->host->GetRuntime().Tick(dt);
-    });
+    // The rest waits for the data container, which the page's loader may still be inflating.
+    kv_web_request_data();
     return 0;
 }

@@ -113,7 +113,9 @@ constexpr const char* kFrameProbeScript = R"JS(
 // Start-up stages as wall-clock times (milliseconds since the epoch), one line each:
 // "[startup] STAGE MS". The front page's and the game page's navigation starts, the front page's
 // first frame, each fetch of the game page (asked, headers, body read to its end; the pass-through
-// stream costs a little), the loader's "engine started",
+// stream costs a little), the loader's and the engine's marks (framework run, code compiled, data
+// inflated, main entered, graphics ready, content loaded, scene started, first tick
+// done), the loader's "engine started",
 // the engine's first presented frame (the frame after its first WebGL draw call) and, in
 // clear-only mode, the bare canvas's first presented frame.
 constexpr const char* kStartupProbeScript = R"JS(
@@ -128,6 +130,11 @@ constexpr const char* kStartupProbeScript = R"JS(
     }
     if (!location.pathname.startsWith("/karvaleescape/")) return;  // runs before the page exists
     mark("game-page-navigation", performance.timeOrigin);
+    // The loader's and the engine's own stages, performance marks named "kvpc:STAGE".
+    new PerformanceObserver((list) => {
+        for (const entry of list.getEntries())
+            if (entry.name.startsWith("kvpc:")) mark(entry.name.slice(5), performance.timeOrigin + entry.startTime);
+    }).observe({entryTypes: ["mark"]});
     const info = console.info;
     console.info = (...args) => {
         if (String(args[0]).includes("engine started")) mark("engine-started", now());

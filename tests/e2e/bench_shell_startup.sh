@@ -4,7 +4,8 @@
 # first presented WebGL2 frame, then the real window to the engine's first presented frame of
 # scene 0, with every stage between (front page, game page, each build file's fetch through the
 # app scheme, the loader's "engine started"), all in milliseconds after the process started, and
-# the ratio of the two first frames.
+# the ratio of the two first frames; at the end the medians over all runs (this machine is shared
+# and one run can be far off).
 #   bench_shell_startup [RUNS]   (default 3; pairs of bare and real starts)
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -41,6 +42,7 @@ start_until() {
     grep -q "^CONSOLE LOG \[startup\] $until " "$log"
 }
 
+bares=() reals=()
 for ((i = 1; i <= runs; ++i)); do
     bare=$(start_until bare-first-frame --clear-only) || { echo "run $i: the bare view never drew"; continue; }
     real=$(start_until engine-first-frame) || { echo "run $i: the engine never drew"; echo "$real"; continue; }
@@ -51,4 +53,10 @@ for ((i = 1; i <= runs; ++i)); do
     real_ms=$(awk '/^engine-first-frame /{ print $2 }' <<<"$real")
     awk -v r="$real_ms" -v b="$bare_ms" -v i="$i" \
         'BEGIN { printf "run %d: engine first frame %d ms = %.2f x the bare view\n", i, r, r / b }'
+    bares+=("$bare_ms") reals+=("$real_ms")
 done
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+if ((${#bares[@]} > 0)); then
+    awk -v b="$(median "${bares[@]}")" -v r="$(median "${reals[@]}")" -v n="${#bares[@]}" \
+        'BEGIN { printf "median of %d runs: bare view %d ms, engine first frame %d ms = %.2f x the bare view\n", n, b, r, r / b }'
+fi

@@ -91,6 +91,56 @@ TEST(BrotliInputStream, ServesTheFileInWebKitSizedReads) {
     g_object_unref(stream);
 }
 
+// WebKit reads asynchronously: one read after another from the main loop until the end or an error.
+struct AsyncReading {
+    GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+    uint8_t buffer[8192];
+    std::vector<uint8_t> output;
+    GError* error = nullptr;
+    gssize last = 0;
+
+    void Next(GInputStream* stream) {
+        g_input_stream_read_async(stream, buffer, sizeof buffer, G_PRIORITY_DEFAULT, nullptr, &AsyncReading::Done,
+                                  this);
+    }
+    static void Done(GObject* source, GAsyncResult* result, gpointer data) {
+        auto* self = static_cast<AsyncReading*>(data);
+        self->last = g_input_stream_read_finish(G_INPUT_STREAM(source), result, &self->error);
+        if (self->last <= 0) return g_main_loop_quit(self->loop);
+        self->output.insert(self->output.end(), self->buffer, self->buffer + self->last);
+        self->Next(G_INPUT_STREAM(source));
+    }
+};
+
+TEST(BrotliInputStream, AsynchronousReadsServeTheSameBytesAndErrors) {
+    const auto input = SampleInput();
+    const auto compressed = Compress(input);
+    const std::vector<uint8_t> garbage(100, 0xFF);
+    struct Case {
+        const char* what;
+        AssetEntry entry;
+        bool good;
+    };
+    for (const Case& c : {Case{"good", {"/x.bin", compressed.data(), compressed.size(), input.size()}, true},
+                          Case{"broken", {"/x.bin", garbage.data(), garbage.size(), 1000}, false}}) {
+        AsyncReading reading;
+        GInputStream* stream = NewBrotliInputStream(c.entry);
+        reading.Next(stream);
+        g_main_loop_run(reading.loop);
+        if (c.good) {
+            EXPECT_EQ(reading.last, 0) << c.what;
+            EXPECT_EQ(reading.output, input) << c.what;
+        } else {
+            EXPECT_EQ(reading.last, -1) << c.what;
+            ASSERT_NE(reading.error, nullptr) << c.what;
+            EXPECT_TRUE(g_error_matches(reading.error, G_IO_ERROR, G_IO_ERROR_INVALID_DATA)) << c.what;
+        }
+        g_clear_error(&reading.error);
+        g_object_unref(stream);
+        g_main_loop_unref(reading.loop);
+    }
+}
+
 TEST(BrotliInputStream, ABrokenEntryFailsTheReadWithInvalidData) {
     const std::vector<uint8_t> garbage(100, 0xFF);
     const AssetEntry entry{"/x.bin", garbage.data(), garbage.size(), 1000};

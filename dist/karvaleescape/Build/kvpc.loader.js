@@ -2,25 +2,29 @@
 // a promise that resolves once the engine runs and its first scene is loading.
 //
 // The three build files are gzip streams whose header comment marks them as ours; the loader
-// checks that header and inflates them itself (DecompressionStream). The code module compiles
-// while it streams in (WebAssembly.instantiateStreaming on the inflating stream), the data
-// container is handed to the engine as the file "/kvpc.data" of its file system, and the
-// framework script (Emscripten output, MODULARIZE with EXPORT_NAME createKarvaleModule) binds
-// the two to the page.
+// checks that header and inflates them itself (DecompressionStream). All three are fetched at
+// once; the code module compiles while it streams in (WebAssembly.compileStreaming on the
+// inflating stream), from the first bytes on, beside the framework script (Emscripten output,
+// MODULARIZE with EXPORT_NAME createKarvaleModule) being run and the data container inflating.
+// The engine sets up its graphics first and then asks for the container (Module.kvData, a
+// promise of its bytes), so neither waits for the other.
 //
-// The framework must export FS, addRunDependency and removeRunDependency; the engine calls
-// Module.onEngineStarted() once its first scene is loading. If anything fails, the error goes to
+// The engine calls Module.onEngineStarted() once its first scene is loading. If anything fails, the error goes to
 // the console and an alert, and the promise never settles: the page keeps its loading picture.
 (function (global) {
     "use strict";
 
     const GZIP_COMMENT = "KarvaleWeb Compressed Content (gzip)";
     const DATA_MAGIC = "KarvaleData_1.0\0";
-    const DATA_FILE = "/kvpc.data";
     const FLAG_HCRC = 0x02;
     const FLAG_EXTRA = 0x04;
     const FLAG_NAME = 0x08;
     const FLAG_COMMENT = 0x10;
+
+    // Start-up stages as performance marks ("kvpc:..."), for whoever measures the start.
+    function mark(stage) {
+        if (global.performance && performance.mark) performance.mark(`kvpc:${stage}`);
+    }
 
     function concat(a, b) {
         const out = new Uint8Array(a.length + b.length);
@@ -146,16 +150,23 @@
             openBuildFile(config.codeUrl),
             openBuildFile(config.dataUrl),
         ]);
-        // Dropped once written: the closures below live as long as the page, and so would the
-        // container's bytes if this promise stayed reachable from them.
-        let dataBytes = new Response(data.stream).arrayBuffer().then((buffer) => {
+        // The code module compiles while it is still arriving and inflating; the framework script
+        // instantiates it when it is ready.
+        const compiled = WebAssembly.compileStreaming(
+            new Response(code.stream, { headers: { "Content-Type": "application/wasm" } }));
+        compiled.then(
+            () => mark("code-compiled"),
+            (error) => fail(new Error(`the code module could not be compiled: ${error}`)));
+        const dataBytes = new Response(data.stream).arrayBuffer().then((buffer) => {
             const bytes = new Uint8Array(buffer);
             const names = readDataContainer(bytes, config.dataUrl);
+            mark("data-inflated");
             console.info(`[kvpc.loader] data container: ${names.length} files, ${bytes.length} bytes`);
             return bytes;
         });
         dataBytes.catch(fail);
         await evaluateFramework(await new Response(framework.stream).text());
+        mark("framework-run");
         if (typeof global.createKarvaleModule !== "function") {
             throw new Error("the framework script did not define createKarvaleModule");
         }
@@ -171,26 +182,15 @@
                 console.info("[kvpc.loader] engine started");
                 resolve({ module: moduleArg });
             },
-            // The module compiles while the code file is still arriving and inflating.
+            // Taken once by the engine, which copies the bytes into its own memory; dropped then,
+            // so the page does not keep a second copy of the container for its whole life.
+            kvData: dataBytes,
             instantiateWasm(imports, success) {
-                const response = new Response(code.stream, { headers: { "Content-Type": "application/wasm" } });
-                WebAssembly.instantiateStreaming(response, imports).then(
-                    (result) => success(result.instance, result.module),
-                    (error) => fail(new Error(`the code module could not be compiled: ${error}`)));
+                compiled.then((module) => WebAssembly.instantiate(module, imports).then(
+                    (instance) => success(instance, module),
+                    (error) => fail(new Error(`the code module could not be instantiated: ${error}`))), () => {});
                 return {};
             },
-            // The engine reads its data from the file system at start; hold its start until the
-            // container is in place.
-            preRun: [
-                () => {
-                    moduleArg.addRunDependency(DATA_FILE);
-                    dataBytes.then((bytes) => {
-                        dataBytes = null;
-                        moduleArg.FS.writeFile(DATA_FILE, bytes);
-                        moduleArg.removeRunDependency(DATA_FILE);
-                    }, () => {});
-                },
-            ],
         };
         const created = global.createKarvaleModule(moduleArg);
         if (created && typeof created.catch === "function") created.catch(fail);

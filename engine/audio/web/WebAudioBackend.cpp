@@ -197,7 +197,11 @@ void DropClip(uint32_t clipId) {
 
 }  // namespace
 
-WebAudioBackend::WebAudioBackend() {
+WebAudioBackend::WebAudioBackend() { AudioClip::SetReleaseHook(&DropClip); }
+
+bool WebAudioBackend::Start() {
+    if (started_) return available_;
+    started_ = true;
     // The shaper sees the mix at half scale (the master gain is volume / 2), so input u in [-1, 1]
     // stands for a mix of 2u.
     std::vector<float> curve(kCurveLength);
@@ -207,7 +211,7 @@ WebAudioBackend::WebAudioBackend() {
     }
     available_ = kv_audio_js_init(curve.data(), kCurveLength) != 0;
     gAlive = available_;
-    AudioClip::SetReleaseHook(&DropClip);
+    return available_;
 }
 
 WebAudioBackend::~WebAudioBackend() {
@@ -219,7 +223,7 @@ WebAudioBackend::~WebAudioBackend() {
 }
 
 void WebAudioBackend::Submit(std::span<const VoiceFrame> voices, float masterVolume) {
-    if (!available_) return;
+    if (++submits_ <= kQuietFrames || !Start()) return;
     if (masterVolume != master_) {
         master_ = masterVolume;
         kv_audio_js_master(masterVolume * 0.5f);
@@ -271,7 +275,7 @@ void WebAudioBackend::Submit(std::span<const VoiceFrame> voices, float masterVol
 }
 
 void WebAudioBackend::Preload(std::span<const AudioClip* const> clips) {
-    if (!available_) return;
+    if (!Start()) return;
     for (const AudioClip* clip : clips) {
         if (!clip || clip->Encoded().empty() || uploaded_.count(clip->Id()) || !preloaded_.insert(clip->Id()).second)
             continue;

@@ -8,6 +8,9 @@
 // any sample work on the main thread. Pause stops a voice's node; resuming starts a new one at the
 // logical position. The AudioContext is made on first use (or taken from Module.kvAudioContext if
 // the page made one) and resumed on the first pointer or key event if the browser suspended it.
+// First use is the third frame's voices (or a preload, if sooner): the browser's audio engine
+// blocks the page for 0.1 to 0.25 s while it starts, which the first frames should not wait for.
+// Voices that began earlier join then, at the positions the engine's clock has reached.
 #pragma once
 
 #include "engine/audio/AudioBackend.h"
@@ -27,13 +30,21 @@ public:
     void Preload(std::span<const AudioClip* const> clips) override;
 
 private:
+    // Frames whose voices are not rendered yet (see above).
+    static constexpr int kQuietFrames = 2;
+
+    // Starts the browser's side once; false when the page has no Web Audio.
+    bool Start();
+
     struct Mirror {
         uint32_t generation = 0;
         bool sounding = false;  // a node exists in the browser
         bool loop = false;
         float rate = 1, left = 1, right = 1;
     };
+    bool started_ = false;
     bool available_ = false;
+    int submits_ = 0;
     float master_ = -1;
     std::unordered_map<uint32_t, Mirror> mirrors_;
     std::unordered_set<uint32_t> uploaded_;   // handed over for a voice

@@ -54,7 +54,8 @@ int main() {
         s->Play();
         sources.push_back(s);
     }
-    runtime.Tick(1.0 / 60);
+    // The back end stays quiet for the first two frames; the voices join on the third.
+    for (int i = 0; i < 3; ++i) runtime.Tick(1.0 / 60);
     int failures = 0;
     auto check = [&](bool ok, const char* what) {
         if (!ok) {
