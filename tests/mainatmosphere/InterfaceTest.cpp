@@ -180,49 +180,50 @@ TEST(MainInterfacePopups, PopInCurveAndSelfHidingOnThePanels) {
         {"Canvas/FINAL HINT 2", 1.1f, "", -1},
         {"Canvas/Character Hint UI/Pell", 1.1f, "", -1},
     };
+    // All switched on in the same frame, each scale sampled every frame for 8.6 s.
+    SceneGame game(kMain);
+    game.Play(0.1);
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.path);
-        SceneGame game(kMain);
-        game.Play(0.1);
         SceneObject* panel = game.Find(row.path);
-        ASSERT_NE(panel, nullptr);
-        ASSERT_FALSE(panel->ActiveSelf());
-        game.sounds.clear();
-        panel->SetActive(true);
-
-        float peak = 0, peakAt = 0, t = 0;
-        for (; t < 0.34f; t += 1.0f / 60) {
-            game.Play(1.0 / 60);
-            float s = ScaleOf(game, row.path);
-            if (t < 0.05f) {
-                EXPECT_LT(s, 0.5f * row.bounce) << "at " << t;
-            }
-            if (s > peak) peak = s, peakAt = t;
+        ASSERT_NE(panel, nullptr) << row.path;
+        ASSERT_FALSE(panel->ActiveSelf()) << row.path;
+    }
+    game.sounds.clear();
+    for (const Row& row : rows) game.Find(row.path)->SetActive(true);
+    const double dt = tools::ScriptRunner::kFrameSeconds;
+    std::vector<std::vector<float>> scales(std::size(rows));
+    std::vector<std::vector<bool>> active(std::size(rows));
+    for (int frame = 0; frame < 8.6 / dt; ++frame) {
+        game.Play(dt);
+        for (size_t i = 0; i < std::size(rows); ++i) {
+            scales[i].push_back(ScaleOf(game, rows[i].path));
+            active[i].push_back(game.Find(rows[i].path)->ActiveSelf());
         }
-        EXPECT_NEAR(peak, row.bounce, 1e-4f);
-        EXPECT_NEAR(peakAt, 0.15f, 0.04f);
-        EXPECT_FLOAT_EQ(ScaleOf(game, row.path), 1);
-        EXPECT_EQ(SoundsFrom(game, row.clip, row.path), *row.clip ? 1 : 0);
-        EXPECT_EQ(game.sounds.size(), *row.clip ? 1u : 0u);
-
+    }
+    auto at = [&](double seconds) { return static_cast<size_t>(seconds / dt); };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(row.path);
+        const std::vector<float>& s = scales[i];
+        EXPECT_LT(s[0], 0.5f * row.bounce);
+        auto peak = std::max_element(s.begin(), s.begin() + at(0.34));
+        EXPECT_NEAR(*peak, row.bounce, 1e-4f);
+        EXPECT_NEAR((peak - s.begin()) * dt, 0.15, 0.04);
+        EXPECT_FLOAT_EQ(s[at(0.34)], 1);
+        const int hides = row.hideAfter < 0 ? 0 : 1;
+        EXPECT_EQ(SoundsFrom(game, row.clip, row.path), *row.clip ? 1 + hides : 0);
         if (row.hideAfter < 0) {
-            game.Play(8.5);
-            EXPECT_TRUE(panel->ActiveSelf());
-            EXPECT_FLOAT_EQ(ScaleOf(game, row.path), 1);
+            EXPECT_TRUE(active[i].back());
+            EXPECT_FLOAT_EQ(s.back(), 1);
             continue;
         }
-        game.Play(row.hideAfter - t - 0.05);
-        EXPECT_TRUE(panel->ActiveSelf());
-        EXPECT_FLOAT_EQ(ScaleOf(game, row.path), 1);
-        peak = 0;
-        for (int i = 0; i < 25 && panel->ActiveSelf(); ++i) {
-            game.Play(1.0 / 60);
-            peak = std::max(peak, ScaleOf(game, row.path));
-        }
-        EXPECT_NEAR(peak, 1.1f, 1e-4f);
-        EXPECT_FALSE(panel->ActiveSelf());
-        EXPECT_FLOAT_EQ(ScaleOf(game, row.path), 0);
-        EXPECT_EQ(SoundsFrom(game, "Switch", row.path), 2);
+        EXPECT_TRUE(active[i][at(row.hideAfter - 0.05)]);
+        EXPECT_FLOAT_EQ(s[at(row.hideAfter - 0.05)], 1);
+        auto swell = std::max_element(s.begin() + at(row.hideAfter - 0.05), s.end());
+        EXPECT_NEAR(*swell, 1.1f, 1e-4f);
+        EXPECT_NEAR((swell - s.begin()) * dt, row.hideAfter + 0.15, 0.04);
+        EXPECT_FALSE(active[i][at(row.hideAfter + 0.35)]);
+        EXPECT_FLOAT_EQ(s.back(), 0);
     }
 }
 
