@@ -587,6 +587,36 @@ TEST_F(WindowTest, EveryLoadStaysOnTheAppOrigin) {
     EXPECT_STREQ(policy, "policy");
 }
 
+// The game's clips are Ogg Vorbis, decoded by the view's own decoder (GStreamer) once the first
+// frames are out: all of them decode, none fails (a missing decoder would fail every one here,
+// where the headless tests, which only need lengths, cannot see it).
+TEST_F(WindowTest, TheViewDecodesTheGamesClips) {
+    if (KV_WEB_BUILD_PLACEHOLDER) GTEST_SKIP() << "the placeholder build has no engine";
+    const std::string script = R"JS(
+(() => {
+    if (!document.getElementById("game-canvas")) return;
+    const timer = setInterval(() => {
+        const audio = globalThis.kvAudio;
+        if (!audio || !audio.queue || audio.decoding.size) return;
+        clearInterval(timer);
+        console.log(`[e2e] clips decoded ${audio.buffers.size}`);
+    }, 200);
+})();
+)JS";
+    const std::string output = OutputFile("testshell-clips");
+    Process shell(KV_TEST_SHELL_EXE, {"--script", WriteScript("clips", script)}, output);
+    ASSERT_NE(WaitForWindow(), 0u);
+    ASSERT_TRUE(WaitFor(kStartTimeout, [&] {
+        return ReadText(output).find("[e2e] clips decoded ") != std::string::npos;
+    })) << ReadText(output);
+    const std::string text = ReadText(output);
+    int decoded = 0;
+    ASSERT_EQ(
+        std::sscanf(text.c_str() + text.find("[e2e] clips decoded "), "[e2e] clips decoded %d", &decoded), 1);
+    EXPECT_GE(decoded, 40) << "the game has some fifty clips";
+    EXPECT_EQ(text.find("could not be decoded"), std::string::npos) << text;
+}
+
 // The window is black from its first frame until the front page's text shows (no light flash),
 // and it carries the game's icon.
 TEST_F(WindowTest, BlackFromTheFirstFrameAndCarriesTheIcon) {
