@@ -22,6 +22,9 @@ void MazeBuilder::Describe(Fields<MazeBuilder>& f) {
     f.Field("floorMaterial", &MazeBuilder::floorMaterial);
     f.Field("wallMaterial", &MazeBuilder::wallMaterial);
     f.Field("ceilingMaterial", &MazeBuilder::ceilingMaterial);
+    f.Field("trimMaterial", &MazeBuilder::trimMaterial);
+    f.Field("trimHeight", &MazeBuilder::trimHeight);
+    f.Field("trimDepth", &MazeBuilder::trimDepth);
     f.Field("cards", &MazeBuilder::cards);
 }
 
@@ -104,6 +107,27 @@ void MazeBuilder::Build(const MazeLayout& maze) {
     int index = 0;
     for (auto& [tile, boxes] : tiles)
         CreateLevelPart(self, "Walls " + std::to_string(++index), boxes, wallMaterial, true, meshes_);
+
+    // Skirting: along each side of a floor cell that faces a wall cell or the border (not the entrance).
+    if (trimMaterial && trimHeight > 0 && trimDepth > 0) {
+        const float h = std::min(trimHeight, wallHeight), d = trimDepth;
+        std::vector<Bounds> trims;
+        for (int row = 0; row < maze.Rows(); ++row)
+            for (int column = 0; column < maze.Columns(); ++column) {
+                if (maze.IsWall(row, column)) continue;
+                Bounds cell = cellBox(row, column, 1, 1);
+                const bool entrance = maze.At(row, column) == 'S';
+                if (maze.IsWall(row - 1, column))
+                    trims.push_back({{cell.min.x, y0, cell.max.z - d}, {cell.max.x, y0 + h, cell.max.z}});
+                if (maze.IsWall(row + 1, column))
+                    trims.push_back({{cell.min.x, y0, cell.min.z}, {cell.max.x, y0 + h, cell.min.z + d}});
+                if (maze.IsWall(row, column - 1) && !(entrance && column == 0))
+                    trims.push_back({{cell.min.x, y0, cell.min.z}, {cell.min.x + d, y0 + h, cell.max.z}});
+                if (maze.IsWall(row, column + 1))
+                    trims.push_back({{cell.max.x - d, y0, cell.min.z}, {cell.max.x, y0 + h, cell.max.z}});
+            }
+        if (!trims.empty()) CreateLevelPart(self, "Trim", trims, trimMaterial, false, meshes_);
+    }
 
     // Open border cells (the ending doors' alcoves) are closed on their outer side.
     const float b = borderThickness;

@@ -8,8 +8,10 @@
 //
 // Cell (row r, column c) spans x origin.x + c * cellSize .. + cellSize and z origin.z - r * cellSize
 // .. - cellSize in the object's space (row 0 is the north side); origin.y is the top of the floor.
+// With a `trimMaterial`, a skirting strip runs along the foot of every wall face that borders a
+// floor cell, all in one mesh without colliders (meant for an unlit material: one draw, no lights).
 // Children: "Floor" and "Ceiling" (or "Floor 1".."Floor n", "Ceiling 1".."Ceiling n" when tiled),
-// "Walls 1".."Walls n", "Border". A bad or missing layout logs one
+// "Walls 1".."Walls n", "Border", "Trim". A bad or missing layout logs one
 // line and builds nothing.
 #pragma once
 
@@ -47,6 +49,9 @@ public:
     Material* floorMaterial = nullptr;
     Material* wallMaterial = nullptr;
     Material* ceilingMaterial = nullptr;
+    Material* trimMaterial = nullptr;  // none: no skirting
+    float trimHeight = 0.14f;
+    float trimDepth = 0.03f;           // how far the skirting stands out of the wall
     // ----- Card places
     std::vector<ObjectRef> cards;      // the cards of 'a', 'b', ... in letter order; each is moved to
                                        // its cell's centre, keeping its own height

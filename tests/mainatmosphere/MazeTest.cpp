@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/level/MazeBuilder.h"
 #include "game/presentation/FlickeringLightTrigger.h"
@@ -149,6 +150,29 @@ TEST(MainMazeDressingWiring, TiledMazeKeepsWallsOnHashCellsAndEveryOpenCellFloor
     int floors = 0;
     for (const auto& piece : game.Find("Environment/Maze")->Children()) floors += piece->Name().rfind("Floor ", 0) == 0;
     EXPECT_EQ(floors, open);
+}
+
+// The web build shades one object with at most four lights: every piece of the maze's building is
+// reached by no more than that, so no lamp is dropped from a wall or floor in view.
+TEST(MainMazeDressingWiring, EveryMazePieceIsReachedByAtMostFourLights) {
+    SceneGame game("03 Main Scene");
+    game.Play(0.1);
+    SceneObject* maze = game.Find("Environment/Maze");
+    ASSERT_NE(maze, nullptr);
+    ASSERT_GT(maze->ChildCount(), 20u) << "the maze is not cut into tiles";
+    for (const auto& piece : maze->Children()) {
+        auto* renderer = piece->GetComponent<MeshRenderer>();
+        if (!renderer || (renderer->SharedMaterial() && renderer->SharedMaterial()->unlit)) continue;  // unshaded
+        std::string reached;
+        int count = 0;
+        for (Light* light : Light::AllEnabled())
+            if (light->Influence(renderer->WorldBounds()) > 0) {
+                ++count;
+                SceneObject* parent = light->Object().Parent();
+                reached += " \"" + (parent ? parent->Name() + "/" : "") + light->Object().Name() + "\"";
+            }
+        EXPECT_LE(count, 4) << piece->Name() << " is reached by" << reached;
+    }
 }
 
 TEST(MainMazeDressingRoom04, FlashlightPopupShowsOnFirstEntryOnlyAndHidesAfterFourSeconds) {
