@@ -135,14 +135,13 @@ def filing_cabinet(name, pos, yaw, drawers=4):
         y = 0.2 + k * (h - 0.12) / drawers
         parts.append(box(f"Drawer {k + 1}", [0, y + 0.1, -0.305], [0.42, (h - 0.2) / drawers - 0.03, 0.015], "Prop Painted Metal"))
         parts.append(box(f"Handle {k + 1}", [0, y + 0.17, -0.32], [0.14, 0.025, 0.02], "Prop Dark Metal"))
-        parts.append(box(f"Label {k + 1}", [0, y + 0.24, -0.314], [0.09, 0.045, 0.004], "Prop Paper"))
     return group(name, pos, yaw, parts, ([0.48, h, 0.6], [0, h / 2, 0]))
 
-def radiator(name, pos, yaw, fins=10):
+def radiator(name, pos, yaw, fins=7):
     parts = []
     for k in range(fins):
         x = -0.45 + k * 0.9 / (fins - 1)
-        parts.append(box(f"Fin {k + 1}", [x, 0.45, 0], [0.06, 0.62, 0.09], "Prop Painted Metal"))
+        parts.append(box(f"Fin {k + 1}", [x, 0.45, 0], [0.09, 0.62, 0.09], "Prop Painted Metal"))
     parts += [box("Pipe Top", [0, 0.74, 0], [0.98, 0.04, 0.04], "Prop Dark Metal"),
               box("Pipe Bottom", [0, 0.16, 0], [0.98, 0.04, 0.04], "Prop Dark Metal"),
               box("Foot 1", [-0.4, 0.07, 0], [0.04, 0.14, 0.04], "Prop Dark Metal"),
@@ -227,7 +226,6 @@ n += [
 n += [
     filing_cabinet("Filing Cabinet 1", [-11.45, FLOOR, -17.2], -90),
     filing_cabinet("Filing Cabinet 2", [-11.45, FLOOR, -17.75], -90),
-    filing_cabinet("Filing Cabinet 3", [-11.45, FLOOR, -18.3], -90, drawers=3),
     radiator("Radiator South", [-9.4, FLOOR, -21.72], 0),
     radiator("Radiator East", [-0.28, FLOOR, -4.2], 90),
     carton("Carton 1", [-0.55, FLOOR, -19.8], 10, [0.5, 0.4, 0.5]),

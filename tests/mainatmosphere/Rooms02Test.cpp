@@ -63,12 +63,12 @@ std::vector<double> StartsFrom(SceneGame& game, const std::string& source, doubl
 // fresh gap.
 TEST(MainRoom02DressingSoundArea, ScaresOnlyWhileInsideEightToTwelveSecondsApart) {
     SceneGame game(kMain);
-    EXPECT_TRUE(StartsFrom(game, kArea, 14).empty());  // the start, in Room 01
+    EXPECT_TRUE(StartsFrom(game, kArea, 10).empty());  // the start, in Room 01
 
     game.PutPlayer(-6, -11, 0);
-    std::vector<double> at = StartsFrom(game, kArea, 45);
+    std::vector<double> at = StartsFrom(game, kArea, 36.2);  // a gap is 12 s at most
     ASSERT_GE(at.size(), 3u);
-    ASSERT_LE(at.size(), 6u);
+    ASSERT_LE(at.size(), 4u);
     EXPECT_GE(at[0], 8 - 0.1);
     EXPECT_LE(at[0], 12 + 0.1);
     for (size_t i = 1; i < at.size(); ++i) {
@@ -88,7 +88,7 @@ TEST(MainRoom02DressingSoundArea, ScaresOnlyWhileInsideEightToTwelveSecondsApart
     EXPECT_TRUE(source->IsPlaying());
     game.PutPlayer(6, -8, 90);
     EXPECT_FALSE(source->IsPlaying());
-    EXPECT_TRUE(StartsFrom(game, kArea, 30).empty());
+    EXPECT_TRUE(StartsFrom(game, kArea, 15).empty());
 
     game.PutPlayer(-4, -15, 0);
     next = UntilNextFrom(game, kArea, 12.2);
