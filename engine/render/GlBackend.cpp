@@ -43,18 +43,37 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
 uniform vec4 uUvTransform;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+invariant gl_Position;  // the depth pre-pass must compute the same depths
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    // The normal matrix here rather than a uniform set per draw: each GL call costs more than
+    // this per-vertex arithmetic on the small meshes of a scene.
+    vNormal = transpose(inverse(mat3(uModel))) * aNormal;
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
     gl_Position = uViewProjection * world;
 }
+)";
+
+// The depth pre-pass: positions only, no colour. Same position arithmetic as kMeshVertex.
+const char* kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+invariant gl_Position;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kDepthFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
 )";
 
 // Fog and light fall-off match RenderSettings::FogFactor and Light::Attenuation. The fog
@@ -92,10 +111,10 @@ uniform vec3 uAmbient;
 // rasterizer runs both sides of a per-pixel branch, so a mixed loop paid every type's cost for
 // every light.
 uniform ivec3 uLightEnds;
-uniform vec4 uLightPosition[8];  // xyz
-uniform vec4 uLightDirection[8]; // xyz: where it shines
-uniform vec4 uLightColor[8];     // rgb: colour times intensity
-uniform vec4 uLightParams[8];    // 1 / range^2, cos of the outer half-angle, cos of the inner one
+// Four vectors a light, in one array (one upload a light list): position (xyz), direction
+// (xyz: where it shines), colour times intensity (rgb), and 1 / range^2, cos of the outer
+// half-angle, cos of the inner one.
+uniform vec4 uLights[32];
 )";
 
 const char* kMeshFragmentBody = R"(
@@ -115,19 +134,20 @@ void main() {
         vec3 light = uAmbient;
         int i = 0;
         for (; i < uLightEnds.x; ++i) {
-            vec3 toLight = uLightPosition[i].xyz - vWorld;
+            vec4 params = uLights[4 * i + 3];
+            vec3 toLight = uLights[4 * i].xyz - vWorld;
             float d2 = max(dot(toLight, toLight), 1e-8);
             vec3 l = toLight * inversesqrt(d2);
-            float cone = smoothstep(uLightParams[i].y, uLightParams[i].z, dot(-l, uLightDirection[i].xyz));
-            light += uLightColor[i].rgb * (max(dot(n, l), 0.0) * Attenuation(d2, uLightParams[i].x) * cone);
+            float cone = smoothstep(params.y, params.z, dot(-l, uLights[4 * i + 1].xyz));
+            light += uLights[4 * i + 2].rgb * (max(dot(n, l), 0.0) * Attenuation(d2, params.x) * cone);
         }
         for (; i < uLightEnds.y; ++i) {
-            vec3 toLight = uLightPosition[i].xyz - vWorld;
+            vec3 toLight = uLights[4 * i].xyz - vWorld;
             float d2 = max(dot(toLight, toLight), 1e-8);
-            light += uLightColor[i].rgb * (max(dot(n, toLight), 0.0) * inversesqrt(d2) * Attenuation(d2, uLightParams[i].x));
+            light += uLights[4 * i + 2].rgb * (max(dot(n, toLight), 0.0) * inversesqrt(d2) * Attenuation(d2, uLights[4 * i + 3].x));
         }
         for (; i < uLightEnds.z; ++i)
-            light += uLightColor[i].rgb * max(-dot(n, uLightDirection[i].xyz), 0.0);
+            light += uLights[4 * i + 2].rgb * max(-dot(n, uLights[4 * i + 1].xyz), 0.0);
         color *= light;
     }
     color += uEmission;
@@ -217,11 +237,11 @@ public:
     bool Init(std::string* error) override {
         meshProgram_ = Link(kMeshVertex, std::string(kMeshFragmentHead) + kFogFunction + kMeshFragmentBody, error);
         quadProgram_ = Link(kQuadVertex, std::string(kQuadFragmentHead) + kFogFunction + kQuadFragmentBody, error);
-        if (!meshProgram_ || !quadProgram_) return false;
+        depthProgram_ = Link(kDepthVertex, kDepthFragment, error);
+        if (!meshProgram_ || !quadProgram_ || !depthProgram_) return false;
         auto loc = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
         m_.model = loc(meshProgram_, "uModel");
         m_.viewProjection = loc(meshProgram_, "uViewProjection");
-        m_.normalMatrix = loc(meshProgram_, "uNormalMatrix");
         m_.uvTransform = loc(meshProgram_, "uUvTransform");
         m_.texture = loc(meshProgram_, "uTexture");
         m_.color = loc(meshProgram_, "uColor");
@@ -230,11 +250,10 @@ public:
         m_.unlit = loc(meshProgram_, "uUnlit");
         m_.ambient = loc(meshProgram_, "uAmbient");
         m_.lightEnds = loc(meshProgram_, "uLightEnds");
-        m_.lightPosition = loc(meshProgram_, "uLightPosition");
-        m_.lightDirection = loc(meshProgram_, "uLightDirection");
-        m_.lightColor = loc(meshProgram_, "uLightColor");
-        m_.lightParams = loc(meshProgram_, "uLightParams");
+        m_.lights = loc(meshProgram_, "uLights");
         FogLocations(meshProgram_, meshFog_);
+        d_.model = loc(depthProgram_, "uModel");
+        d_.viewProjection = loc(depthProgram_, "uViewProjection");
         q_.matrix = loc(quadProgram_, "uMatrix");
         q_.texture = loc(quadProgram_, "uTexture");
         FogLocations(quadProgram_, quadFog_);
@@ -425,18 +444,15 @@ private:
         lastLights_ = order;
         glUniform3i(m_.lightEnds, ends[0], ends[1], ends[2]);
         if (!count) return;
-        std::array<Vec4, 8> pos{}, dir{}, col{}, par{};
+        std::array<Vec4, 32> packed{};
         for (int i = 0; i < count; ++i) {
             const LightData& d = lightData_[static_cast<size_t>(order[i])];
-            pos[i] = d.position;
-            dir[i] = d.direction;
-            col[i] = d.color;
-            par[i] = d.params;
+            packed[4 * i] = d.position;
+            packed[4 * i + 1] = d.direction;
+            packed[4 * i + 2] = d.color;
+            packed[4 * i + 3] = d.params;
         }
-        glUniform4fv(m_.lightPosition, count, glm::value_ptr(pos[0]));
-        glUniform4fv(m_.lightDirection, count, glm::value_ptr(dir[0]));
-        glUniform4fv(m_.lightColor, count, glm::value_ptr(col[0]));
-        glUniform4fv(m_.lightParams, count, glm::value_ptr(par[0]));
+        glUniform4fv(m_.lights, 4 * count, glm::value_ptr(packed[0]));
     }
 
     void DrawItems(const std::vector<DrawItem>& items, RenderStats& stats) {
@@ -458,8 +474,6 @@ private:
                 else glEnable(GL_CULL_FACE);
             }
             glUniformMatrix4fv(m_.model, 1, GL_FALSE, glm::value_ptr(item.model));
-            glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
-            glUniformMatrix3fv(m_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
             if (!mat.unlit) SetLights(item, stats);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
             ++stats.drawCalls;
@@ -467,20 +481,51 @@ private:
         }
     }
 
+    // Depth only, nearest first, for the opaque draws whose every pixel is solid (no alpha
+    // cut-out): the lit pass after it then shades each covered pixel once. The software rasterizer
+    // pays for every shaded pixel, and a maze view holds many surfaces behind the nearest walls.
+    void DrawDepthPrepass(const FramePlan& plan, const Mat4& viewProjection, RenderStats& stats) {
+        depthOrder_.clear();
+        for (const DrawItem& item : plan.opaque)
+            if (!item.material || item.material->AlphaCutoff() <= 0) depthOrder_.push_back(&item);
+        if (depthOrder_.empty()) return;
+        std::sort(depthOrder_.begin(), depthOrder_.end(), [](const DrawItem* a, const DrawItem* b) { return a->distance < b->distance; });
+        glUseProgram(depthProgram_);
+        glUniformMatrix4fv(d_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glDepthFunc(GL_LESS);
+        int culling = -1;
+        for (const DrawItem* item : depthOrder_) {
+            int cull = item->material && item->material->doubleSided ? 0 : 1;
+            if (cull != culling) {
+                culling = cull;
+                if (cull) glEnable(GL_CULL_FACE);
+                else glDisable(GL_CULL_FACE);
+            }
+            BindMesh(item->mesh);
+            glUniformMatrix4fv(d_.model, 1, GL_FALSE, glm::value_ptr(item->model));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item->mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
+            ++stats.drawCalls;
+        }
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthFunc(GL_LEQUAL);
+    }
+
     void DrawScene(const FramePlan& plan, RenderStats& stats) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glFrontFace(GL_CW);  // clockwise front faces (see Mesh.h); the view's z flip keeps them clockwise
         glCullFace(GL_BACK);
-        glUseProgram(meshProgram_);
         Mat4 viewProjection = plan.projection * plan.view;
+        boundVao_ = 0;
+        if (plan.depthPrepass) DrawDepthPrepass(plan, viewProjection, stats);
+        glUseProgram(meshProgram_);
         glUniformMatrix4fv(m_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
         glUniform1i(m_.texture, 0);
         glUniform3f(m_.ambient, plan.ambient.r, plan.ambient.g, plan.ambient.b);
         SetFog(meshFog_, &plan);
         glActiveTexture(GL_TEXTURE0);
         boundTexture_ = 0;
-        boundVao_ = 0;
         lightsSet_ = false;
         PrepareLights(plan);
 
@@ -619,7 +664,8 @@ private:
         bool complete = false;
     } target_;
     bool ready_ = false;
-    GLuint meshProgram_ = 0, quadProgram_ = 0;
+    GLuint meshProgram_ = 0, quadProgram_ = 0, depthProgram_ = 0;
+    std::vector<const DrawItem*> depthOrder_;
     GLuint boundTexture_ = 0, boundVao_ = 0;  // what this backend last bound (0: unknown)
     struct LightData {
         LightType type;
@@ -632,12 +678,15 @@ private:
     QuadBatch worldBatch_, overlayBatch_;
     GlParticles particles_;
     struct {
-        GLint model, viewProjection, normalMatrix, uvTransform, texture, color, emission, cutoff, unlit, ambient;
-        GLint lightEnds, lightPosition, lightDirection, lightColor, lightParams;
+        GLint model, viewProjection, uvTransform, texture, color, emission, cutoff, unlit, ambient;
+        GLint lightEnds, lights;
     } m_{};
     struct {
         GLint matrix, texture;
     } q_{};
+    struct {
+        GLint model, viewProjection;
+    } d_{};
     FogUniforms meshFog_, quadFog_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace kv {
@@ -40,6 +41,19 @@ float RenderSettings::FogFactor(float distance) const {
         }
     }
     return 1;
+}
+
+float RenderSettings::FogHidingDistance() const {
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    const float ln512 = std::log(512.0f);  // FogFactor(d) < 1/512 from here on
+    if (!fog) return kInfinity;
+    switch (fogMode) {
+        case FogMode::Linear:
+            return fogEndDistance > 0 ? fogEndDistance : kInfinity;
+        case FogMode::Exponential: return fogDensity > 0 ? ln512 / fogDensity : kInfinity;
+        case FogMode::ExponentialSquared: return fogDensity > 0 ? std::sqrt(ln512) / fogDensity : kInfinity;
+    }
+    return kInfinity;
 }
 
 }  // namespace kv

@@ -26,6 +26,10 @@ public:
 
     // Fraction of the surface colour kept at `distance` (1 = no fog).
     float FogFactor(float distance) const;
+    // The distance from which the fog leaves less than 1/512 of a surface's colour (nothing a
+    // picture of 8 bits a channel can show): the renderer skips what lies wholly beyond it.
+    // Infinity without fog or with fog that never gets that thick.
+    float FogHidingDistance() const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -1,16 +1,19 @@
 #include "engine/render/RenderSystem.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/RenderScaleGovernor.h"
 #include "engine/render/RenderSettings.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kv {
 
@@ -53,7 +56,19 @@ bool RenderSystem::InitGraphics(std::string* error) { return backend_->Init(erro
 
 void RenderSystem::SetLightsPerObject(int count) { lightsPerObject_ = std::clamp(count, 1, kMaxLightsPerObject); }
 
-void RenderSystem::SetRenderScale(float scale) { renderScale_ = scale > 0 ? std::clamp(scale, 0.25f, 1.0f) : 1.0f; }
+void RenderSystem::SetRenderScale(float scale) {
+    renderScale_ = scale > 0 ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+    governor_.reset();
+}
+
+void RenderSystem::SetAdaptiveScale(float minScale, float maxScale, float targetFps) {
+    SetRenderScale(maxScale);
+    RenderScaleGovernor::Settings settings;
+    settings.maxScale = renderScale_;
+    settings.minScale = std::clamp(minScale > 0 ? minScale : renderScale_, 0.25f, renderScale_);
+    settings.targetInterval = targetFps > 0 ? 1.0 / targetFps : settings.targetInterval;
+    governor_ = std::make_unique<RenderScaleGovernor>(settings);
+}
 
 Vec2 RenderSystem::SceneSize(Vec2 screen, float scale) {
     return Vec2{std::max(1.0f, std::round(screen.x * scale)), std::max(1.0f, std::round(screen.y * scale))};
@@ -61,8 +76,10 @@ Vec2 RenderSystem::SceneSize(Vec2 screen, float scale) {
 
 void RenderSystem::Render() {
     stats_ = RenderStats{};
+    if (governor_) renderScale_ = governor_->AddFrame(Time::UnscaledDeltaTime());
     BuildPlan(plan_, stats_, lightsPerObject_);
     plan_.sceneSize = SceneSize(plan_.screen, renderScale_);
+    plan_.depthPrepass = depthPrepass_;
     stats_.overlayQuads = static_cast<int>(overlay_.Quads().size());
     backend_->Draw(plan_, overlay_, stats_);
     overlay_.Clear();
@@ -114,8 +131,10 @@ void RenderSystem::BuildPlan(FramePlan& plan, RenderStats& stats, int lightsPerO
 
     plan.fog = FogParams{};
     plan.ambient = Color{0.2f, 0.2f, 0.2f, 1};
+    float fogHides = std::numeric_limits<float>::infinity();
     if (RenderSettings* settings = RenderSettings::Active()) {
         plan.ambient = settings->ambientLight;
+        fogHides = settings->FogHidingDistance();
         if (settings->fog) {
             plan.fog.mode = static_cast<int>(settings->fogMode);
             plan.fog.color = settings->fogColor;
@@ -141,7 +160,8 @@ void RenderSystem::BuildPlan(FramePlan& plan, RenderStats& stats, int lightsPerO
         Bounds bounds = mesh->GetBounds().Transformed(item.model);
         // Cull against the view frustum with the box's bounding sphere.
         float radius = glm::length(bounds.Extents());
-        if (!SphereInFrustum(frustum, bounds.Center(), radius)) {
+        // And what the fog hides wholly (its nearest point is past the fog's hiding distance).
+        if (!SphereInFrustum(frustum, bounds.Center(), radius) || bounds.Distance(plan.cameraPosition) > fogHides) {
             ++stats.culled;
             continue;
         }

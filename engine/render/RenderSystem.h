@@ -1,7 +1,8 @@
 // The renderer: a forward renderer on OpenGL ES 3.0 / WebGL2.
 //
 // Each frame, Render() first plans the frame on the CPU (both builds): the camera, the enabled
-// lights, every MeshRenderer whose bounding sphere meets the view frustum with the lights that
+// lights, every MeshRenderer whose bounding sphere meets the view frustum (and that the fog does
+// not hide wholly: RenderSettings::FogHidingDistance) with the lights that
 // affect it most (at most LightsPerObject(), chosen by Light::Influence, so a light never reaches
 // an object outside its range; the rest are dropped for that object), opaque
 // draws sorted front to back and transparent ones back to front, the world-space quads of the
@@ -71,6 +72,7 @@ struct FramePlan {
     bool hasCamera = false;
     Vec2 screen{0};
     Vec2 sceneSize{0};  // pixels the 3D scene is drawn at (the screen times the render scale)
+    bool depthPrepass = true;  // lay down the opaque depths first, then shade each pixel once
     Mat4 view{1}, projection{1};
     Vec3 cameraPosition{0};
     Color clearColor{0, 0, 0, 1};
@@ -97,6 +99,7 @@ struct RenderStats {
 };
 
 class RenderBackend;
+class RenderScaleGovernor;
 
 class RenderSystem : public EngineSystem {
 public:
@@ -118,12 +121,22 @@ public:
     float RenderScale() const { return renderScale_; }
     // Whole pixels, at least 1 each way.
     static Vec2 SceneSize(Vec2 screen, float scale);
+    // Lets the render scale follow the frame rate from now on (RenderScaleGovernor, fed the
+    // unscaled frame time): between `minScale` and `maxScale`, aiming at `targetFps`. Starts at
+    // `maxScale`. SetRenderScale ends it.
+    void SetAdaptiveScale(float minScale, float maxScale, float targetFps);
+    bool AdaptiveScale() const { return governor_ != nullptr; }
 
     // How many lights at most shade one object, 1 to kMaxLightsPerObject (clamped; default all).
     // Each light an object keeps costs about as much per pixel as the rest of its shading, so
     // this caps the per-pixel cost of a many-lamp view on software GL.
     void SetLightsPerObject(int count);
     int LightsPerObject() const { return lightsPerObject_; }
+
+    // Whether the opaque geometry's depths are drawn first (default on): each covered pixel is
+    // then lit once, whatever the drawing order, for the price of rasterizing the geometry twice.
+    void SetDepthPrepass(bool on) { depthPrepass_ = on; }
+    bool DepthPrepass() const { return depthPrepass_; }
 
     Draw2D& Overlay() { return overlay_; }
     const FramePlan& LastPlan() const { return plan_; }
@@ -143,7 +156,9 @@ private:
     RenderStats stats_;
     float renderScale_ = 1;
     int lightsPerObject_ = kMaxLightsPerObject;
+    bool depthPrepass_ = true;
     std::unique_ptr<RenderBackend> backend_;
+    std::unique_ptr<RenderScaleGovernor> governor_;
 };
 
 }  // namespace kv

@@ -91,6 +91,10 @@ EM_JS(int, kv_web_start_scene_override, (char* buffer, int size), {
 EM_JS(int, kv_web_lights_per_object_override, (), {
     return typeof window.kvLightsPerObject === "number" ? window.kvLightsPerObject : 0;
 });
+// `window.kvDepthPrepass = false` turns the renderer's depth pre-pass off (1: on, 0: off, -1: not set).
+EM_JS(int, kv_web_depth_prepass_override, (), {
+    return typeof window.kvDepthPrepass === "boolean" ? (window.kvDepthPrepass ? 1 : 0) : -1;
+});
 EM_JS(int, kv_web_start_at_override, (float* out), {
     let text = typeof window.kvStartAt === "string" ? window.kvStartAt : "";
     const fromHash = (hash) => {
@@ -110,10 +114,13 @@ EM_JS(int, kv_web_start_at_override, (float* out), {
 
 namespace {
 
-// The 3D scene's share of the canvas resolution per axis (the interface keeps the full one). The
-// web view rasterizes in software here, so per-pixel work sets the frame rate; see the frame-rate
-// benchmark (bench_window_fps) for the figures behind this choice.
+// The 3D scene's share of the canvas resolution per axis (the interface keeps the full one): it
+// follows the frame rate between these two, aiming at kTargetFps. The web view rasterizes in
+// software here, so per-pixel work sets the frame rate; see the frame-rate benchmark
+// (bench_window_fps) for the figures behind this choice.
 constexpr float kRenderScale = 0.75f;
+constexpr float kMinRenderScale = 0.5f;
+constexpr float kTargetFps = 30;
 // Lights that shade one object at most (its strongest; RenderSystem): each costs about as much per
 // pixel as the rest of its shading. Four looked the same as eight in the maze's corridors.
 constexpr int kLightsPerObject = 4;
@@ -226,9 +233,11 @@ int main() {
     }
     kv_web_mark("graphics-ready");
     double scale = kv_web_render_scale_override();
-    host.Render().SetRenderScale(scale > 0 ? static_cast<float>(scale) : kRenderScale);
+    if (scale > 0) host.Render().SetRenderScale(static_cast<float>(scale));
+    else host.Render().SetAdaptiveScale(kMinRenderScale, kRenderScale, kTargetFps);
     int lights = kv_web_lights_per_object_override();
     host.Render().SetLightsPerObject(lights > 0 ? lights : kLightsPerObject);
+    if (int prepass = kv_web_depth_prepass_override(); prepass >= 0) host.Render().SetDepthPrepass(prepass == 1);
     engine->placePlayer = kv_web_start_at_override(engine->startAt) > 0;
 
     // The rest waits for the data container, which the page's loader may still be inflating.

@@ -156,6 +156,36 @@ TEST(RenderPlan, ObjectsOutsideTheViewFrustumAreCulled) {
     EXPECT_EQ(w.renderer.LastStats().culled, 5);
 }
 
+// What the fog hides wholly is not drawn: a box whose nearest face lies past the distance where
+// the fog keeps less than 1/512 of its colour is culled, one reaching nearer is kept, and without
+// fog both are drawn.
+TEST(RenderPlan, ObjectsTheFogHidesAreCulled) {
+    struct Case {
+        const char* fog;
+        std::vector<float> kept;  // z of the boxes drawn
+    };
+    // Boxes 1 unit deep at z 20, 40 and 60, seen along +z with a far plane at 200.
+    for (const Case& c : {Case{R"("fog": false)", {20, 40, 60}},
+                          Case{R"("fog": true, "fogMode": 3, "fogDensity": 0.05)", {20, 40}},  // hides from 49.9
+                          Case{R"("fog": true, "fogMode": 2, "fogDensity": 0.1)", {20, 40, 60}},  // from 62.4
+                          Case{R"("fog": true, "fogMode": 1, "fogStartDistance": 5, "fogEndDistance": 39.6)", {20, 40}},
+                          Case{R"("fog": true, "fogMode": 1, "fogStartDistance": 5, "fogEndDistance": 39.4)", {20}}}) {
+        SCOPED_TRACE(c.fog);
+        World w;
+        w.Load(std::string(R"({"name": "S", "objects": [
+          {"name": "Settings", "components": [{"type": "RenderSettings", )") + c.fog + R"(}]},
+          {"name": "Camera", "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 200}]},
+          {"name": "Near", "position": [0, 0, 20], "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["Wall"]}]},
+          {"name": "Middle", "position": [0, 0, 40], "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["Wall"]}]},
+          {"name": "Far", "position": [0, 0, 60], "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["Wall"]}]}
+        ]})");
+        std::vector<float> kept;
+        for (const DrawItem& item : w.renderer.LastPlan().opaque) kept.push_back(item.model[3].z);
+        std::sort(kept.begin(), kept.end());
+        EXPECT_EQ(kept, c.kept);
+    }
+}
+
 // The 3D scene's drawing size follows the render scale, clamped to [0.25, 1] and rounded to whole
 // pixels; a value that is not a number (a page override gone wrong) means full resolution.
 TEST(RenderPlan, SceneSizeFollowsTheRenderScale) {

@@ -1,0 +1,32 @@
+#include "engine/render/RenderScaleGovernor.h"
+
+#include <algorithm>
+
+namespace kv {
+
+namespace {
+constexpr double kStall = 0.25;     // seconds: longer intervals are not frames of play
+constexpr double kSlower = 1.1;     // step down when the mean interval is over this times the target
+constexpr double kRoomy = 0.75;     // step up when it is under this times the target
+}  // namespace
+
+RenderScaleGovernor::RenderScaleGovernor(const Settings& settings)
+    : settings_(settings), scale_(settings.maxScale) {
+    settings_.minScale = std::min(settings_.minScale, settings_.maxScale);
+}
+
+float RenderScaleGovernor::AddFrame(double interval) {
+    if (!(interval > 0) || interval > kStall) return scale_;
+    sum_ += interval;
+    ++frames_;
+    if (sum_ < settings_.stretch) return scale_;
+    double mean = sum_ / frames_;
+    sum_ = 0;
+    frames_ = 0;
+    if (mean > settings_.targetInterval * kSlower) scale_ -= settings_.step;
+    else if (mean < settings_.targetInterval * kRoomy) scale_ += settings_.step;
+    scale_ = std::clamp(scale_, settings_.minScale, settings_.maxScale);
+    return scale_;
+}
+
+}  // namespace kv

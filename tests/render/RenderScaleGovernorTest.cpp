@@ -1,0 +1,70 @@
+// The adaptive render scale: steps by the mean frame interval of each stretch, within its bounds,
+// blind to stalls; and the renderer following it until a fixed scale is set.
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/render/RenderScaleGovernor.h"
+#include "engine/render/RenderSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace kv {
+namespace {
+
+// Feeds `seconds` of frames of `interval` seconds and returns the scale after each second.
+std::vector<float> Play(RenderScaleGovernor& governor, double interval, int seconds) {
+    std::vector<float> scales;
+    const int perSecond = static_cast<int>(1.0 / interval + 0.5);
+    for (int s = 0; s < seconds; ++s) {
+        for (int f = 0; f < perSecond; ++f) governor.AddFrame(interval);
+        scales.push_back(governor.Scale());
+    }
+    return scales;
+}
+
+TEST(RenderScaleGovernorTest, StepsDownWhenSlowUpWhenRoomyAndHoldsInBetween) {
+    RenderScaleGovernor governor({.minScale = 0.5f, .maxScale = 0.75f, .step = 0.05f, .targetInterval = 1.0 / 30});
+    EXPECT_FLOAT_EQ(governor.Scale(), 0.75f) << "starts sharp";
+    std::vector<float> down = Play(governor, 1.0 / 20, 7);
+    std::vector<float> expectedDown{0.70f, 0.65f, 0.60f, 0.55f, 0.50f, 0.50f, 0.50f};
+    ASSERT_EQ(down.size(), expectedDown.size());
+    for (size_t i = 0; i < down.size(); ++i) EXPECT_NEAR(down[i], expectedDown[i], 1e-5f) << "second " << i;
+
+    // 32 frames a second: a little over the target's rate, not enough room to step up.
+    for (float scale : Play(governor, 1.0 / 32, 3)) EXPECT_NEAR(scale, 0.5f, 1e-5f);
+    // 28 a second: a little under, still within the band.
+    for (float scale : Play(governor, 1.0 / 28, 3)) EXPECT_NEAR(scale, 0.5f, 1e-5f);
+
+    // One step a stretch (a stretch may straddle the change of pace), up to the maximum.
+    std::vector<float> up = Play(governor, 1.0 / 60, 8);
+    EXPECT_GT(up[1], 0.5f);
+    for (size_t i = 1; i < up.size(); ++i) EXPECT_LE(up[i] - up[i - 1], 0.05f + 1e-5f) << "second " << i;
+    EXPECT_NEAR(up.back(), 0.75f, 1e-5f) << "never above the maximum";
+}
+
+TEST(RenderScaleGovernorTest, StallsAndNonsenseIntervalsAreNotFrames) {
+    RenderScaleGovernor governor({.minScale = 0.5f, .maxScale = 0.75f, .step = 0.05f, .targetInterval = 1.0 / 30});
+    for (double interval : {0.5, 2.0, 0.0, -1.0, 30.0}) governor.AddFrame(interval);
+    EXPECT_FLOAT_EQ(governor.Scale(), 0.75f) << "a load or a hidden page is no reason to blur";
+    // Smooth frames with a stall among them: the stall neither counts nor drags the mean down.
+    for (int i = 0; i < 30; ++i) governor.AddFrame(i == 10 ? 1.0 : 1.0 / 30);
+    EXPECT_FLOAT_EQ(governor.Scale(), 0.75f);
+}
+
+TEST(RenderScaleGovernorTest, TheRendererFollowsItUntilAFixedScaleIsSet) {
+    HeadlessPlatform platform{Vec2{1280, 720}};
+    Runtime runtime{&platform};
+    RenderSystem renderer;
+    runtime.AddSystem(&renderer);
+    renderer.SetAdaptiveScale(0.5f, 0.75f, 30);
+    EXPECT_TRUE(renderer.AdaptiveScale());
+    for (int i = 0; i < 45; ++i) runtime.Tick(1.0 / 15);  // three slow seconds
+    EXPECT_NEAR(renderer.RenderScale(), 0.6f, 1e-5f);
+    renderer.SetRenderScale(0.9f);
+    EXPECT_FALSE(renderer.AdaptiveScale());
+    for (int i = 0; i < 45; ++i) runtime.Tick(1.0 / 15);
+    EXPECT_FLOAT_EQ(renderer.RenderScale(), 0.9f);
+}
+
+}  // namespace
+}  // namespace kv
