@@ -42,7 +42,7 @@ start_until() {
     grep -q "^CONSOLE LOG \[startup\] $until " "$log"
 }
 
-bares=() reals=()
+bares=() reals=() pages=()
 for ((i = 1; i <= runs; ++i)); do
     bare=$(start_until bare-first-frame --clear-only) || { echo "run $i: the bare view never drew"; continue; }
     real=$(start_until engine-first-frame) || { echo "run $i: the engine never drew"; echo "$real"; continue; }
@@ -53,10 +53,13 @@ for ((i = 1; i <= runs; ++i)); do
     real_ms=$(awk '/^engine-first-frame /{ print $2 }' <<<"$real")
     awk -v r="$real_ms" -v b="$bare_ms" -v i="$i" \
         'BEGIN { printf "run %d: engine first frame %d ms = %.2f x the bare view\n", i, r, r / b }'
-    bares+=("$bare_ms") reals+=("$real_ms")
+    page_ms=$(awk '/^front-page-navigation /{ print $2 }' <<<"$real")
+    echo "run $i: front page to the engine's first frame $((real_ms - page_ms)) ms (the part the web view's own start does not set)"
+    bares+=("$bare_ms") reals+=("$real_ms") pages+=("$((real_ms - page_ms))")
 done
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 if ((${#bares[@]} > 0)); then
     awk -v b="$(median "${bares[@]}")" -v r="$(median "${reals[@]}")" -v n="${#bares[@]}" \
         'BEGIN { printf "median of %d runs: bare view %d ms, engine first frame %d ms = %.2f x the bare view\n", n, b, r, r / b }'
+    echo "median of ${#pages[@]} runs: front page to the engine's first frame $(median "${pages[@]}") ms"
 fi
