@@ -49,7 +49,7 @@ lamps = [
 ]
 # Room 02: four pendants whose light wavers (smooth noise); the light's colour carries the strength
 # the room needs, the flicker's range is the tuned 0.3 to 0.7.
-for i, (x, z) in enumerate([(-3.2, -5.5), (-8.8, -5.5), (-3.2, -16), (-8.8, -16)], 1):
+for i, (x, z) in enumerate([(-3.2, -5), (-8.8, -5), (-3.2, -17), (-8.8, -17)], 1):
     lamps.append(pendant(f"Room 02 Lamp {i}", [x, CEIL, z], 0.55, 11, 0.5, [4.8, 4.5, 3.7, 1],
                          {"type": "LightFlicker", "minIntensity": 0.3, "maxIntensity": 0.7, "flickerSpeed": 8}))
 lamps += [
