@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Pictures of the main scene from a place, in the real window under Xvfb (the test shell, 1280x720):
-#   scripts/maze_shot.sh OUT.png X,Y,Z,YAW [SECONDS...]
+# Pictures of a scene from a place, in the real window under Xvfb (the test shell, 1280x720):
+#   tools/scene_shot.sh OUT.png X,Y,Z,YAW [SECONDS...]
+# The scene is "03 Main Scene" unless KV_SHOT_SCENE names another.
 # One picture per time given (seconds after the window opens; default 14): with several times the
 # pictures are OUT-1.png, OUT-2.png, ... Extra page-script lines may come on stdin (for example
 # window.kvLightsPerObject = 2; to try a light cap).
@@ -13,7 +14,7 @@ shell="$root/build/bin/karvaleescapedesktop_testshell"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 {
-    echo "if (document.getElementById(\"game-canvas\")) { window.kvStartScene = \"03 Main Scene\"; window.kvStartAt = \"$at\"; }"
+    echo "if (document.getElementById(\"game-canvas\")) { window.kvStartScene = \"${KV_SHOT_SCENE:-03 Main Scene}\"; window.kvStartAt = \"$at\"; }"
     [ -t 0 ] || cat
 } >"$tmp/place.js"
 shots=""
