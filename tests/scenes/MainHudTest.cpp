@@ -1,19 +1,10 @@
 // The main scene as shipped, from the player's side: the start, the chosen character's panel, the
 // pause menu's return to the title and a fresh start, and the two ending questions with their
 // sequences. kvplay scripts drive the input; the test reads the state the scripts cannot reach.
-#include "engine/audio/AudioListener.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/math/Random.h"
-#include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/ui/Image.h"
-#include "game/flow/EndingTracker.h"
 #include "game/flow/SelectedCharacterManager.h"
-#include "game/host/GameHost.h"
-#include "game/host/Hooks.h"
 #include "game/player/InventoryManager.h"
-#include "game/player/PlayerControlBlocker.h"
 #include "game/player/SimpleFirstPersonController.h"
 #include "game/puzzles/CustomWordSearchController.h"
 #include "game/puzzles/KeypadManagerLite.h"
@@ -23,11 +14,8 @@
 #include "game/puzzles/SlidingPuzzleController.h"
 #include "game/world/CDCollectorManager.h"
 #include "game/world/QuestKeycardCollector.h"
-#include "tools/kvplay/ScriptRunner.h"
+#include "tests/support/SceneGame.h"
 
-#include <gtest/gtest.h>
-
-#include <functional>
 #include <sstream>
 #include <string>
 
@@ -37,52 +25,7 @@ namespace {
 constexpr const char* kMain = "03 Main Scene";
 constexpr const char* kCharacters[] = {"Tavo", "Mirel", "Kest", "Oren", "Dalvi", "Pell", "Brisa"};
 
-struct Game {
-    explicit Game(const std::string& firstScene) {
-        Random::Seed(1);
-        auto report = host.LoadDirectories(KV_SOURCE_ASSETS_DIR, KV_ART_DIR);
-        for (const std::string& error : report.errors) ADD_FAILURE() << error;
-        hooks.click = [this](const std::string& path, std::string* error) { return game::ClickPath(host, path, error); };
-        hooks.aim = [this](const std::string& path, std::string* error) { return game::AimAtPath(host, path, error); };
-        game::ObserveSounds(host, [this](const std::string& clip, const std::string& source) {
-            if (runner) runner->SoundStarted(clip, source);
-        });
-        EXPECT_TRUE(host.StartScene(firstScene)) << firstScene;
-    }
-    ~Game() {
-        game::EndingTracker::Instance = nullptr;
-        game::PlayerControlBlocker::IsBlocked = false;
-        AudioListener::SetVolume(1);
-    }
-
-    bool Run(const std::string& script) {
-        tools::ScriptRunner r(host.GetRuntime(), log, hooks);
-        runner = &r;
-        bool ok = r.Run(script);
-        runner = nullptr;
-        return ok;
-    }
-    SceneObject* Find(const std::string& path) { return host.GetRuntime().ActiveScene()->FindPath(path); }
-    bool Active(const std::string& path) {
-        SceneObject* o = Find(path);
-        return o && o->ActiveInHierarchy();
-    }
-    // Every component of type T in the active scene, inactive objects included.
-    template <class T>
-    void EachInScene(const std::function<void(T&, const std::string& path)>& visit) {
-        std::function<void(SceneObject&, const std::string&)> walk = [&](SceneObject& o, const std::string& path) {
-            if (T* c = o.GetComponent<T>()) visit(*c, path);
-            for (const auto& child : o.Children()) walk(*child, path + "/" + child->Name());
-        };
-        for (const auto& root : host.GetRuntime().ActiveScene()->Roots()) walk(*root, root->Name());
-    }
-
-    HeadlessPlatform platform;
-    game::GameHost host{&platform};
-    tools::ScriptRunner::Hooks hooks;
-    tools::ScriptRunner* runner = nullptr;
-    std::ostringstream log;
-};
+using Game = SceneGame;
 
 // From the title through the selection of `index` and the loading screen into the main scene.
 std::string RoadFromSelection(int index) {
@@ -104,7 +47,7 @@ void ExpectCharacterShown(Game& game, int index) {
 TEST(MainStart, ThePlayerStandsAtItsAnchorFacingTheKeyDoorAndWalksAtOnce) {
     game::PlayerControlBlocker::IsBlocked = true;  // as a scene left mid-puzzle would leave it
     Game game(kMain);
-    ASSERT_TRUE(game.Run("frames 2\n")) << game.log.str();
+    ASSERT_TRUE(game.Run("frames 2\n"));
     EXPECT_FALSE(game::PlayerControlBlocker::IsBlocked);
     SceneObject* player = game.Find("Player");
     ASSERT_NE(player, nullptr);
@@ -121,7 +64,7 @@ TEST(MainStart, ThePlayerStandsAtItsAnchorFacingTheKeyDoorAndWalksAtOnce) {
     EXPECT_FALSE(game.Active("Canvas/ESC UI"));
 
     // Half a second of W at 3 m/s, with the first cement step at once.
-    ASSERT_TRUE(game.Run("key down w\nwait 0.5\nkey up w\nframes 1\n")) << game.log.str();
+    ASSERT_TRUE(game.Run("key down w\nwait 0.5\nkey up w\nframes 1\n"));
     EXPECT_NE(game.log.str().find("sound \"Footstep_Cement_01\" at Player"), std::string::npos) << game.log.str();
     Vec3 walked = player->GetTransform().Position() - start;
     EXPECT_NEAR(walked.x, -1.5, 0.1);
@@ -133,7 +76,7 @@ class ChosenCharacter : public ::testing::TestWithParam<int> {};
 
 TEST_P(ChosenCharacter, IsTheOneThePanelShows) {
     Game game("02 Character Select");
-    ASSERT_TRUE(game.Run(RoadFromSelection(GetParam()))) << game.log.str();
+    ASSERT_TRUE(game.Run(RoadFromSelection(GetParam())));
     ExpectCharacterShown(game, GetParam());
 }
 
@@ -207,14 +150,14 @@ frames 1
 expect inactive "Canvas/ESC UI"
 expect field "Scripts/ESC Manager" GamePauseManager.isPaused false
 )";
-    EXPECT_TRUE(game.Run(script)) << game.log.str();
+    EXPECT_TRUE(game.Run(script));
     EXPECT_EQ(Time::TimeScale(), 1);
     EXPECT_NE(game.log.str().find("sound \"Switch\" at Scripts/ButtonAudioPlayer ESC"), std::string::npos);
 }
 
 TEST(PauseMenu, BackToMainMenuThenANewStartBeginsTheEscapeAfresh) {
     Game game("02 Character Select");
-    ASSERT_TRUE(game.Run(RoadFromSelection(5))) << game.log.str();
+    ASSERT_TRUE(game.Run(RoadFromSelection(5)));
     std::string rest = PuzzlesAtRest(game);
     ChangeEverything(game);
     // The change took: the same expectations fail on the first visit where a safe was opened.
@@ -253,7 +196,7 @@ TEST(PauseMenu, BackToMainMenuThenANewStartBeginsTheEscapeAfresh) {
     });
     EXPECT_FLOAT_EQ(game.Find("Player")->GetComponent<game::SimpleFirstPersonController>()->mouseSensitivity, 0.5f);
     // The puzzles of the fresh scene, by the paths the first visit had.
-    EXPECT_TRUE(game.Run(rest + "expect field Player SimpleFirstPersonController.mouseSensitivity 0.5\n")) << game.log.str();
+    EXPECT_TRUE(game.Run(rest + "expect field Player SimpleFirstPersonController.mouseSensitivity 0.5\n"));
 }
 
 struct Ending {
@@ -297,19 +240,19 @@ TEST_P(Endings, RefuseWithoutTheirConditionAndPlayTheirSequenceWithIt) {
     const std::string popup = std::string("Canvas/Ending ") + e.letter;
     const std::string timeline = std::string("Ending Timeline/Ending ") + e.letter + " Timeline";
     Game game(kMain);
-    ASSERT_TRUE(game.Run("frames 2\n")) << game.log.str();
+    ASSERT_TRUE(game.Run("frames 2\n"));
 
     // Without the condition (ending A: every card but no CD; ending B: no cards): closed with the
     // error clip and the player free again; NO closes it too, silently.
     if (std::string(e.letter) == "A") GiveEverythingButTheCd(game);
     OpenQuestion(game, e.letter);
-    ASSERT_TRUE(game.Run("click \"" + popup + "/YES\"\nframes 1\nexpect inactive \"" + popup + "\"\n")) << game.log.str();
+    ASSERT_TRUE(game.Run("click \"" + popup + "/YES\"\nframes 1\nexpect inactive \"" + popup + "\"\n"));
     EXPECT_NE(game.log.str().find("sound \"ENDING ERROR\""), std::string::npos) << game.log.str();
     EXPECT_FALSE(game::PlayerControlBlocker::IsBlocked);
     EXPECT_EQ(game.host.GetRuntime().CursorLock(), CursorLockMode::Locked);
     EXPECT_FALSE(game.Active(timeline));
     OpenQuestion(game, e.letter);
-    ASSERT_TRUE(game.Run("click \"" + popup + "/NO\"\nframes 1\nexpect inactive \"" + popup + "\"\n")) << game.log.str();
+    ASSERT_TRUE(game.Run("click \"" + popup + "/NO\"\nframes 1\nexpect inactive \"" + popup + "\"\n"));
     EXPECT_FALSE(game::PlayerControlBlocker::IsBlocked);
 
     // With it: 2 s of fade under the open question, 1 s of black, then the sequence with the
@@ -317,7 +260,7 @@ TEST_P(Endings, RefuseWithoutTheirConditionAndPlayTheirSequenceWithIt) {
     e.meetCondition(game);
     OpenQuestion(game, e.letter);
     Image* fade = game.Find("Canvas/Fade IN")->GetComponent<Image>();
-    ASSERT_TRUE(game.Run("click \"" + popup + "/YES\"\nwait 1\n")) << game.log.str();
+    ASSERT_TRUE(game.Run("click \"" + popup + "/YES\"\nwait 1\n"));
     EXPECT_NEAR(fade->color.a, 0.5f, 0.05f);
     EXPECT_TRUE(game.Active(popup));
     ASSERT_TRUE(game.Run("wait 1.1\nexpect inactive \"" + timeline + "\"\nwait 0.85\nexpect inactive \"" + timeline +
@@ -331,7 +274,7 @@ TEST_P(Endings, RefuseWithoutTheirConditionAndPlayTheirSequenceWithIt) {
     const float load = std::string(e.letter) == "A" ? 16.667f : 28.333f;
     std::ostringstream s;
     s << "wait " << load - 0.15f << "\nexpect scene \"03 Main Scene\"\nwait 0.4\nexpect scene \"" << e.result << "\"\n";
-    ASSERT_TRUE(game.Run(s.str())) << game.log.str();
+    ASSERT_TRUE(game.Run(s.str()));
     EXPECT_NE(game.log.str().find("sound \"Keycard_Granted\""), std::string::npos);
     EXPECT_NE(game.log.str().find("sound \"Door Metal\""), std::string::npos);
 }
