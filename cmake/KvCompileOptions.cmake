@@ -1,5 +1,15 @@
-# kv_target_defaults(target): the warning and sanitizer flags every first-party target shares.
+# Every first-party target is compiled in batches of source files (unity build): most files are
+# small and include the same engine, library and GoogleTest headers, and the code is built three
+# times (native, sanitizers, WebAssembly). Names private to a file (anonymous namespaces, statics)
+# must therefore be unique across the files of one target.
+option(KV_UNITY_BUILD "Compile each first-party target's sources in batches" ON)
+set(KV_UNITY_BUILD_BATCH_SIZE 16 CACHE STRING "Source files per batch in the unity build")
+
+# kv_target_defaults(target): the warning, sanitizer and batching settings every first-party target
+# shares.
 function(kv_target_defaults target)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ${KV_UNITY_BUILD}
+                                               UNITY_BUILD_BATCH_SIZE ${KV_UNITY_BUILD_BATCH_SIZE})
     if(MSVC)
         return()
     endif()

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioListener.h"
 
+#include "engine/core/InstanceList.h"
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
@@ -10,25 +11,20 @@ namespace {
 
 float gMasterVolume = 1;
 
-std::vector<AudioListener*>& Registry() {
-    static std::vector<AudioListener*> listeners;
-    return listeners;
-}
-
 }  // namespace
 
 void AudioListener::Describe(Fields<AudioListener>&) {}
 
-AudioListener::AudioListener() { Registry().push_back(this); }
+AudioListener::AudioListener() { InstanceList<AudioListener>().push_back(this); }
 
-AudioListener::~AudioListener() { std::erase(Registry(), this); }
+AudioListener::~AudioListener() { std::erase(InstanceList<AudioListener>(), this); }
 
 void AudioListener::SetVolume(float volume) { gMasterVolume = volume >= 0 ? std::min(volume, 2.0f) : 0.0f; }
 
 float AudioListener::Volume() { return gMasterVolume; }
 
 AudioListener* AudioListener::Current() {
-    for (AudioListener* l : Registry())
+    for (AudioListener* l : InstanceList<AudioListener>())
         if (l->IsActiveAndEnabled()) return l;
     return nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/InstanceList.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 
@@ -10,11 +11,6 @@
 
 namespace kv {
 namespace {
-
-std::vector<AudioSource*>& Registry() {
-    static std::vector<AudioSource*> sources;
-    return sources;
-}
 
 uint32_t gNextVoiceId = 1;
 
@@ -41,15 +37,15 @@ void AudioSource::Describe(Fields<AudioSource>& f) {
     f.Operation("UnPause", &AudioSource::UnPause);
 }
 
-AudioSource::AudioSource() { Registry().push_back(this); }
+AudioSource::AudioSource() { InstanceList<AudioSource>().push_back(this); }
 
-AudioSource::~AudioSource() { std::erase(Registry(), this); }
+AudioSource::~AudioSource() { std::erase(InstanceList<AudioSource>(), this); }
 
-const std::vector<AudioSource*>& AudioSource::All() { return Registry(); }
+const std::vector<AudioSource*>& AudioSource::All() { return InstanceList<AudioSource>(); }
 
 std::vector<AudioSource*> AudioSource::AllActive() {
     std::vector<AudioSource*> out;
-    for (AudioSource* s : Registry())
+    for (AudioSource* s : InstanceList<AudioSource>())
         if (s->IsActiveAndEnabled()) out.push_back(s);
     return out;
 }

@@ -13,12 +13,12 @@ constexpr uint8_t kLastPage = 0x04;
 // The Vorbis identification header: packet type 1, "vorbis", version 0, channels, rate, three
 // bitrates, block sizes and a framing bit.
 constexpr size_t kIdentificationSize = 30;
-constexpr uint32_t kMaxSampleRate = 384000;
+constexpr uint32_t kMaxVorbisSampleRate = 384000;
 // Longer than any clip could sensibly be; a damaged granule position claims far more.
 constexpr uint64_t kMaxSeconds = 24 * 3600;
 
-uint32_t ReadU32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-uint64_t ReadU64(const uint8_t* p) { return uint64_t(ReadU32(p)) | uint64_t(ReadU32(p + 4)) << 32; }
+uint32_t ReadLe32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint64_t ReadLe64(const uint8_t* p) { return uint64_t(ReadLe32(p)) | uint64_t(ReadLe32(p + 4)) << 32; }
 
 bool Fail(std::string* error, const std::string& message) {
     if (error) *error = message;
@@ -46,8 +46,8 @@ bool ReadOggVorbisInfo(std::span<const uint8_t> bytes, OggVorbisInfo& info, std:
         if (std::memcmp(page, "OggS", 4) != 0) return Fail(error, "no Ogg page" + where);
         if (page[4] != 0) return Fail(error, "unknown Ogg version " + std::to_string(page[4]) + where);
         const uint8_t type = page[5];
-        const uint64_t granule = ReadU64(page + 6);
-        const uint32_t pageSerial = ReadU32(page + 14);
+        const uint64_t granule = ReadLe64(page + 6);
+        const uint32_t pageSerial = ReadLe32(page + 14);
         const size_t segments = page[26];
         if (size - at - kPageHeaderSize < segments) return Fail(error, "truncated: segment table cut off" + where);
         size_t body = 0;
@@ -58,12 +58,12 @@ bool ReadOggVorbisInfo(std::span<const uint8_t> bytes, OggVorbisInfo& info, std:
             const uint8_t* id = p + bodyAt;
             if (!(type & kFirstPage) || body < kIdentificationSize || id[0] != 1 || std::memcmp(id + 1, "vorbis", 6) != 0)
                 return Fail(error, "not a Vorbis stream (no identification header)");
-            if (ReadU32(id + 7) != 0) return Fail(error, "unknown Vorbis version " + std::to_string(ReadU32(id + 7)));
+            if (ReadLe32(id + 7) != 0) return Fail(error, "unknown Vorbis version " + std::to_string(ReadLe32(id + 7)));
             info.channels = id[11];
-            const uint32_t rate = ReadU32(id + 12);
+            const uint32_t rate = ReadLe32(id + 12);
             if (info.channels < 1 || info.channels > 2)
                 return Fail(error, "unsupported channel count " + std::to_string(info.channels) + " (1 or 2)");
-            if (rate == 0 || rate > kMaxSampleRate) return Fail(error, "bad sample rate " + std::to_string(rate));
+            if (rate == 0 || rate > kMaxVorbisSampleRate) return Fail(error, "bad sample rate " + std::to_string(rate));
             info.sampleRate = int(rate);
             serial = pageSerial;
             first = false;

@@ -566,7 +566,7 @@ struct RegistryData {
     std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName;
     std::map<std::type_index, ComponentType*> byType;
 };
-RegistryData& Registry() {
+RegistryData& ComponentTypes() {
     static RegistryData data;
     return data;
 }
@@ -596,7 +596,7 @@ bool ComponentType::DumpField(const Component& c, std::string_view field, std::s
 }
 
 const ComponentType& ComponentRegistry::Add(ComponentType type) {
-    RegistryData& r = Registry();
+    RegistryData& r = ComponentTypes();
     auto owned = std::make_unique<ComponentType>(std::move(type));
     ComponentType* raw = owned.get();
     if (auto old = r.byName.find(raw->name); old != r.byName.end()) r.byType.erase(old->second->type);
@@ -606,20 +606,20 @@ const ComponentType& ComponentRegistry::Add(ComponentType type) {
 }
 
 const ComponentType* ComponentRegistry::Find(std::string_view name) {
-    auto& m = Registry().byName;
+    auto& m = ComponentTypes().byName;
     auto it = m.find(name);
     return it == m.end() ? nullptr : it->second.get();
 }
 
 const ComponentType* ComponentRegistry::Find(const std::type_info& type) {
-    auto& m = Registry().byType;
+    auto& m = ComponentTypes().byType;
     auto it = m.find(std::type_index(type));
     return it == m.end() ? nullptr : it->second;
 }
 
 std::vector<const ComponentType*> ComponentRegistry::All() {
     std::vector<const ComponentType*> out;
-    for (auto& [name, t] : Registry().byName) out.push_back(t.get());
+    for (auto& [name, t] : ComponentTypes().byName) out.push_back(t.get());
     return out;
 }
 

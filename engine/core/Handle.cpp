@@ -11,22 +11,22 @@ struct Slot {
     uint32_t generation = 1;
 };
 
-struct Registry {
+struct HandleTable {
     std::vector<Slot> slots{Slot{}};  // slot 0 stays empty so a default Handle never resolves
     std::vector<uint32_t> freeList;
     uint32_t live = 0;
 };
 
-Registry& Get() {
-    static Registry registry;
-    return registry;
+HandleTable& Table() {
+    static HandleTable table;
+    return table;
 }
 
 }  // namespace
 
 Handle HandleRegistry::Acquire(void* object) {
     assert(object && "HandleRegistry::Acquire: null object");
-    Registry& r = Get();
+    HandleTable& r = Table();
     uint32_t index;
     if (!r.freeList.empty()) {
         index = r.freeList.back();
@@ -41,7 +41,7 @@ Handle HandleRegistry::Acquire(void* object) {
 }
 
 void HandleRegistry::Release(Handle handle) {
-    Registry& r = Get();
+    HandleTable& r = Table();
     if (handle.index == 0 || handle.index >= r.slots.size()) return;
     Slot& slot = r.slots[handle.index];
     if (slot.generation != handle.generation || !slot.object) return;
@@ -52,12 +52,12 @@ void HandleRegistry::Release(Handle handle) {
 }
 
 void* HandleRegistry::Resolve(Handle handle) {
-    Registry& r = Get();
+    HandleTable& r = Table();
     if (handle.index == 0 || handle.index >= r.slots.size()) return nullptr;
     const Slot& slot = r.slots[handle.index];
     return slot.generation == handle.generation ? slot.object : nullptr;
 }
 
-uint32_t HandleRegistry::LiveCount() { return Get().live; }
+uint32_t HandleRegistry::LiveCount() { return Table().live; }
 
 }  // namespace kv

@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 
+#include "engine/core/InstanceList.h"
 #include "engine/core/SceneObject.h"  // Runtime.h needs it complete
 #include "engine/core/Runtime.h"
 
@@ -7,13 +8,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace kv {
-
-namespace {
-std::vector<Camera*>& EnabledList() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
-}  // namespace
 
 void Camera::Describe(Fields<Camera>& f) {
     f.Field("fieldOfView", &Camera::fieldOfView);
@@ -23,20 +17,20 @@ void Camera::Describe(Fields<Camera>& f) {
     f.Field("backgroundColor", &Camera::backgroundColor);
 }
 
-void Camera::OnEnable() { EnabledList().push_back(this); }
-void Camera::OnDisable() { std::erase(EnabledList(), this); }
-const std::vector<Camera*>& Camera::AllEnabled() { return EnabledList(); }
+void Camera::OnEnable() { InstanceList<Camera>().push_back(this); }
+void Camera::OnDisable() { std::erase(InstanceList<Camera>(), this); }
+const std::vector<Camera*>& Camera::AllEnabled() { return InstanceList<Camera>(); }
 
 Camera* Camera::Main() {
-    for (Camera* c : EnabledList())
+    for (Camera* c : InstanceList<Camera>())
         if (c->Object().CompareTag("MainCamera")) return c;
-    return EnabledList().empty() ? nullptr : EnabledList().front();
+    return InstanceList<Camera>().empty() ? nullptr : InstanceList<Camera>().front();
 }
 
 Camera* Camera::Rendering() {
     Camera* main = Main();
     Camera* best = main;
-    for (Camera* c : EnabledList())
+    for (Camera* c : InstanceList<Camera>())
         if (!best || c->depth > best->depth) best = c;
     return best;
 }

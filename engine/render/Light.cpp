@@ -1,17 +1,11 @@
 #include "engine/render/Light.h"
 
+#include "engine/core/InstanceList.h"
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
 
 namespace kv {
-
-namespace {
-std::vector<Light*>& EnabledList() {
-    static std::vector<Light*> lights;
-    return lights;
-}
-}  // namespace
 
 void Light::Describe(Fields<Light>& f) {
     f.Field("lightType", &Light::type);  // "type" names the component in scene data
@@ -21,9 +15,9 @@ void Light::Describe(Fields<Light>& f) {
     f.Field("spotAngle", &Light::spotAngle);
 }
 
-void Light::OnEnable() { EnabledList().push_back(this); }
-void Light::OnDisable() { std::erase(EnabledList(), this); }
-const std::vector<Light*>& Light::AllEnabled() { return EnabledList(); }
+void Light::OnEnable() { InstanceList<Light>().push_back(this); }
+void Light::OnDisable() { std::erase(InstanceList<Light>(), this); }
+const std::vector<Light*>& Light::AllEnabled() { return InstanceList<Light>(); }
 
 float Light::Attenuation(float distance) const {
     if (type == LightType::Directional) return 1;

@@ -1,26 +1,20 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/core/InstanceList.h"
 #include "engine/render/Material.h"
 
 #include <algorithm>
 
 namespace kv {
 
-namespace {
-std::vector<MeshRenderer*>& EnabledList() {
-    static std::vector<MeshRenderer*> renderers;
-    return renderers;
-}
-}  // namespace
-
 void MeshRenderer::Describe(Fields<MeshRenderer>& f) {
     f.Field("mesh", &MeshRenderer::mesh);
     f.Field("materials", &MeshRenderer::materials);
 }
 
-void MeshRenderer::OnEnable() { EnabledList().push_back(this); }
-void MeshRenderer::OnDisable() { std::erase(EnabledList(), this); }
-const std::vector<MeshRenderer*>& MeshRenderer::AllEnabled() { return EnabledList(); }
+void MeshRenderer::OnEnable() { InstanceList<MeshRenderer>().push_back(this); }
+void MeshRenderer::OnDisable() { std::erase(InstanceList<MeshRenderer>(), this); }
+const std::vector<MeshRenderer*>& MeshRenderer::AllEnabled() { return InstanceList<MeshRenderer>(); }
 
 void MeshRenderer::SetSharedMaterial(Material* material) {
     ownMaterial_.reset();

@@ -1,5 +1,6 @@
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/core/InstanceList.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
@@ -13,11 +14,6 @@
 namespace kv {
 
 namespace {
-
-std::vector<ParticleSystem*>& EnabledList() {
-    static std::vector<ParticleSystem*> systems;
-    return systems;
-}
 
 constexpr float kGravity = 9.81f;
 constexpr float kMinDuration = 0.01f;
@@ -108,7 +104,7 @@ void ParticleSystem::Describe(Fields<ParticleSystem>& f) {
 }
 
 const std::vector<ParticleSystem*>& ParticleSystem::AllEnabled() {
-    return EnabledList();
+    return InstanceList<ParticleSystem>();
 }
 
 void ParticleSystem::Awake() {
@@ -118,12 +114,12 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::OnEnable() {
-    EnabledList().push_back(this);
+    InstanceList<ParticleSystem>().push_back(this);
     if (playOnAwake) Restart();
 }
 
 void ParticleSystem::OnDisable() {
-    std::erase(EnabledList(), this);
+    std::erase(InstanceList<ParticleSystem>(), this);
 }
 
 void ParticleSystem::Update() {

@@ -1,18 +1,13 @@
 #include "engine/render/RenderSettings.h"
 
+#include "engine/core/InstanceList.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
 
 namespace kv {
-
-namespace {
-std::vector<RenderSettings*>& EnabledList() {
-    static std::vector<RenderSettings*> settings;
-    return settings;
-}
-}  // namespace
 
 void RenderSettings::Describe(Fields<RenderSettings>& f) {
     f.Field("fog", &RenderSettings::fog);
@@ -24,9 +19,9 @@ void RenderSettings::Describe(Fields<RenderSettings>& f) {
     f.Field("ambientLight", &RenderSettings::ambientLight);
 }
 
-void RenderSettings::OnEnable() { EnabledList().push_back(this); }
-void RenderSettings::OnDisable() { std::erase(EnabledList(), this); }
-RenderSettings* RenderSettings::Active() { return EnabledList().empty() ? nullptr : EnabledList().back(); }
+void RenderSettings::OnEnable() { InstanceList<RenderSettings>().push_back(this); }
+void RenderSettings::OnDisable() { std::erase(InstanceList<RenderSettings>(), this); }
+RenderSettings* RenderSettings::Active() { return InstanceList<RenderSettings>().empty() ? nullptr : InstanceList<RenderSettings>().back(); }
 
 float RenderSettings::FogFactor(float distance) const {
     if (!fog) return 1;

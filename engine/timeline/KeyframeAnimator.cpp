@@ -1,5 +1,6 @@
 #include "engine/timeline/KeyframeAnimator.h"
 
+#include "engine/core/InstanceList.h"
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
@@ -8,12 +9,7 @@
 namespace kv {
 namespace {
 
-std::vector<KeyframeAnimator*>& Registry() {
-    static std::vector<KeyframeAnimator*> animators;
-    return animators;
-}
-
-constexpr double kEndEpsilon = 1e-6;
+constexpr double kAnimationEndEpsilon = 1e-6;
 
 }  // namespace
 
@@ -28,11 +24,11 @@ void KeyframeAnimator::Describe(Fields<KeyframeAnimator>& f) {
     f.Operation("Stop", &KeyframeAnimator::Stop);
 }
 
-KeyframeAnimator::KeyframeAnimator() { Registry().push_back(this); }
+KeyframeAnimator::KeyframeAnimator() { InstanceList<KeyframeAnimator>().push_back(this); }
 
-KeyframeAnimator::~KeyframeAnimator() { std::erase(Registry(), this); }
+KeyframeAnimator::~KeyframeAnimator() { std::erase(InstanceList<KeyframeAnimator>(), this); }
 
-const std::vector<KeyframeAnimator*>& KeyframeAnimator::All() { return Registry(); }
+const std::vector<KeyframeAnimator*>& KeyframeAnimator::All() { return InstanceList<KeyframeAnimator>(); }
 
 float KeyframeAnimator::Length() const {
     if (duration > 0) return duration;
@@ -76,7 +72,7 @@ void KeyframeAnimator::Advance() {
         Apply(float(time_));
         return;
     }
-    if (time_ + kEndEpsilon >= length) {
+    if (time_ + kAnimationEndEpsilon >= length) {
         time_ = length;
         Apply(float(length));
         playing_ = false;

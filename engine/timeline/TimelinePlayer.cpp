@@ -1,6 +1,7 @@
 #include "engine/timeline/TimelinePlayer.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/InstanceList.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/timeline/TimelineAsset.h"
@@ -9,11 +10,6 @@
 
 namespace kv {
 namespace {
-
-std::vector<TimelinePlayer*>& Registry() {
-    static std::vector<TimelinePlayer*> players;
-    return players;
-}
 
 constexpr double kEndEpsilon = 1e-6;
 
@@ -29,11 +25,11 @@ void TimelinePlayer::Describe(Fields<TimelinePlayer>& f) {
     f.Operation("Stop", &TimelinePlayer::Stop);
 }
 
-TimelinePlayer::TimelinePlayer() { Registry().push_back(this); }
+TimelinePlayer::TimelinePlayer() { InstanceList<TimelinePlayer>().push_back(this); }
 
-TimelinePlayer::~TimelinePlayer() { std::erase(Registry(), this); }
+TimelinePlayer::~TimelinePlayer() { std::erase(InstanceList<TimelinePlayer>(), this); }
 
-const std::vector<TimelinePlayer*>& TimelinePlayer::All() { return Registry(); }
+const std::vector<TimelinePlayer*>& TimelinePlayer::All() { return InstanceList<TimelinePlayer>(); }
 
 void TimelinePlayer::Awake() {
     if (!timeline) return;

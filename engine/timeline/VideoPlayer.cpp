@@ -1,5 +1,6 @@
 #include "engine/timeline/VideoPlayer.h"
 
+#include "engine/core/InstanceList.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Texture.h"
@@ -9,11 +10,6 @@
 
 namespace kv {
 namespace {
-
-std::vector<VideoPlayer*>& Registry() {
-    static std::vector<VideoPlayer*> players;
-    return players;
-}
 
 uint64_t CurrentFrame() { return Runtime::HasCurrent() ? Runtime::Current().FrameCount() : 0; }
 
@@ -33,11 +29,11 @@ void VideoPlayer::Describe(Fields<VideoPlayer>& f) {
     f.Operation("Stop", &VideoPlayer::Stop);
 }
 
-VideoPlayer::VideoPlayer() { Registry().push_back(this); }
+VideoPlayer::VideoPlayer() { InstanceList<VideoPlayer>().push_back(this); }
 
-VideoPlayer::~VideoPlayer() { std::erase(Registry(), this); }
+VideoPlayer::~VideoPlayer() { std::erase(InstanceList<VideoPlayer>(), this); }
 
-const std::vector<VideoPlayer*>& VideoPlayer::All() { return Registry(); }
+const std::vector<VideoPlayer*>& VideoPlayer::All() { return InstanceList<VideoPlayer>(); }
 
 double VideoPlayer::Length() const { return frameRate > 0 ? double(frames.size()) / frameRate : 0.0; }
 

@@ -138,4 +138,6 @@ struct Atmosphere {
     int logSink = 0;
 };
 
+inline constexpr double kFrame = Atmosphere::kFrame;
+
 }  // namespace kv::test

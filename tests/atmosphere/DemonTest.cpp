@@ -14,7 +14,6 @@
 namespace kv::test {
 namespace {
 
-constexpr double kFrame = Atmosphere::kFrame;
 const char* const kMaterials[] = {"Devil Grey", "Devil Eye L", "Devil Eye R", "Devil Green", "Devil Black"};
 
 // The demon of room 1 with the main scene's tuning, 5 units from the player's start straight

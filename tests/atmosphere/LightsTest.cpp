@@ -14,7 +14,6 @@
 namespace kv::test {
 namespace {
 
-constexpr double kFrame = Atmosphere::kFrame;
 
 // One frame of the maze light, as the test sees it after the frame.
 struct LightFrame {

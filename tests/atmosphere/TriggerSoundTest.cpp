@@ -19,7 +19,6 @@ using ::testing::IsEmpty;
 namespace kv::test {
 namespace {
 
-constexpr double kFrame = Atmosphere::kFrame;
 
 // The source TriggerSoundPlayer added to its volume (the only one there).
 AudioSource* ScareSource(Atmosphere& w, const std::string& volume) { return w.Get<AudioSource>(volume); }

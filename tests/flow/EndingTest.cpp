@@ -10,7 +10,6 @@
 namespace kv::test {
 namespace {
 
-constexpr const char* kMain = "03 Main Scene";
 
 struct DoorCase {
     const char* name;

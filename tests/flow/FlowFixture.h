@@ -26,6 +26,7 @@
 namespace kv::test {
 
 inline constexpr double kFrame = 1.0 / 60.0;
+inline constexpr const char* kMain = "03 Main Scene";
 
 struct Flow {
     explicit Flow(const std::string& firstScene) {

@@ -10,7 +10,6 @@ namespace kv::test {
 namespace {
 
 constexpr const char* kLoading = "99 Loading Scene";
-constexpr const char* kMain = "03 Main Scene";
 
 // Hands the main scene's preparation on, reporting at most `*limit` of its progress.
 class HeldProvider : public SceneProvider {

@@ -13,7 +13,6 @@
 namespace kv::test {
 namespace {
 
-constexpr const char* kMain = "03 Main Scene";
 constexpr const char* kEsc = "Canvas/ESC Panel";
 
 struct Main : Flow {

@@ -8,7 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/player/InventoryManager.h"
-#include "tests/support/SceneGame.h"
+#include "tests/mainatmosphere/MainAtmosphere.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +18,6 @@
 
 namespace kv::test {
 namespace {
-
-const char* kMain = "03 Main Scene";
-
-std::string Script(const std::string& name) {
-    return ReadTextFile(std::string(KV_ATMOSPHERE_SCRIPTS) + "/" + name + ".kvplay");
-}
 
 float ScaleOf(SceneGame& game, const std::string& path) {
     SceneObject* o = game.Find(path);

@@ -13,7 +13,7 @@
 #include "game/player/InventoryManager.h"
 #include "game/presentation/DemonIntroController.h"
 #include "game/presentation/FallingTextTyper.h"
-#include "tests/support/SceneGame.h"
+#include "tests/mainatmosphere/MainAtmosphere.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +24,7 @@
 namespace kv::test {
 namespace {
 
-const char* kMain = "03 Main Scene";
 constexpr double kFrame = tools::ScriptRunner::kFrameSeconds;
-
-std::string Script(const std::string& name) {
-    return ReadTextFile(std::string(KV_ATMOSPHERE_SCRIPTS) + "/" + name + ".kvplay");
-}
 
 // The falling letters: top-level objects with a rigid body and a world text below them.
 std::vector<SceneObject*> Letters(SceneGame& game) {

@@ -7,7 +7,7 @@
 #include "game/presentation/HorrorElectricFlicker.h"
 #include "game/presentation/LightFlicker.h"
 #include "game/presentation/PendulumRotation.h"
-#include "tests/support/SceneGame.h"
+#include "tests/mainatmosphere/MainAtmosphere.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +19,8 @@
 namespace kv::test {
 namespace {
 
-const char* kMain = "03 Main Scene";
 const char* kArea = "Room 02/02 Sound Area";
 const char* kPopup = "Canvas/Trigger Popup/Room Popup";
-
-std::string Script(const std::string& name) {
-    return ReadTextFile(std::string(KV_ATMOSPHERE_SCRIPTS) + "/" + name + ".kvplay");
-}
 
 int SoundsFrom(const SceneGame& game, const std::string& source) {
     int n = 0;

@@ -28,6 +28,9 @@
 
 namespace kv::test {
 
+// One frame at 60 frames a second, for stepping effects by hand.
+inline constexpr float kFrame = 1.0f / 60.0f;
+
 struct PresentationWorld {
     static constexpr double kFrame = 1.0 / 60.0;
 

@@ -19,7 +19,6 @@ namespace kv::test {
 namespace {
 
 constexpr int kBars = 34;
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kEndingA = "The nightmare is over. He steps into the light.";
 

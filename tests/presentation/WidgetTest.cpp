@@ -21,7 +21,6 @@ using ::testing::ElementsAre;
 namespace kv::test {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 // Screen pixels of an element at anchored position (x, y) on the 1920 x 1080 canvas.
 constexpr float kCentreX = 960, kCentreY = 540;
 

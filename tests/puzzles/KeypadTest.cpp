@@ -7,7 +7,7 @@
 namespace kv::test {
 namespace {
 
-constexpr const char* kPanel = "Canvas/Door Lock UI";
+constexpr const char* kKeypadPanel = "Canvas/Door Lock UI";
 
 struct Keypad : PuzzleWorld {
     Keypad() : PuzzleWorld("Puzzle Keypad", "keypad.json") {
@@ -15,31 +15,31 @@ struct Keypad : PuzzleWorld {
         Use("Keypad");
         Frames(1);  // the panel's Start takes its audio source
     }
-    game::KeypadManagerLite& Manager() { return *Get<game::KeypadManagerLite>(kPanel); }
+    game::KeypadManagerLite& Manager() { return *Get<game::KeypadManagerLite>(kKeypadPanel); }
     void Type(const std::string& digits) {
-        for (char d : digits) Click(std::string(kPanel) + "/" + d);
+        for (char d : digits) Click(std::string(kKeypadPanel) + "/" + d);
     }
     // A label counts as seen when its object is active and its component draws.
     bool Shown(const std::string& name) {
-        std::string path = std::string(kPanel) + "/" + name;
+        std::string path = std::string(kKeypadPanel) + "/" + name;
         return Active(path) && Get<Text>(path)->Enabled();
     }
     bool DoorOpen() { return Get<game::AutoDoorByKeypad>("Keypad Door")->IsOpen(); }
     bool ButtonsClickable() {
         for (const char* b : {"1", "0", "Clear", "Back To Room"})
-            if (!Get<Button>(std::string(kPanel) + "/" + b)->Interactable()) return false;
+            if (!Get<Button>(std::string(kKeypadPanel) + "/" + b)->Interactable()) return false;
         return true;
     }
 };
 
 TEST(Keypad, UsingTheWallKeypadOpensThePanelAndFreezesThePlayer) {
     Keypad k;
-    EXPECT_TRUE(k.Active(kPanel));
+    EXPECT_TRUE(k.Active(kKeypadPanel));
     EXPECT_TRUE(game::PlayerControlBlocker::IsBlocked);
     EXPECT_EQ(Cursor::LockState(), CursorLockMode::None);
     EXPECT_TRUE(Cursor::Visible());
     k.Type("685");
-    EXPECT_EQ(k.Get<Text>(std::string(kPanel) + "/Display")->text, "685");
+    EXPECT_EQ(k.Get<Text>(std::string(kKeypadPanel) + "/Display")->text, "685");
     EXPECT_TRUE(k.Shown("Display"));
     EXPECT_EQ(k.Count("KeypadClick"), 3);
 }
@@ -72,10 +72,10 @@ TEST(Keypad, RightCodeBlinksOpensTheDoorAtOneSecondAndClosesAtOnePointFour) {
         EXPECT_EQ(k.DoorOpen(), s.after > 1.0) << "at " << s.after << " s";
     }
     k.Frames(start + 83 - k.frame);  // 1.38 s: still on screen, the player still frozen
-    EXPECT_TRUE(k.Active(kPanel));
+    EXPECT_TRUE(k.Active(kKeypadPanel));
     EXPECT_TRUE(game::PlayerControlBlocker::IsBlocked);
     k.Frames(3);  // 1.43 s
-    EXPECT_FALSE(k.Active(kPanel));
+    EXPECT_FALSE(k.Active(kKeypadPanel));
     EXPECT_FALSE(game::PlayerControlBlocker::IsBlocked);
     EXPECT_EQ(Cursor::LockState(), CursorLockMode::Locked);
     EXPECT_FALSE(Cursor::Visible());
@@ -93,14 +93,14 @@ TEST(Keypad, WrongCodeBlinksErrorForOnePointTwoSecondsAndStaysOpen) {
         k.Frames(start + static_cast<int>(s.after * 60) - k.frame);
         EXPECT_EQ(k.Shown("ERROR"), s.wordShown) << "at " << s.after << " s";
     }
-    EXPECT_TRUE(k.Active(kPanel));
+    EXPECT_TRUE(k.Active(kKeypadPanel));
     EXPECT_FALSE(k.Manager().IsLocked());
     EXPECT_TRUE(k.ButtonsClickable());
     EXPECT_TRUE(game::PlayerControlBlocker::IsBlocked);
     EXPECT_FALSE(k.DoorOpen());
     // The next digit shows only itself.
     k.Type("6");
-    EXPECT_EQ(k.Get<Text>(std::string(kPanel) + "/Display")->text, "6");
+    EXPECT_EQ(k.Get<Text>(std::string(kKeypadPanel) + "/Display")->text, "6");
     EXPECT_TRUE(k.Shown("Display"));
 }
 
@@ -111,28 +111,28 @@ TEST(Keypad, EveryEntryOperationIsRefusedWhileTheFeedbackRuns) {
         k.Frames(30);
         int beeps = k.Count("KeypadClick");
         // The buttons take no click, and the operations themselves refuse.
-        EXPECT_FALSE(k.Get<Button>(std::string(kPanel) + "/1")->IsInteractable());
+        EXPECT_FALSE(k.Get<Button>(std::string(kKeypadPanel) + "/1")->IsInteractable());
         k.Manager().AddDigit("1");
         k.Manager().ClearInput();
         k.Manager().BackToMap();
         EXPECT_EQ(k.Manager().CurrentInput(), "") << code;
         EXPECT_EQ(k.Count("KeypadClick"), beeps) << code;
-        EXPECT_TRUE(k.Active(kPanel)) << code;
+        EXPECT_TRUE(k.Active(kKeypadPanel)) << code;
     }
 }
 
 TEST(Keypad, ClearBeepsAndEmptiesBackLeavesSilently) {
     Keypad k;
     k.Type("123");
-    k.Click(std::string(kPanel) + "/Clear");
+    k.Click(std::string(kKeypadPanel) + "/Clear");
     EXPECT_EQ(k.Manager().CurrentInput(), "");
-    EXPECT_EQ(k.Get<Text>(std::string(kPanel) + "/Display")->text, "");
+    EXPECT_EQ(k.Get<Text>(std::string(kKeypadPanel) + "/Display")->text, "");
     EXPECT_FALSE(k.Shown("Display"));
     EXPECT_EQ(k.Count("KeypadClick"), 4);
     k.Type("12");
-    k.Click(std::string(kPanel) + "/Back To Room");
+    k.Click(std::string(kKeypadPanel) + "/Back To Room");
     EXPECT_EQ(k.Count("KeypadClick"), 6);
-    EXPECT_FALSE(k.Active(kPanel));
+    EXPECT_FALSE(k.Active(kKeypadPanel));
     EXPECT_FALSE(game::PlayerControlBlocker::IsBlocked);
     EXPECT_EQ(Cursor::LockState(), CursorLockMode::Locked);
     // Opening again starts from an empty entry.
@@ -147,12 +147,12 @@ TEST(Keypad, RightCodeAgainRepeatsTheFeedbackButOpensTheDoorOnce) {
     k.Seconds(1.5);
     ASSERT_TRUE(k.DoorOpen());
     k.Use("Keypad");
-    EXPECT_TRUE(k.Active(kPanel));
+    EXPECT_TRUE(k.Active(kKeypadPanel));
     k.Frames(1);
     k.Type("6853");
     EXPECT_EQ(k.Count("Keycard_Granted"), 2);
     k.Seconds(1.5);
-    EXPECT_FALSE(k.Active(kPanel));
+    EXPECT_FALSE(k.Active(kKeypadPanel));
     EXPECT_EQ(k.Count("DoorOpen"), 1);
 }
 
@@ -182,7 +182,7 @@ TEST(Keypad, WithoutADoorOrClipsTheRightCodeStillClosesThePanel) {
     k.Manager().beepClip = k.Manager().successClip = nullptr;
     k.Type("6853");
     k.Seconds(1.45);
-    EXPECT_FALSE(k.Active(kPanel));
+    EXPECT_FALSE(k.Active(kKeypadPanel));
     EXPECT_FALSE(game::PlayerControlBlocker::IsBlocked);
     EXPECT_FALSE(k.DoorOpen());
     EXPECT_TRUE(k.sounds.empty());

@@ -11,7 +11,7 @@
 namespace kv::test {
 namespace {
 
-constexpr const char* kPanel = "Canvas/Sliding Puzzle";
+constexpr const char* kSlidingPanel = "Canvas/Sliding Puzzle";
 
 // A shortest solution of the fixed start layout, by tile object.
 const std::vector<std::string> kSolution = {"TILE 6", "TILE 2", "TILE 8", "TILE 6", "TILE 3", "TILE 7",
@@ -24,7 +24,7 @@ struct Sliding : PuzzleWorld {
         Use("Small Safe");
     }
     game::SlidingPuzzleController& Puzzle() { return *Get<game::SlidingPuzzleController>("Small Safe"); }
-    void ClickTile(const std::string& tile) { Click(std::string(kPanel) + "/Tiles/" + tile); }
+    void ClickTile(const std::string& tile) { Click(std::string(kSlidingPanel) + "/Tiles/" + tile); }
     // The pictures row by row from the top, "_" for the empty cell, as the screen shows them.
     std::string Picture() {
         const char* pictures = "12346789";  // TILE n shows the n-th of these
@@ -33,7 +33,7 @@ struct Sliding : PuzzleWorld {
             for (int x = 0; x < 3; ++x) {
                 char c = '_';
                 for (int n = 1; n <= 8; ++n) {
-                    auto* rect = Get<RectTransform>(std::string(kPanel) + "/Tiles/TILE " + std::to_string(n));
+                    auto* rect = Get<RectTransform>(std::string(kSlidingPanel) + "/Tiles/TILE " + std::to_string(n));
                     if (rect->anchoredPosition == Vec2{(x - 1) * 200.0f, (y - 1) * 200.0f})
                         c = pictures[n - 1];
                 }
@@ -51,7 +51,7 @@ struct Sliding : PuzzleWorld {
 TEST(Sliding, OpeningShowsTheFixedStartLayoutAndFreezesThePlayer) {
     Sliding s;
     EXPECT_EQ(s.Picture(), "816/3_7/492");
-    EXPECT_TRUE(s.Active(kPanel));
+    EXPECT_TRUE(s.Active(kSlidingPanel));
     EXPECT_TRUE(game::PlayerControlBlocker::IsBlocked);
     EXPECT_FALSE(s.Get<CharacterController>("Player")->Enabled());
     EXPECT_TRUE(s.Get<game::LookAtText>("Small Safe")->isDisabled);
@@ -79,17 +79,17 @@ TEST(Sliding, SixteenMovesSolveItThenFlashCloseSwingAndReward) {
     EXPECT_FALSE(s.Puzzle().IsSolved());
     s.Frames(2);  // 0.22 s
     EXPECT_TRUE(s.Puzzle().IsSolved());
-    EXPECT_FALSE(s.Get<Button>(std::string(kPanel) + "/Back To Room")->Interactable());
-    auto* flash = s.Get<Image>(std::string(kPanel) + "/Clear Flash");
+    EXPECT_FALSE(s.Get<Button>(std::string(kSlidingPanel) + "/Back To Room")->Interactable());
+    auto* flash = s.Get<Image>(std::string(kSlidingPanel) + "/Clear Flash");
     EXPECT_TRUE(flash->Object().ActiveSelf());
     EXPECT_FLOAT_EQ(flash->color.a, 0.5f);
     s.Frames(last + 24 - s.frame);  // 0.4 s: first off phase
     EXPECT_FLOAT_EQ(flash->color.a, 0.0f);
     s.Frames(last + 100 - s.frame);  // 1.67 s
-    EXPECT_TRUE(s.Active(kPanel));
+    EXPECT_TRUE(s.Active(kSlidingPanel));
     EXPECT_FALSE(flash->Object().ActiveSelf());
     s.Frames(4);  // 1.73 s
-    EXPECT_FALSE(s.Active(kPanel));
+    EXPECT_FALSE(s.Active(kSlidingPanel));
     EXPECT_FALSE(game::PlayerControlBlocker::IsBlocked);
     EXPECT_TRUE(s.Get<CharacterController>("Player")->Enabled());
     EXPECT_EQ(s.Count("Safe Box Open"), 1);
@@ -102,7 +102,7 @@ TEST(Sliding, SixteenMovesSolveItThenFlashCloseSwingAndReward) {
     EXPECT_FALSE(s.Puzzle().IsAnimating());
     // Solved for good.
     s.Use("Small Safe");
-    EXPECT_FALSE(s.Active(kPanel));
+    EXPECT_FALSE(s.Active(kSlidingPanel));
     EXPECT_FALSE(game::PlayerControlBlocker::IsBlocked);
 }
 
@@ -111,7 +111,7 @@ TEST(Sliding, BackIsRefusedDuringTheSuccessSequence) {
     s.Solve();
     s.Frames(20);
     s.Puzzle().OnBackToMapButton();
-    EXPECT_TRUE(s.Active(kPanel));
+    EXPECT_TRUE(s.Active(kSlidingPanel));
     EXPECT_TRUE(game::PlayerControlBlocker::IsBlocked);
 }
 
@@ -122,7 +122,7 @@ TEST(Sliding, AMoveWithinTheDelayDecidesWhatTheLastCheckSees) {
     s.ClickTile("TILE 4");  // accepted: the check has not run yet; the grid is no longer solved
     s.Seconds(2);
     EXPECT_FALSE(s.Puzzle().IsSolved());
-    EXPECT_TRUE(s.Active(kPanel));
+    EXPECT_TRUE(s.Active(kSlidingPanel));
     s.ClickTile("TILE 4");  // back home: its own check finds the grid solved
     s.Seconds(0.25);
     EXPECT_TRUE(s.Puzzle().IsSolved());
@@ -131,8 +131,8 @@ TEST(Sliding, AMoveWithinTheDelayDecidesWhatTheLastCheckSees) {
 TEST(Sliding, LeavingAndComingBackRestoresTheStartLayout) {
     Sliding s;
     s.ClickTile("TILE 8");
-    s.Click(std::string(kPanel) + "/Back To Room");
-    EXPECT_FALSE(s.Active(kPanel));
+    s.Click(std::string(kSlidingPanel) + "/Back To Room");
+    EXPECT_FALSE(s.Active(kSlidingPanel));
     EXPECT_FALSE(game::PlayerControlBlocker::IsBlocked);
     EXPECT_TRUE(s.Get<CharacterController>("Player")->Enabled());
     EXPECT_FALSE(s.Get<game::LookAtText>("Small Safe")->isDisabled);
@@ -148,9 +148,9 @@ TEST(Sliding, WithoutAFlashImageThePanelClosesPointSixAfterTheCheck) {
     s.Puzzle().clearMessageImage = nullptr;
     s.Solve();
     s.Frames(46);  // 0.77 s after the last move
-    EXPECT_TRUE(s.Active(kPanel));
+    EXPECT_TRUE(s.Active(kSlidingPanel));
     s.Frames(4);  // 0.83 s
-    EXPECT_FALSE(s.Active(kPanel));
+    EXPECT_FALSE(s.Active(kSlidingPanel));
 }
 
 TEST(Sliding, AdjacencyIsOneStepAlongARowOrColumn) {

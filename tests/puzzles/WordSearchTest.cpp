@@ -9,7 +9,7 @@
 namespace kv::test {
 namespace {
 
-constexpr const char* kPanel = "Canvas/Word Search";
+constexpr const char* kWordSearchPanel = "Canvas/Word Search";
 
 struct WordSearch : PuzzleWorld {
     WordSearch() : PuzzleWorld("Puzzle Word Search", "wordsearch.json") {
@@ -21,7 +21,7 @@ struct WordSearch : PuzzleWorld {
         return *Get<game::CustomWordSearchController>("Scripts/Word Search");
     }
     game::CustomLetterCell* Cell(int x, int y) {
-        return Get<game::CustomLetterCell>(std::string(kPanel) + "/Grid/Cell " + std::to_string(x) + " " +
+        return Get<game::CustomLetterCell>(std::string(kWordSearchPanel) + "/Grid/Cell " + std::to_string(x) + " " +
                                            std::to_string(y));
     }
     // Presses on the first cell, enters the others in order and releases.
@@ -31,7 +31,7 @@ struct WordSearch : PuzzleWorld {
         for (size_t i = 1; i < cells.size(); ++i) Cell(cells[i].first, cells[i].second)->OnPointerEnter(e);
         if (release) Cell(cells[0].first, cells[0].second)->OnPointerUp(e);
     }
-    int Bars() { return static_cast<int>(Find(std::string(kPanel) + "/Drag Lines")->ChildCount()) - 1; }
+    int Bars() { return static_cast<int>(Find(std::string(kWordSearchPanel) + "/Drag Lines")->ChildCount()) - 1; }
 };
 
 std::vector<std::pair<int, int>> Line(int x, int y, int dx, int dy, int n) {
@@ -63,13 +63,13 @@ TEST(WordSearch, RadiantDownTheDiagonalSolvesItWithTheBarsGeometryAndTimeline) {
     EXPECT_NEAR(image->color.g, 0.509804f, 1e-5f);
     w.Frames(9);
     EXPECT_NEAR(image->color.g, 0.830189f, 1e-5f);
-    EXPECT_TRUE(w.Active(std::string(kPanel) + "/Back To Room"));
+    EXPECT_TRUE(w.Active(std::string(kWordSearchPanel) + "/Back To Room"));
     w.Frames(16);  // 0.62 s: the blink is over, the panel still shows
-    EXPECT_FALSE(w.Active(std::string(kPanel) + "/Back To Room"));
+    EXPECT_FALSE(w.Active(std::string(kWordSearchPanel) + "/Back To Room"));
     EXPECT_TRUE(w.Get<game::LookAtText>("Word Safe")->isDisabled);
-    EXPECT_TRUE(w.Active(kPanel));
+    EXPECT_TRUE(w.Active(kWordSearchPanel));
     w.Frames(4);  // 0.68 s
-    EXPECT_FALSE(w.Active(kPanel));
+    EXPECT_FALSE(w.Active(kWordSearchPanel));
     EXPECT_FALSE(game::PlayerControlBlocker::IsBlocked);
     EXPECT_EQ(w.Count("Safe Box Open"), 1);
     w.Frames(70);  // 1.85 s: the door still swings
@@ -80,7 +80,7 @@ TEST(WordSearch, RadiantDownTheDiagonalSolvesItWithTheBarsGeometryAndTimeline) {
     EXPECT_LT(Angle(w.Find("Word Safe/Door")->GetTransform().LocalRotation(), Euler(0, 0, -150)), 0.01f);
     // Solved for good.
     w.Use("Word Safe");
-    EXPECT_FALSE(w.Active(kPanel));
+    EXPECT_FALSE(w.Active(kWordSearchPanel));
 }
 
 struct DragCase {
@@ -153,13 +153,13 @@ TEST(WordSearch, StraightBarsGrowBySeventyTwoAndPointAlongTheDrag) {
 TEST(WordSearch, BackClosesThePanelAndTheNextOpeningShowsNoBar) {
     WordSearch w;
     w.Drag(Line(0, 0, 1, 0, 3));
-    w.Click(std::string(kPanel) + "/Back To Room");
-    EXPECT_FALSE(w.Active(kPanel));
+    w.Click(std::string(kWordSearchPanel) + "/Back To Room");
+    EXPECT_FALSE(w.Active(kWordSearchPanel));
     EXPECT_FALSE(game::PlayerControlBlocker::IsBlocked);
     EXPECT_EQ(Cursor::LockState(), CursorLockMode::Locked);
     w.Use("Word Safe");
     w.Frames(1);
-    EXPECT_TRUE(w.Active(std::string(kPanel) + "/Back To Room"));
+    EXPECT_TRUE(w.Active(std::string(kWordSearchPanel) + "/Back To Room"));
     EXPECT_EQ(w.Bars(), 0);
 }
 

@@ -14,7 +14,6 @@ namespace kv::test {
 namespace {
 
 // Screen centre at 1920 x 1080: canvas position (0, 0).
-constexpr float kCx = 960, kCy = 540;
 
 struct HitCase {
     const char* name;

@@ -16,6 +16,9 @@
 
 namespace kv::test {
 
+// The centre of the 1920x1080 reference screen.
+inline constexpr float kCx = 960, kCy = 540;
+
 inline std::vector<std::string>& Journal() {
     static std::vector<std::string> journal;
     return journal;

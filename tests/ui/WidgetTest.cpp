@@ -14,7 +14,6 @@ using ::testing::IsEmpty;
 namespace kv::test {
 namespace {
 
-constexpr float kCx = 960, kCy = 540;
 const std::string kLog = R"({"name": "Log", "components": [{"type": "Probe", "label": "Log", "receives": false}]})";
 
 void ExpectColor(Color actual, Color expected, const char* what) {

@@ -428,51 +428,51 @@ Image MazePaper(const ArtFonts& f, const Maze& m, const std::string& title, int 
     return img;
 }
 
-void Spr(std::vector<Recipe>& r, const std::string& name, std::function<Image(ArtContext&)> make) {
+void HintSprite(std::vector<Recipe>& r, const std::string& name, std::function<Image(ArtContext&)> make) {
     r.push_back({"hint " + name, [name, make](ArtContext& ctx) { ctx.out.Sprite(name, make(ctx)); }});
 }
 
 }  // namespace
 
 void AddHintRecipes(std::vector<Recipe>& r) {
-    Spr(r, "Paper room 1", [](ArtContext& ctx) { return SafesPaper(ctx.fonts); });
+    HintSprite(r, "Paper room 1", [](ArtContext& ctx) { return SafesPaper(ctx.fonts); });
     for (int i = 0; i < 7; ++i)
-        Spr(r, std::string("Character Hint ") + kNames[i], [i](ArtContext& ctx) { return CharacterPaper(ctx.fonts, i); });
-    Spr(r, "CD Piece 1", [](ArtContext& ctx) { return CdPiece(ctx.fonts, 1, ""); });
-    Spr(r, "CD Piece 3", [](ArtContext& ctx) { return CdPiece(ctx.fonts, 3, ""); });
+        HintSprite(r, std::string("Character Hint ") + kNames[i], [i](ArtContext& ctx) { return CharacterPaper(ctx.fonts, i); });
+    HintSprite(r, "CD Piece 1", [](ArtContext& ctx) { return CdPiece(ctx.fonts, 1, ""); });
+    HintSprite(r, "CD Piece 3", [](ArtContext& ctx) { return CdPiece(ctx.fonts, 3, ""); });
     for (int i = 0; i < 7; ++i) {
         std::string name = kNames[i];
-        Spr(r, "CD Piece 2 " + name, [name](ArtContext& ctx) { return CdPiece(ctx.fonts, 2, name); });
-        Spr(r, "CD Piece 4 " + name, [name](ArtContext& ctx) { return CdPiece(ctx.fonts, 4, name); });
+        HintSprite(r, "CD Piece 2 " + name, [name](ArtContext& ctx) { return CdPiece(ctx.fonts, 2, name); });
+        HintSprite(r, "CD Piece 4 " + name, [name](ArtContext& ctx) { return CdPiece(ctx.fonts, 4, name); });
     }
-    Spr(r, "Paper Lever", [](ArtContext& ctx) { return LeverPaper(ctx.fonts); });
-    Spr(r, "TWIN PAPER 01", [](ArtContext& ctx) {
+    HintSprite(r, "Paper Lever", [](ArtContext& ctx) { return LeverPaper(ctx.fonts); });
+    HintSprite(r, "TWIN PAPER 01", [](ArtContext& ctx) {
         Maze m = LoadMaze(ctx);
         int half = m.Valid() ? static_cast<int>(m.rows[0].size()) / 2 + 1 : 1;
         return MazePaper(ctx.fonts, m, "MAZE - WEST HALF", 0, half, "", "", {"Beyond the double door. The east half is on the other sheet."}, 50);
     });
-    Spr(r, "TWIN PAPER 02", [](ArtContext& ctx) {
+    HintSprite(r, "TWIN PAPER 02", [](ArtContext& ctx) {
         Maze m = LoadMaze(ctx);
         int w = m.Valid() ? static_cast<int>(m.rows[0].size()) : 2;
         return MazePaper(ctx.fonts, m, "MAZE - EAST HALF", w / 2, w, "", "", {"Two doors at the far end: A and B."}, 51);
     });
-    Spr(r, "Maze 01", [](ArtContext& ctx) {
+    HintSprite(r, "Maze 01", [](ArtContext& ctx) {
         Maze m = LoadMaze(ctx);
         int w = m.Valid() ? static_cast<int>(m.rows[0].size()) : 1;
         return MazePaper(ctx.fonts, m, "THE WAY THROUGH", 0, w, "", "AB", {"Follow the red line from IN to the two doors."}, 52);
     });
-    Spr(r, "Maze 02", [](ArtContext& ctx) {
+    HintSprite(r, "Maze 02", [](ArtContext& ctx) {
         Maze m = LoadMaze(ctx);
         int w = m.Valid() ? static_cast<int>(m.rows[0].size()) : 1;
         return MazePaper(ctx.fonts, m, "TWO DOORS", 0, w, "", "",
                          {"A: opens for whoever carries VELVET (the CD).", "B: opens with all seven access cards."}, 53);
     });
-    Spr(r, "MAP KEY CARD 01", [](ArtContext& ctx) {
+    HintSprite(r, "MAP KEY CARD 01", [](ArtContext& ctx) {
         Maze m = LoadMaze(ctx);
         int w = m.Valid() ? static_cast<int>(m.rows[0].size()) : 1;
         return MazePaper(ctx.fonts, m, "ACCESS CARDS 01 04 05 07", 0, w, "abcd", "", {"Circled: where the cards were dropped."}, 54);
     });
-    Spr(r, "MAP KEY CARD 02", [](ArtContext& ctx) {
+    HintSprite(r, "MAP KEY CARD 02", [](ArtContext& ctx) {
         Maze m = LoadMaze(ctx);
         int w = m.Valid() ? static_cast<int>(m.rows[0].size()) : 1;
         return MazePaper(ctx.fonts, m, "ACCESS CARDS 10 23 99", 0, w, "efg", "", {"Circled: where the cards were dropped."}, 55);
