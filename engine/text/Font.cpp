@@ -6,6 +6,8 @@
 
 #include <stb_truetype.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace kv {
@@ -93,12 +95,10 @@ bool Font::Load(std::vector<uint8_t> bytes, std::string* error) {
         lineGap_ = 0;
     }
 
-    std::vector<uint8_t> clear(static_cast<size_t>(kAtlasSize) * kAtlasSize * 4, 0);
-    for (size_t i = 0; i < clear.size(); i += 4) clear[i] = clear[i + 1] = clear[i + 2] = 255;
     atlas_->SetName(Name() + " atlas");
-    atlas_->SetPixels(kAtlasSize, kAtlasSize, std::move(clear));
+    atlas_->SetPixels(0, 0, {});  // made by the first glyph drawn
     atlas_->wrap = TextureWrap::Clamp;
-    atlas_->filter = TextureFilter::Trilinear;
+    atlas_->filter = TextureFilter::Bilinear;
     glyphs_.clear();
     penX_ = penY_ = 1;
     rowHeight_ = 0;
@@ -146,15 +146,36 @@ float Font::Kerning(uint32_t left, uint32_t right) const {
            impl_->emScale;
 }
 
-const AtlasGlyph& Font::Glyph(uint32_t codepoint) {
-    auto [it, inserted] = glyphs_.try_emplace(codepoint);
+int Font::BakeSizeFor(float pixelsPerEm) {
+    for (int size : kBakeSizes)
+        if (pixelsPerEm <= static_cast<float>(size)) return size;
+    return kLargestBake;
+}
+
+const AtlasGlyph& Font::Glyph(uint32_t codepoint, float pixelsPerEm) {
+    const int want = BakeSizeFor(pixelsPerEm);
+    const AtlasGlyph& g = Bake(codepoint, want);
+    if (g.valid || !atlasFullReported_) return g;
+    // The atlas is full: the nearest other bake of this glyph, if any, drawn a little soft or coarse.
+    const AtlasGlyph* best = &g;
+    int bestDistance = 1 << 30;
+    for (auto it = glyphs_.lower_bound({codepoint, 0}); it != glyphs_.end() && it->first.first == codepoint; ++it)
+        if (it->second.valid && std::abs(it->first.second - want) < bestDistance) {
+            best = &it->second;
+            bestDistance = std::abs(it->first.second - want);
+        }
+    return *best;
+}
+
+const AtlasGlyph& Font::Bake(uint32_t codepoint, int bakePixels) {
+    auto [it, inserted] = glyphs_.try_emplace({codepoint, bakePixels});
     AtlasGlyph& g = it->second;
     if (!inserted || !loaded_) return g;
     constexpr int pad = 2;
     const stbtt_fontinfo* info = &impl_->info;
     int glyph = stbtt_FindGlyphIndex(info, static_cast<int>(codepoint));
     if (stbtt_IsGlyphEmpty(info, glyph)) return g;
-    float scale = stbtt_ScaleForMappingEmToPixels(info, static_cast<float>(kBakePixels));
+    float scale = stbtt_ScaleForMappingEmToPixels(info, static_cast<float>(bakePixels));
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetGlyphBitmapBox(info, glyph, scale, scale, &x0, &y0, &x1, &y1);
     int w = x1 - x0, h = y1 - y0;
@@ -170,6 +191,11 @@ const AtlasGlyph& Font::Glyph(uint32_t codepoint) {
         atlasFullReported_ = true;
         return g;
     }
+    if (atlas_->Width() != kAtlasSize) {
+        std::vector<uint8_t> clear(static_cast<size_t>(kAtlasSize) * kAtlasSize * 4, 0);
+        for (size_t i = 0; i < clear.size(); i += 4) clear[i] = clear[i + 1] = clear[i + 2] = 255;
+        atlas_->SetPixels(kAtlasSize, kAtlasSize, std::move(clear));
+    }
     std::vector<uint8_t> coverage(static_cast<size_t>(w) * h);
     stbtt_MakeGlyphBitmap(info, coverage.data(), w, h, w, scale, scale, glyph);
     std::vector<uint8_t> rgba(static_cast<size_t>(cellW) * cellH * 4, 0);
@@ -183,7 +209,7 @@ const AtlasGlyph& Font::Glyph(uint32_t codepoint) {
     float inv = 1.0f / static_cast<float>(kAtlasSize);
     g.uv = Rect{static_cast<float>(penX_) * inv, static_cast<float>(penY_) * inv, static_cast<float>(cellW) * inv,
                 static_cast<float>(cellH) * inv};
-    float em = 1.0f / static_cast<float>(kBakePixels);
+    float em = 1.0f / static_cast<float>(bakePixels);
     g.offset = Vec2{static_cast<float>(x0 - pad), static_cast<float>(-y1 - pad)} * em;
     g.size = Vec2{static_cast<float>(cellW), static_cast<float>(cellH)} * em;
     g.valid = true;
@@ -193,6 +219,7 @@ const AtlasGlyph& Font::Glyph(uint32_t codepoint) {
 }
 
 bool LoadFont(const std::string& name, std::span<const uint8_t> ttf, AssetCatalog& catalog, std::string* error) {
+    if (catalog.Find<Font>(name)) return true;
     auto font = std::make_unique<Font>();
     font->SetName(name);
     if (!font->Load(std::vector<uint8_t>(ttf.begin(), ttf.end()), error)) return false;

@@ -1,8 +1,11 @@
 // Font: a TrueType face (stb_truetype) with metrics for layout and a glyph atlas baked on demand.
 //
 // Metrics are in ems (1 = the font size): y up from the baseline. The atlas is a 1024 x 1024
-// RGBA texture (white, coverage in alpha) holding glyphs rasterised at kBakePixels per em; it is
-// sampled with mipmaps, so one bake serves every drawn size. Glyphs are added when first drawn.
+// RGBA texture (white, coverage in alpha), made when the first glyph is drawn, so a font that is
+// never drawn costs no picture. A glyph is rasterised when first drawn at a bake size near the size
+// it is drawn at (see kBakeSizes), so the atlas is sampled bilinearly without mipmaps: building
+// mipmaps costs the software GL of the web view a long stall on first use and again on every
+// glyph added, and one large bake minified without them would shimmer.
 #pragma once
 
 #include "engine/core/Asset.h"
@@ -14,6 +17,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kv {
@@ -37,8 +41,12 @@ struct AtlasGlyph {
 class Font : public Asset {
 public:
     static constexpr const char* kKindName = "font";
-    static constexpr int kBakePixels = 64;
+    // Bake sizes, pixels per em: text drawn at p pixels per em uses the smallest bake of at least
+    // p (the largest for bigger text), so it is never minified by more than a step.
+    static constexpr int kBakeSizes[] = {12, 16, 24, 32, 48, 64, 96, 128};
+    static constexpr int kLargestBake = 128;
     static constexpr int kAtlasSize = 1024;
+    static int BakeSizeFor(float pixelsPerEm);
 
     Font();
     ~Font() override;
@@ -61,22 +69,25 @@ public:
     // “ ” -> ", – — -> -, no-break space -> space), else '?'.
     uint32_t Resolve(uint32_t codepoint) const;
 
-    // Bakes on first use. Mutates the atlas texture.
-    const AtlasGlyph& Glyph(uint32_t codepoint);
+    // The glyph baked for text drawn at `pixelsPerEm`; bakes on first use (mutates the atlas).
+    // When the atlas is full, another bake of the same glyph stands in if there is one.
+    const AtlasGlyph& Glyph(uint32_t codepoint, float pixelsPerEm = kLargestBake);
     Texture* Atlas() const { return atlas_.get(); }
 
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::unique_ptr<Texture> atlas_;
-    std::map<uint32_t, AtlasGlyph> glyphs_;
+    const AtlasGlyph& Bake(uint32_t codepoint, int bakePixels);
+    std::map<std::pair<uint32_t, int>, AtlasGlyph> glyphs_;  // (codepoint, bake size)
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;  // atlas packing cursor (rows from the bottom)
     bool atlasFullReported_ = false;
     bool loaded_ = false;
     float ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0;
 };
 
-// Loader for files under fonts/: false and *error when the bytes are not a usable font.
+// Loader for files under fonts/: false and *error when the bytes are not a usable font. A font
+// whose name the catalog already holds is kept as it is (the data carries one face twice).
 bool LoadFont(const std::string& name, std::span<const uint8_t> ttf, AssetCatalog& catalog, std::string* error);
 
 }  // namespace kv

@@ -174,9 +174,11 @@ void DrawTextLayout(Draw2D& draw, const TextLayout& layout, const TextStyle& sty
     Color tint = style.color * color;
     if (tint.a <= 0) return;
     const float size = layout.fontSize;
+    // Drawn size in pixels per em: the layout's size through the mapping's vertical scale.
+    const float pixelsPerEm = size * glm::length(Vec2(toPixels[1]));
     for (const LaidOutChar& c : layout.characters) {
         if (!c.isVisible) continue;
-        const AtlasGlyph& g = font->Glyph(c.glyph);
+        const AtlasGlyph& g = font->Glyph(c.glyph, pixelsPerEm);
         if (!g.valid) continue;
         Vec2 bl = c.origin + g.offset * size, tr = bl + g.size * size;
         auto map = [&](Vec2 p) { return Vec2(toPixels * Vec4(p, 0, 1)); };

@@ -1,6 +1,10 @@
 #include "engine/text/WorldText.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace kv {
 
@@ -43,6 +47,16 @@ const TextLayout& WorldText::Layout() {
     return layout_;
 }
 
+float WorldText::PixelsPerEm(const Mat4& toWorld) const {
+    const Camera* camera = Camera::Rendering();
+    if (!camera) camera = Camera::Main();
+    if (!camera) return static_cast<float>(Font::kLargestBake);
+    const float emInWorld = layout_.fontSize * glm::length(Vec3(toWorld[1]));
+    const float distance = std::max(glm::length(Vec3(toWorld[3]) - camera->GetTransform().Position()), camera->nearClipPlane);
+    const float pixelsPerUnit = Camera::ScreenSize().y / (2 * distance * std::tan(glm::radians(camera->fieldOfView) / 2));
+    return emInWorld * pixelsPerUnit;
+}
+
 void WorldText::OnEnable() { WorldQuadSource::Register(this); }
 void WorldText::OnDisable() { WorldQuadSource::Unregister(this); }
 
@@ -51,9 +65,10 @@ void WorldText::EmitWorldQuads(std::vector<WorldQuad>& out) {
     ForceMeshUpdate();
     Mat4 toWorld = GetTransform().LocalToWorld();
     const float size = layout_.fontSize;
+    const float pixelsPerEm = PixelsPerEm(toWorld);
     for (const LaidOutChar& c : layout_.characters) {
         if (!c.isVisible) continue;
-        const AtlasGlyph& g = font->Glyph(c.glyph);
+        const AtlasGlyph& g = font->Glyph(c.glyph, pixelsPerEm);
         if (!g.valid) continue;
         Vec2 bl = c.origin + g.offset * size, tr = bl + g.size * size;
         auto map = [&](Vec2 p) { return Vec3(toWorld * Vec4(p, 0, 1)); };

@@ -52,6 +52,9 @@ public:
 
 private:
     TextStyle Style() const;
+    // The text's size on screen in pixels per em, from its distance to the camera (the glyphs are
+    // baked near that size); the largest bake when no camera draws.
+    float PixelsPerEm(const Mat4& toWorld) const;
     TextLayout layout_;
     std::string laidText_;
     TextStyle laidStyle_;

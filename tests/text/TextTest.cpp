@@ -175,6 +175,58 @@ TEST_F(TextFixture, DrawingEmitsOneGlyphQuadPerVisibleCharacter) {
     EXPECT_GT(covered, 100);
 }
 
+TEST_F(TextFixture, GlyphsAreBakedNearTheSizeTheyAreDrawnAt) {
+    EXPECT_EQ(font.Atlas()->Width(), 0) << "no atlas picture before a glyph is drawn";
+    TextLayout layout = LayoutText("H", style, Rect{0, 0, 500, 100});
+    // Drawn pixels per em -> the quad's pixel height over the height of its atlas cell: without
+    // mipmaps a glyph must never be minified by more than one bake step (1.5), nor be drawn from a
+    // bake far larger than needed.
+    struct Case {
+        float pixelsPerEm;
+        float minRatio, maxRatio;
+    };
+    const Case cases[] = {{5, 0.2f, 1}, {12, 1, 1}, {20, 0.66f, 1}, {40, 0.66f, 1}, {64, 1, 1}, {100, 0.66f, 1}, {300, 2.3f, 2.4f}};
+    for (const Case& c : cases) {
+        Draw2D draw;
+        Mat4 toPixels = glm::scale(Mat4{1}, Vec3{c.pixelsPerEm / style.fontSize, c.pixelsPerEm / style.fontSize, 1});
+        DrawTextLayout(draw, layout, style, toPixels, Color{1, 1, 1, 1});
+        ASSERT_EQ(draw.Quads().size(), 1u);
+        const Quad2D& q = draw.Quads()[0];
+        float drawnPixels = q.corners[1].y - q.corners[0].y;
+        float atlasPixels = (q.uvs[1].y - q.uvs[0].y) * static_cast<float>(Font::kAtlasSize);
+        EXPECT_GE(drawnPixels / atlasPixels, c.minRatio - 1e-3f) << c.pixelsPerEm;
+        EXPECT_LE(drawnPixels / atlasPixels, c.maxRatio + 1e-3f) << c.pixelsPerEm;
+    }
+    EXPECT_EQ(font.Atlas()->Width(), Font::kAtlasSize);
+    EXPECT_EQ(font.Atlas()->filter, TextureFilter::Bilinear) << "the bakes stand in for mipmaps";
+}
+
+TEST_F(TextFixture, AFullAtlasDrawsAnotherBakeOfTheGlyph) {
+    ASSERT_TRUE(font.Glyph('W', 128).valid);
+    // Large, then small bakes of the Latin glyphs (none wider than the largest cell) until the
+    // atlas refuses one: no room is left for a glyph of 16 pixels.
+    for (int bake : {128, 12}) {
+        bool full = false;
+        for (uint32_t c = 0x21; c < 0x250 && !full; ++c)
+            if (c != 'W' && font.HasGlyph(c) && !font.Metrics(c).empty) full = !font.Glyph(c, static_cast<float>(bake)).valid;
+        ASSERT_TRUE(full) << bake;
+    }
+    const AtlasGlyph& small = font.Glyph('W', 16);
+    ASSERT_TRUE(small.valid) << "the 128 pixel bake stands in";
+    EXPECT_FLOAT_EQ(small.size.y, font.Glyph('W', 128).size.y);
+}
+
+TEST(FontLoad, AFaceAlreadyInTheCatalogIsNotLoadedAgain) {
+    std::vector<uint8_t> bytes = ReadFile(kFontPath);
+    if (bytes.empty()) GTEST_SKIP() << "font " << kFontPath << " is not installed";
+    AssetCatalog catalog;
+    ASSERT_TRUE(LoadFont("Interface", bytes, catalog, nullptr));
+    Font* first = catalog.Find<Font>("Interface");
+    ASSERT_TRUE(LoadFont("Interface", bytes, catalog, nullptr));
+    EXPECT_EQ(catalog.Find<Font>("Interface"), first);
+    EXPECT_EQ(catalog.All<Font>().size(), 1u);
+}
+
 TEST_F(TextFixture, WorldTextReportsCornersInLocalUnitsAndEmitsWorldQuads) {
     RegisterTextComponents();
     HeadlessPlatform platform;
