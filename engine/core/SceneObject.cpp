@@ -100,6 +100,7 @@ SceneObject* SceneObject::Place(std::unique_ptr<SceneObject> object, SceneObject
     if (parent) {
         parent->children_.push_back(std::move(object));
         raw->parent_ = parent;
+        raw->transform_.MarkWorldStale();
         raw->SetScene(parent->scene_);
     } else {
         Runtime& rt = Runtime::Current();
@@ -226,6 +227,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
         auto owned = std::move(*it);
         siblings.erase(it);
         parent_ = nullptr;
+        transform_.MarkWorldStale();
         return owned;
     }
     if (scene_) return scene_->RemoveRoot(this);
@@ -248,6 +250,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (parent) {
         parent->children_.push_back(std::move(owned));
         parent_ = parent;
+        transform_.MarkWorldStale();
         SetScene(parent->scene_);
     } else if (scene) {
         scene->AddRoot(std::move(owned));

@@ -17,36 +17,63 @@ Mat4 Transform::LocalMatrix() const {
     return glm::scale(m, localScale_);
 }
 
-Mat4 Transform::LocalToWorld() const {
-    const Transform* p = Parent();
-    return p ? p->LocalToWorld() * LocalMatrix() : LocalMatrix();
+void Transform::SetLocalPosition(const Vec3& p) {
+    if (p == localPosition_) return;
+    localPosition_ = p;
+    MarkWorldStale();
 }
 
-Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
-
-Vec3 Transform::Position() const {
-    const Transform* p = Parent();
-    return p ? Vec3(p->LocalToWorld() * Vec4(localPosition_, 1.0f)) : localPosition_;
+void Transform::AssignLocalRotation(const Quat& q) {
+    if (q == localRotation_) return;
+    localRotation_ = q;
+    MarkWorldStale();
 }
 
-Quat Transform::Rotation() const {
-    const Transform* p = Parent();
-    return p ? glm::normalize(p->Rotation() * localRotation_) : localRotation_;
+void Transform::SetLocalScale(const Vec3& s) {
+    if (s == localScale_) return;
+    localScale_ = s;
+    MarkWorldStale();
 }
 
-Vec3 Transform::LossyScale() const {
+void Transform::MarkWorldStale() {
+    if (worldStale_) return;  // its subtree is stale already
+    worldStale_ = true;
+    for (const auto& child : owner_.Children()) child->GetTransform().MarkWorldStale();
+}
+
+void Transform::ComputeWorld() const {
     const Transform* p = Parent();
-    return p ? p->LossyScale() * localScale_ : localScale_;
+    if (p) {
+        p->RefreshWorld();
+        localToWorld_ = p->localToWorld_ * LocalMatrix();
+        rotation_ = glm::normalize(p->rotation_ * localRotation_);
+        lossyScale_ = p->lossyScale_ * localScale_;
+    } else {
+        localToWorld_ = LocalMatrix();
+        rotation_ = localRotation_;
+        lossyScale_ = localScale_;
+    }
+    worldStale_ = false;
+    inverseStale_ = true;
+}
+
+Mat4 Transform::WorldToLocal() const {
+    RefreshWorld();
+    if (inverseStale_) {
+        worldToLocal_ = glm::inverse(localToWorld_);
+        inverseStale_ = false;
+    }
+    return worldToLocal_;
 }
 
 void Transform::SetPosition(const Vec3& world) {
     const Transform* p = Parent();
-    localPosition_ = p ? Vec3(p->WorldToLocal() * Vec4(world, 1.0f)) : world;
+    SetLocalPosition(p ? Vec3(p->WorldToLocal() * Vec4(world, 1.0f)) : world);
 }
 
 void Transform::SetRotation(const Quat& world) {
     const Transform* p = Parent();
-    localRotation_ = glm::normalize(p ? glm::inverse(p->Rotation()) * world : world);
+    AssignLocalRotation(glm::normalize(p ? glm::inverse(p->Rotation()) * world : world));
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1.0f)); }
@@ -63,14 +90,14 @@ void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
 
 void Transform::Rotate(const Vec3& eulerDegrees, Space space) {
     if (space == Space::Self)
-        localRotation_ = glm::normalize(localRotation_ * Euler(eulerDegrees));
+        AssignLocalRotation(glm::normalize(localRotation_ * Euler(eulerDegrees)));
     else
         SetRotation(Euler(eulerDegrees) * Rotation());
 }
 
 void Transform::Rotate(const Vec3& axis, float degrees, Space space) {
     if (space == Space::Self)
-        localRotation_ = glm::normalize(localRotation_ * AngleAxis(degrees, axis));
+        AssignLocalRotation(glm::normalize(localRotation_ * AngleAxis(degrees, axis)));
     else
         SetRotation(AngleAxis(degrees, axis) * Rotation());
 }

@@ -1,5 +1,9 @@
 // The position, rotation and scale of a scene object relative to its parent. Every scene object
 // owns exactly one Transform; the hierarchy itself lives on SceneObject.
+//
+// World values (matrix, rotation, lossy scale) are cached and recomputed on the first read after a
+// change. Every local setter and every change of parent marks the transform and its whole subtree
+// stale; a transform that is already stale has a stale subtree too, so marking stops there.
 #pragma once
 
 #include "engine/math/Math.h"
@@ -21,16 +25,22 @@ public:
     const Quat& LocalRotation() const { return localRotation_; }
     const Vec3& LocalScale() const { return localScale_; }
     Vec3 LocalEulerAngles() const { return ToEuler(localRotation_); }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-    void SetLocalEulerAngles(const Vec3& degrees) { localRotation_ = Euler(degrees); }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const Vec3& p);
+    void SetLocalRotation(const Quat& q) { AssignLocalRotation(glm::normalize(q)); }
+    void SetLocalEulerAngles(const Vec3& degrees) { AssignLocalRotation(Euler(degrees)); }
+    void SetLocalScale(const Vec3& s);
 
-    Vec3 Position() const;
-    Quat Rotation() const;
+    Vec3 Position() const { return Vec3(LocalToWorld()[3]); }
+    Quat Rotation() const {
+        RefreshWorld();
+        return rotation_;
+    }
     Vec3 EulerAngles() const { return ToEuler(Rotation()); }
     // The product of the scales up the chain (exact only without rotated non-uniform parents).
-    Vec3 LossyScale() const;
+    Vec3 LossyScale() const {
+        RefreshWorld();
+        return lossyScale_;
+    }
     void SetPosition(const Vec3& world);
     void SetRotation(const Quat& world);
     void SetEulerAngles(const Vec3& degrees) { SetRotation(Euler(degrees)); }
@@ -40,7 +50,10 @@ public:
     Vec3 Up() const { return Rotation() * kUp; }
 
     Mat4 LocalMatrix() const;
-    Mat4 LocalToWorld() const;
+    Mat4 LocalToWorld() const {
+        RefreshWorld();
+        return localToWorld_;
+    }
     Mat4 WorldToLocal() const;
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
@@ -55,10 +68,29 @@ public:
     void Translate(const Vec3& delta, Space space = Space::Self);
 
 private:
+    friend class SceneObject;
+
+    void AssignLocalRotation(const Quat& q);
+    // Marks this transform and its descendants stale; called by every change of a local value
+    // and by the hierarchy when the parent changes.
+    void MarkWorldStale();
+    void RefreshWorld() const {
+        if (worldStale_) ComputeWorld();
+    }
+    void ComputeWorld() const;
+
     SceneObject& owner_;
     Vec3 localPosition_{0};
     Quat localRotation_{kIdentity};
     Vec3 localScale_{1};
+
+    // The cache. A stale transform's descendants are stale too: a fresh one has fresh ancestors.
+    mutable Mat4 localToWorld_{1.0f};
+    mutable Mat4 worldToLocal_{1.0f};
+    mutable Quat rotation_{kIdentity};
+    mutable Vec3 lossyScale_{1};
+    mutable bool worldStale_ = true;
+    mutable bool inverseStale_ = true;
 };
 
 }  // namespace kv
