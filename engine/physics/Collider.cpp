@@ -11,20 +11,8 @@ void Collider::Describe(Fields<Collider>& f) {
 }
 
 physics::Pose Collider::PoseOf(const Transform& t) {
-    // Walk up once and compose from the root down: cheaper than a matrix per level, and the
-    // per-frame read of a few thousand colliders is on the frame's critical path.
-    const Transform* chain[64];
-    int n = 0;
-    for (const Transform* p = &t; p && n < 64; p = p->Parent()) chain[n++] = p;
-    physics::Pose pose;
-    for (int i = n - 1; i >= 0; --i) {
-        const Transform* c = chain[i];
-        pose.position += pose.rotation * (pose.scale * c->LocalPosition());
-        pose.rotation = pose.rotation * c->LocalRotation();
-        pose.scale *= c->LocalScale();
-    }
-    pose.rotation = glm::normalize(pose.rotation);
-    return pose;
+    // The transform caches its world values: a collider that did not move costs three reads.
+    return physics::Pose{t.Position(), t.Rotation(), t.LossyScale()};
 }
 
 void Collider::SyncTransform() {

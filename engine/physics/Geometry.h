@@ -39,6 +39,7 @@ struct Shape {
     Vec3 a{0}, b{0};
     float radius = 0;
 
+    bool operator==(const Shape&) const = default;
     bool IsBox() const { return kind == ShapeKind::Box; }
     Aabb Bounds() const;
     bool Contains(const Vec3& p) const;

@@ -94,7 +94,10 @@ void PhysicsWorld::Link(int index) {
 
 void PhysicsWorld::Place(int index) {
     Entry& e = entries_[index];
-    e.collider->shape_ = e.collider->BuildShape(Collider::PoseOf(e.collider->GetTransform()));
+    physics::Shape shape = e.collider->BuildShape(Collider::PoseOf(e.collider->GetTransform()));
+    // Most colliders stand still: the same shape keeps its bounds and cells.
+    if (e.gridded && shape == e.collider->shape_) return;
+    e.collider->shape_ = shape;
     Aabb bounds = e.collider->shape_.Bounds();
     int lo[3], hi[3];
     CellRange(bounds, lo, hi);
