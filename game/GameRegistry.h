@@ -3,7 +3,11 @@
 
 namespace kv::game {
 
-// Idempotent; call once before loading scenes.
+// Every component a scene of the game can name: the engine's (physics, render, text, interface,
+// audio, timeline) and the game's. The one list for the host and for test worlds. Idempotent.
+void RegisterAllComponents();
+
+// The game's own components only. Idempotent; call once before loading scenes.
 void RegisterGameComponents();
 
 // One per subsystem folder, each defined in that folder.

@@ -71,13 +71,7 @@ void GameHost::RegisterAssetLoader(const std::string& folder, AssetLoader loader
 }
 
 void GameHost::RegisterEverything() {
-    RegisterPhysicsComponents();
-    RegisterRenderComponents();
-    RegisterTextComponents();
-    RegisterUiComponents();
-    RegisterAudioComponents();
-    RegisterTimelineComponents();
-    RegisterGameComponents();
+    RegisterAllComponents();
     static bool loadersRegistered = false;
     if (loadersRegistered) return;
     loadersRegistered = true;

@@ -48,12 +48,7 @@ struct Atmosphere {
 
     // `extraObjects`: more objects (JSON array items, comma-led) appended to the fixture's own.
     explicit Atmosphere(uint64_t seed = 7, const std::string& extraObjects = "") {
-        RegisterPhysicsComponents();
-        RegisterAudioComponents();
-        RegisterRenderComponents();
-        RegisterUiComponents();
-        RegisterTextComponents();
-        game::RegisterGameComponents();
+        game::RegisterAllComponents();
         Random::Seed(seed);
         for (const char* name : {"FlickeringLight", "Scary Back 01", "Scary Back 02", "Scary Back 03",
                                  "Scary Back 04", "Scary Back 05", "Scary Back 06", "Submarine Effect"})

@@ -16,9 +16,7 @@
 namespace kv::test {
 
 LevelRuntime::LevelRuntime() {
-    RegisterPhysicsComponents();
-    RegisterRenderComponents();
-    game::RegisterGameComponents();
+    game::RegisterAllComponents();
     runtime.SetSceneProvider(&provider);
     sink = Log::AddSink([this](LogLevel, std::string_view line) { logLines.emplace_back(line); });
 }

@@ -41,12 +41,7 @@ struct ParticleWorld {
 
     // `objects`: the scene's objects as JSON array items. A camera at the origin looks along +z.
     explicit ParticleWorld(const std::string& objects, uint64_t seed = 7) {
-        RegisterPhysicsComponents();
-        RegisterAudioComponents();
-        RegisterRenderComponents();
-        RegisterUiComponents();
-        RegisterTextComponents();
-        game::RegisterGameComponents();
+        game::RegisterAllComponents();
         Random::Seed(seed);
         runtime.SetSceneProvider(&provider);
         runtime.AddSystem(&renderer);

@@ -50,11 +50,7 @@ struct Room {
     static constexpr float kEye = 0.6f;    // camera above the body origin
 
     Room() {
-        RegisterPhysicsComponents();
-        RegisterAudioComponents();
-        RegisterRenderComponents();
-        RegisterUiComponents();
-        game::RegisterPlayerComponents();
+        game::RegisterAllComponents();
         RegisterProbes();
         TriggerLog().clear();
         game::PlayerControlBlocker::IsBlocked = false;

@@ -35,13 +35,7 @@ struct PresentationWorld {
     static constexpr double kFrame = 1.0 / 60.0;
 
     PresentationWorld() {
-        RegisterUiComponents();
-        RegisterAudioComponents();
-        RegisterPhysicsComponents();
-        RegisterRenderComponents();
-        RegisterTextComponents();
-        RegisterTimelineComponents();
-        game::RegisterPresentationComponents();
+        game::RegisterAllComponents();
         Random::Seed(7);
         runtime.AddSystem(&physics);
         runtime.AddSystem(&ui);

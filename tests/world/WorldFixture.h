@@ -48,11 +48,7 @@ struct World {
     static constexpr double kPickupSeconds = 0.5;  // length of "Pickup_Object"
 
     World() {
-        RegisterPhysicsComponents();
-        RegisterAudioComponents();
-        RegisterRenderComponents();
-        RegisterUiComponents();
-        game::RegisterGameComponents();
+        game::RegisterAllComponents();
         game::PlayerControlBlocker::IsBlocked = false;
         for (const char* name : {"default aim", "interact aim"}) {
             auto sprite = std::make_unique<Sprite>();
