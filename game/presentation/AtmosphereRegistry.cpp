@@ -1,5 +1,6 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/GameRegistry.h"
+#include "game/presentation/BulbGlow.h"
 #include "game/presentation/DemonDisappearEffect.h"
 #include "game/presentation/DemonIntroController.h"
 #include "game/presentation/DestroyAfterActivation.h"
@@ -37,6 +38,7 @@ void RegisterAtmosphereComponents() {
     ComponentRegistry::Register<SpawnEffect>("SpawnEffect");
     // Lights and ambient motion
     ComponentRegistry::Register<LightFlicker>("LightFlicker");
+    ComponentRegistry::Register<BulbGlow>("BulbGlow");
     ComponentRegistry::Register<FlickeringLightTrigger>("FlickeringLightTrigger");
     ComponentRegistry::Register<HorrorElectricFlicker>("HorrorElectricFlicker");
     ComponentRegistry::Register<MouseFollowLight>("MouseFollowLight");

@@ -20,6 +20,33 @@ void DemonDisappearEffect::Describe(Fields<DemonDisappearEffect>& f) {
     f.Operation("PlayDisappear", &DemonDisappearEffect::PlayDisappear);
 }
 
+void DemonDisappearEffect::Awake() {
+    savedEmission.clear();
+    for (Material* m : targetMaterials) {
+        SavedEmission saved;
+        if (m) {
+            saved.declared = m->HasProperty(Material::kEmissionColor);
+            saved.color = m->GetColor(Material::kEmissionColor);
+            saved.keyword = m->IsKeywordEnabled(Material::kEmissionKeyword);
+        }
+        savedEmission.push_back(saved);
+    }
+}
+
+void DemonDisappearEffect::OnDestroy() {
+    for (size_t i = 0; i < targetMaterials.size() && i < savedEmission.size(); ++i) {
+        Material* m = targetMaterials[i];
+        const SavedEmission& saved = savedEmission[i];
+        if (!m) continue;
+        if (saved.declared || m->HasProperty(Material::kEmissionColor)) m->SetColor(Material::kEmissionColor, saved.color);
+        if (saved.keyword) {
+            m->EnableKeyword(Material::kEmissionKeyword);
+        } else {
+            m->DisableKeyword(Material::kEmissionKeyword);
+        }
+    }
+}
+
 void DemonDisappearEffect::PlayDisappear() {
     if (SceneObject* particles = particleEffectObject.Get()) particles->SetActive(true);
     if (disappearSFX) {
