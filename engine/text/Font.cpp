@@ -192,8 +192,13 @@ const AtlasGlyph& Font::Bake(uint32_t codepoint, int bakePixels) {
         return g;
     }
     if (atlas_->Width() != kAtlasSize) {
-        std::vector<uint8_t> clear(static_cast<size_t>(kAtlasSize) * kAtlasSize * 4, 0);
-        for (size_t i = 0; i < clear.size(); i += 4) clear[i] = clear[i + 1] = clear[i + 2] = 255;
+        // White with no coverage, by doubling copies: the web build's first frames run before its
+        // code is optimised, where a loop over four million bytes would cost tens of milliseconds.
+        std::vector<uint8_t> clear(static_cast<size_t>(kAtlasSize) * kAtlasSize * 4);
+        const uint8_t pixel[4] = {255, 255, 255, 0};
+        std::memcpy(clear.data(), pixel, sizeof pixel);
+        for (size_t filled = sizeof pixel; filled < clear.size(); filled *= 2)
+            std::memcpy(clear.data() + filled, clear.data(), std::min(filled, clear.size() - filled));
         atlas_->SetPixels(kAtlasSize, kAtlasSize, std::move(clear));
     }
     std::vector<uint8_t> coverage(static_cast<size_t>(w) * h);

@@ -199,6 +199,11 @@ TEST_F(TextFixture, GlyphsAreBakedNearTheSizeTheyAreDrawnAt) {
     }
     EXPECT_EQ(font.Atlas()->Width(), Font::kAtlasSize);
     EXPECT_EQ(font.Atlas()->filter, TextureFilter::Bilinear) << "the bakes stand in for mipmaps";
+    // Space no glyph took is white without coverage, so a glyph's edge blends into nothing.
+    const std::vector<uint8_t>& pixels = font.Atlas()->Pixels();
+    for (size_t at : {size_t{0}, pixels.size() / 2 + 4, pixels.size() - 4})
+        EXPECT_EQ((std::vector<uint8_t>(pixels.begin() + static_cast<long>(at), pixels.begin() + static_cast<long>(at) + 4)),
+                  (std::vector<uint8_t>{255, 255, 255, 0})) << at;
 }
 
 TEST_F(TextFixture, AFullAtlasDrawsAnotherBakeOfTheGlyph) {
