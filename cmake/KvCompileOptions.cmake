@@ -27,8 +27,9 @@ function(kv_target_defaults target)
     if(EMSCRIPTEN)
         # Emscripten 3.1.6's clang 14 flags every coroutine body that goes through libc++ 13's
         # <experimental/coroutine> (the only one it has, picked by engine/core/Coroutine.h) as
-        # deprecated; the warning says nothing we can act on.
-        target_compile_options(${target} PRIVATE -Wno-deprecated-experimental-coroutine)
+        # deprecated; the warning says nothing we can act on. It also takes a routine that starts
+        # a fresh copy of itself after a wait for a function calling itself without end.
+        target_compile_options(${target} PRIVATE -Wno-deprecated-experimental-coroutine -Wno-infinite-recursion)
     endif()
     if(KV_SANITIZE)
         target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
