@@ -282,15 +282,16 @@ Image CdPiece(const ArtFonts& f, int piece, const std::string& owner) {
     }
     float py = y + 142;
     f.display.Draw(img, "? =", 186, py + 14, 40, kBlood, Align::Center, 2);
-    // 6: one die; 8: tally strokes; 5: a pair of dice; 3: a clock.
+    // 6: one die; 8: tally strokes; 5: the sum of two dice; 3: a clock.
     int digit = kKeypadCode[piece - 1] - '0';
     float px = 290;
     switch (piece) {
     case 1: Die(img, digit, px - 30, py - 30, 60); break;
     case 2: Tally(img, digit, px, py, 40, marker); break;
-    case 3:
-        Die(img, 2, px - 54, py - 24, 48);
-        Die(img, digit - 2, px + 6, py - 24, 48);
+    case 3:  // with a plus between them, so the pair reads as a sum and not as "23"
+        Die(img, 2, px - 66, py - 24, 48);
+        f.display.Draw(img, "+", px + 3, py + 14, 36, kBlood, Align::Center);
+        Die(img, digit - 2, px + 24, py - 24, 48);
         break;
     default: ClockFace(img, f, digit, px, py, 44); break;
     }
