@@ -85,6 +85,7 @@ private:
     Vec3 localScale_{1};
 
     // The cache. A stale transform's descendants are stale too: a fresh one has fresh ancestors.
+    // A new transform starts stale, so linking a new object anywhere keeps that true.
     mutable Mat4 localToWorld_{1.0f};
     mutable Mat4 worldToLocal_{1.0f};
     mutable Quat rotation_{kIdentity};
