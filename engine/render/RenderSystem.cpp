@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CellVisibility.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -149,6 +150,14 @@ void RenderSystem::BuildPlan(FramePlan& plan, RenderStats& stats, int lightsPerO
 
     Mat4 viewProjection = plan.projection * plan.view;
     const std::array<Vec4, 6> frustum = FrustumPlanes(viewProjection);
+    // What the registered grids' walls hide (CellVisibility), from where the camera stands.
+    std::vector<std::pair<const CellVisibility*, CellVisibility::View>> cellViews;
+    for (const CellVisibility* grid : CellVisibility::All()) cellViews.emplace_back(grid, grid->ViewFrom(plan.cameraPosition));
+    auto hiddenByWalls = [&cellViews](const Bounds& bounds) {
+        for (const auto& [grid, view] : cellViews)
+            if (!grid->MayBeSeen(view, bounds)) return true;
+        return false;
+    };
     for (MeshRenderer* renderer : MeshRenderer::AllEnabled()) {
         const Mesh* mesh = renderer->mesh;
         if (!mesh || mesh->indices.empty()) continue;
@@ -165,6 +174,10 @@ void RenderSystem::BuildPlan(FramePlan& plan, RenderStats& stats, int lightsPerO
             ++stats.culled;
             continue;
         }
+        if (hiddenByWalls(bounds)) {
+            ++stats.occluded;
+            continue;
+        }
         item.distance = glm::length(bounds.Center() - plan.cameraPosition);
         item.lightCount = SelectLights(bounds, plan.lights, item.lights, &stats.lightsDropped, lightsPerObject);
         stats.lightsShaded += item.lightCount;
@@ -179,7 +192,9 @@ void RenderSystem::BuildPlan(FramePlan& plan, RenderStats& stats, int lightsPerO
     std::stable_sort(plan.transparent.begin(), plan.transparent.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
     for (WorldQuadSource* source : WorldQuadSource::All()) source->EmitWorldQuads(plan.worldQuads);
-    ParticleSystem::PlanDraws(plan, stats, [&](Vec3 centre, float radius) { return SphereInFrustum(frustum, centre, radius); });
+    ParticleSystem::PlanDraws(plan, stats, [&](Vec3 centre, float radius) {
+        return SphereInFrustum(frustum, centre, radius) && !hiddenByWalls(Bounds{centre - Vec3(radius), centre + Vec3(radius)});
+    });
 }
 
 }  // namespace kv

@@ -2,7 +2,8 @@
 //
 // Each frame, Render() first plans the frame on the CPU (both builds): the camera, the enabled
 // lights, every MeshRenderer whose bounding sphere meets the view frustum (and that the fog does
-// not hide wholly: RenderSettings::FogHidingDistance) with the lights that
+// not hide wholly: RenderSettings::FogHidingDistance, nor the walls of a registered grid level:
+// CellVisibility) with the lights that
 // affect it most (at most LightsPerObject(), chosen by Light::Influence, so a light never reaches
 // an object outside its range; the rest are dropped for that object), opaque
 // draws sorted front to back and transparent ones back to front, the world-space quads of the
@@ -92,6 +93,7 @@ struct RenderStats {
     int overlayQuads = 0;
     int lightsDropped = 0;  // object-light pairs beyond the per-object limit
     int culled = 0;         // renderers outside the view frustum
+    int occluded = 0;       // renderers in view but hidden by a registered grid's walls (CellVisibility)
     int lightsShaded = 0;   // object-light pairs drawn (each costs its object's pixels once more)
     bool sceneHidden = false;  // an opaque overlay quad covered the screen: no 3D scene was drawn
     int particles = 0;         // particle quads planned

@@ -1,11 +1,13 @@
 #include "game/level/MazeBuilder.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/CellVisibility.h"
 #include "engine/render/Material.h"
 #include "game/level/LevelGeometry.h"
 #include "game/level/TextAsset.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace kv::game {
@@ -50,6 +52,34 @@ void MazeBuilder::Awake() {
     }
     Build(*layout_);
     PlaceCards(*layout_);
+    BuildVisibility(*layout_);
+}
+
+MazeBuilder::~MazeBuilder() { CellVisibility::Unregister(visibility_.get()); }
+
+void MazeBuilder::OnEnable() { CellVisibility::Register(visibility_.get()); }
+
+void MazeBuilder::OnDisable() { CellVisibility::Unregister(visibility_.get()); }
+
+void MazeBuilder::BuildVisibility(const MazeLayout& maze) {
+    const Mat4 frame = GetTransform().LocalToWorld();
+    for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b)
+            if (std::abs(frame[a][b] - (a == b ? 1.0f : 0.0f)) > 1e-4f) return;  // turned or scaled
+    const Vec3 at = Vec3(frame[3]);
+    const int rows = maze.Rows(), columns = maze.Columns();
+    // The grid's rows run north from the maze's south edge; the layout's rows run south.
+    std::vector<uint8_t> solid(static_cast<size_t>(rows * columns));
+    std::vector<int> portals;
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            const int cell = (rows - 1 - row) * columns + column;
+            solid[static_cast<size_t>(cell)] = maze.IsWall(row, column) ? 1 : 0;
+            if (maze.At(row, column) == 'S') portals.push_back(cell);
+        }
+    visibility_ = std::make_unique<CellVisibility>(
+        Vec2{at.x + origin.x, at.z + origin.z - cellSize * static_cast<float>(rows)}, cellSize, columns, rows,
+        at.y + origin.y - slabThickness, at.y + origin.y + wallHeight + slabThickness, std::move(solid), std::move(portals));
 }
 
 void MazeBuilder::Build(const MazeLayout& maze) {

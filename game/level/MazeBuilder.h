@@ -10,6 +10,8 @@
 // .. - cellSize in the object's space (row 0 is the north side); origin.y is the top of the floor.
 // With a `trimMaterial`, a skirting strip runs along the foot of every wall face that borders a
 // floor cell, all in one mesh without colliders (meant for an unlit material: one draw, no lights).
+// While the builder is enabled, the maze's cells are registered with the renderer (CellVisibility:
+// '#' cells solid, 'S' the portal to the world outside), so that what its walls hide is not drawn.
 // Children: "Floor" and "Ceiling" (or "Floor 1".."Floor n", "Ceiling 1".."Ceiling n" when tiled),
 // "Walls 1".."Walls n", "Border", "Trim". A bad or missing layout logs one
 // line and builds nothing.
@@ -25,6 +27,7 @@
 #include <vector>
 
 namespace kv {
+class CellVisibility;
 class Material;
 }
 
@@ -58,19 +61,27 @@ public:
 
     static void Describe(Fields<MazeBuilder>& f);
 
+    ~MazeBuilder() override;
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     // The layout read in Awake (none when it was missing or bad).
     const std::optional<MazeLayout>& Layout() const { return layout_; }
     // Centre of a cell at floor level, in the object's space.
     Vec3 CellCentre(int row, int column) const;
+    // What the walls hide, as registered with the renderer (none when nothing was built, or when
+    // the object is turned or scaled: the grid lies along the world's axes).
+    const CellVisibility* Visibility() const { return visibility_.get(); }
 
 private:
     void Build(const MazeLayout& maze);
     void PlaceCards(const MazeLayout& maze);
+    void BuildVisibility(const MazeLayout& maze);
 
     std::optional<MazeLayout> layout_;
     std::vector<std::unique_ptr<Mesh>> meshes_;  // drawn by the child objects built in Awake
+    std::unique_ptr<CellVisibility> visibility_;
 };
 
 }  // namespace kv::game

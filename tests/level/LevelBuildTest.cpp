@@ -5,6 +5,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/render/CellVisibility.h"
 #include "engine/render/RenderModule.h"
 #include "game/GameRegistry.h"
 #include "game/level/MazeBuilder.h"
@@ -99,6 +100,34 @@ TEST(MazeBuilder, WallsStandExactlyOnTheHashCellsAndTheOpenBorderIsClosedExceptT
     SceneObject* root = level.Find("Maze");
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->ChildCount(), 2u + 3u + 1u);
+}
+
+// The renderer learns the maze's cells while the builder is enabled: its walls where the layout has
+// them, at the maze's place in the world, the entrance as the way in from outside.
+TEST(MazeBuilder, RegistersWhatItsWallsHideWhileEnabled) {
+    LevelRuntime level;
+    AddText("fixture maze", kFixtureMaze);
+    ASSERT_TRUE(level.Load(MazeScene("fixture maze")));
+    SceneObject* root = level.Find("Maze");
+    auto* builder = root->GetComponent<game::MazeBuilder>();
+    const CellVisibility* grid = builder->Visibility();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_THAT(CellVisibility::All(), ::testing::Contains(grid));
+    auto maze = game::MazeLayout::Parse(kFixtureMaze, nullptr);
+    for (int row = 0; row < maze->Rows(); ++row)
+        for (int column = 0; column < maze->Columns(); ++column) {
+            // Each cell's centre, 1.5 m above the floor, is found in the cell the layout gives it.
+            CellVisibility::View view = grid->ViewFrom(CellCentre(row, column, 1.5f));
+            EXPECT_EQ(view.place == CellVisibility::View::Place::SolidCell, maze->IsWall(row, column)) << row << ", " << column;
+            EXPECT_EQ(grid->IsSolid(view.cell), maze->IsWall(row, column)) << row << ", " << column;
+        }
+    EXPECT_TRUE(grid->SeenFromOutside(grid->ViewFrom(CellCentre(1, 0, 1.5f)).cell)) << "the entrance";
+    EXPECT_EQ(grid->ViewFrom({1, 5, -3}).place, CellVisibility::View::Place::Outside) << "above the ceiling";
+
+    root->SetActive(false);
+    EXPECT_THAT(CellVisibility::All(), ::testing::Not(::testing::Contains(grid)));
+    root->SetActive(true);
+    EXPECT_THAT(CellVisibility::All(), ::testing::Contains(grid));
 }
 
 TEST(MazeBuilder, CardsLandOnTheirLettersKeepingTheirHeight) {
