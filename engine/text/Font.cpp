@@ -171,7 +171,8 @@ const AtlasGlyph& Font::Bake(uint32_t codepoint, int bakePixels) {
     auto [it, inserted] = glyphs_.try_emplace({codepoint, bakePixels});
     AtlasGlyph& g = it->second;
     if (!inserted || !loaded_) return g;
-    constexpr int pad = 2;
+    // One clear texel around the outline (and one between cells) is all bilinear sampling reaches.
+    constexpr int pad = 1;
     const stbtt_fontinfo* info = &impl_->info;
     int glyph = stbtt_FindGlyphIndex(info, static_cast<int>(codepoint));
     if (stbtt_IsGlyphEmpty(info, glyph)) return g;

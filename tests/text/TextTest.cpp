@@ -207,18 +207,17 @@ TEST_F(TextFixture, GlyphsAreBakedNearTheSizeTheyAreDrawnAt) {
 }
 
 TEST_F(TextFixture, AFullAtlasDrawsAnotherBakeOfTheGlyph) {
-    ASSERT_TRUE(font.Glyph('W', 128).valid);
-    // Large, then small bakes of the Latin glyphs (none wider than the largest cell) until the
-    // atlas refuses one: no room is left for a glyph of 16 pixels.
-    for (int bake : {128, 12}) {
-        bool full = false;
-        for (uint32_t c = 0x21; c < 0x250 && !full; ++c)
-            if (c != 'W' && font.HasGlyph(c) && !font.Metrics(c).empty) full = !font.Glyph(c, static_cast<float>(bake)).valid;
-        ASSERT_TRUE(full) << bake;
-    }
-    const AtlasGlyph& small = font.Glyph('W', 16);
-    ASSERT_TRUE(small.valid) << "the 128 pixel bake stands in";
-    EXPECT_FLOAT_EQ(small.size.y, font.Glyph('W', 128).size.y);
+    // Large bakes of the Latin glyphs (none wider than the largest cell) until the atlas refuses one.
+    uint32_t refused = 0;
+    for (uint32_t c = 0x21; c < 0x250 && !refused; ++c)
+        if (font.HasGlyph(c) && !font.Metrics(c).empty && !font.Glyph(c, 128).valid) refused = c;
+    ASSERT_NE(refused, 0u);
+    // A small bake still finds room; asked for large again, the refused glyph is drawn from it.
+    const AtlasGlyph& small = font.Glyph(refused, 12);
+    ASSERT_TRUE(small.valid);
+    const AtlasGlyph& large = font.Glyph(refused, 128);
+    ASSERT_TRUE(large.valid) << "the 12 pixel bake stands in";
+    EXPECT_FLOAT_EQ(large.size.y, small.size.y);
 }
 
 TEST(FontLoad, AFaceAlreadyInTheCatalogIsNotLoadedAgain) {
