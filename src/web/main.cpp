@@ -17,6 +17,7 @@
 #include "engine/render/RenderSystem.h"
 #include "game/host/GameHost.h"
 
+#include <GLES3/gl3.h>
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -127,6 +128,8 @@ constexpr int kLightsPerObject = 4;
 // Frames drawn before the audio context starts (it blocks the page for 0.1 to 0.25 s) and the
 // clips go to the browser's decoder (it would work beside the first frames on the same two cores).
 constexpr int kPreloadAudioAfterTicks = 3;
+// The frame after which the view's mipmap path is built (see WarmMipmapPath).
+constexpr int kWarmMipmapsAfterTicks = 4;
 
 struct Engine {
     kv::WebPlatform platform;
@@ -151,6 +154,25 @@ void PlacePlayer(const Engine& engine) {
     player->GetTransform().SetPosition(kv::Vec3{engine.startAt[0], engine.startAt[1], engine.startAt[2]});
     player->GetTransform().SetEulerAngles(kv::Vec3{0, engine.startAt[3], 0});
     if (auto* body = player->GetComponent<kv::CharacterController>()) body->SyncTransform();
+}
+
+// The view's software GL builds its mipmap path when the first mipmap of a session is made, which
+// holds the page's thread for about 0.2 s, and every picture of the game makes its mipmaps when it
+// is first drawn: the intro's first picture would stall its animation. One 2 x 2 mipmap made in the
+// first frames, still under the front page's text overlay, takes that cost. The texture binding
+// is put back, so the renderer's record of what is bound stays true.
+void WarmMipmapPath() {
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const uint8_t pixels[2 * 2 * 4] = {};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    glDeleteTextures(1, &texture);
+    kv_web_mark("mipmaps-warmed");
 }
 
 // Reports a start failure to the page: the loader's onAbort shows it; the loading picture stays.
@@ -201,6 +223,7 @@ void FinishStart() {
             for (const kv::AudioClip* clip : gEngine->host->Catalog().All<kv::AudioClip>()) clips.push_back(clip);
             gEngine->host->Audio().Preload(clips);
         }
+        if (gEngine->ticks == kWarmMipmapsAfterTicks) WarmMipmapPath();
     });
 }
 
