@@ -1,6 +1,8 @@
-// The WebGL2 / OpenGL ES 3.0 backend (web build only). One program for lit meshes, one for
-// textured quads (the overlay in pixels and world text in the scene). Both are compiled in
-// Init(), before the first frame; nothing is compiled later.
+// The WebGL2 / OpenGL ES 3.0 backend (web build only). A program for lit meshes (in two builds:
+// with the alpha cut-out, and without it for the solid materials, so that the rasterizer rejects
+// their hidden pixels by depth before shading them), one for the depth pre-pass, one for textured
+// quads (the overlay in pixels and world text in the scene). All are compiled in Init(), before
+// the first frame; nothing is compiled later.
 //
 // The 3D scene is drawn into an off-screen colour and depth target of the plan's scene size (the
 // screen times the render scale), copied scaled up into the canvas with linear filtering, and the
@@ -9,8 +11,8 @@
 // depth buffer and no multisampling (WebPlatform), so nothing else is drawn at full size.
 //
 // Per-frame GL work is kept to what changed: material uniforms and textures are set when the
-// material changes (draws are sorted by material), a light list when it differs from the previous
-// draw's, and the overlay's vertices are uploaded in one buffer only when they differ from the last
+// material changes (draws are sorted by material), a light list or a model matrix when it differs
+// from the previous draw's, and the overlay's vertices are uploaded in one buffer only when they differ from the last
 // frame's. An opaque overlay quad over the whole screen (a menu, a fade to black) hides the scene,
 // which is then not drawn at all.
 #include "engine/core/Log.h"
@@ -126,7 +128,9 @@ float Attenuation(float d2, float inverseRange2) {
 }
 void main() {
     vec4 base = texture(uTexture, vUv) * uColor;
+#ifdef CUTOUT
     if (base.a < uCutoff) discard;
+#endif
     vec3 color = base.rgb;
     if (uUnlit == 0) {
         vec3 n = normalize(vNormal);
@@ -235,23 +239,35 @@ GLuint Link(const std::string& vertex, const std::string& fragment, std::string*
 class GlBackend final : public RenderBackend {
 public:
     bool Init(std::string* error) override {
-        meshProgram_ = Link(kMeshVertex, std::string(kMeshFragmentHead) + kFogFunction + kMeshFragmentBody, error);
+        // Two builds of the lit program: with the alpha cut-out for the materials that have one,
+        // and without for the rest, whose pixels the rasterizer can then reject by depth before
+        // shading them (a shader that may discard is depth-tested only after it has run).
+        const std::string fragment = std::string(kMeshFragmentHead) + kFogFunction + kMeshFragmentBody;
+        const size_t afterVersion = fragment.find('\n') + 1;
+        for (int variant : {kCutout, kSolid}) {
+            std::string source = fragment;
+            if (variant == kCutout) source.insert(afterVersion, "#define CUTOUT 1\n");
+            MeshProgram& mp = mesh_[variant];
+            mp.id = Link(kMeshVertex, source, error);
+            if (!mp.id) return false;
+            auto at = [&mp](const char* name) { return glGetUniformLocation(mp.id, name); };
+            mp.model = at("uModel");
+            mp.viewProjection = at("uViewProjection");
+            mp.uvTransform = at("uUvTransform");
+            mp.texture = at("uTexture");
+            mp.color = at("uColor");
+            mp.emission = at("uEmission");
+            mp.cutoff = at("uCutoff");
+            mp.unlit = at("uUnlit");
+            mp.ambient = at("uAmbient");
+            mp.lightEnds = at("uLightEnds");
+            mp.lights = at("uLights");
+            FogLocations(mp.id, mp.fog);
+        }
         quadProgram_ = Link(kQuadVertex, std::string(kQuadFragmentHead) + kFogFunction + kQuadFragmentBody, error);
         depthProgram_ = Link(kDepthVertex, kDepthFragment, error);
-        if (!meshProgram_ || !quadProgram_ || !depthProgram_) return false;
+        if (!quadProgram_ || !depthProgram_) return false;
         auto loc = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
-        m_.model = loc(meshProgram_, "uModel");
-        m_.viewProjection = loc(meshProgram_, "uViewProjection");
-        m_.uvTransform = loc(meshProgram_, "uUvTransform");
-        m_.texture = loc(meshProgram_, "uTexture");
-        m_.color = loc(meshProgram_, "uColor");
-        m_.emission = loc(meshProgram_, "uEmission");
-        m_.cutoff = loc(meshProgram_, "uCutoff");
-        m_.unlit = loc(meshProgram_, "uUnlit");
-        m_.ambient = loc(meshProgram_, "uAmbient");
-        m_.lightEnds = loc(meshProgram_, "uLightEnds");
-        m_.lights = loc(meshProgram_, "uLights");
-        FogLocations(meshProgram_, meshFog_);
         d_.model = loc(depthProgram_, "uModel");
         d_.viewProjection = loc(depthProgram_, "uViewProjection");
         q_.matrix = loc(quadProgram_, "uMatrix");
@@ -375,7 +391,10 @@ private:
             bool mips = t->filter == TextureFilter::Trilinear;
             if (mips) glGenerateMipmap(GL_TEXTURE_2D);
             GLint mag = t->filter == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
-            GLint min = mips ? GL_LINEAR_MIPMAP_LINEAR : mag;
+            // Mipmapped textures sample their nearest level bilinearly: blending two levels (full
+            // trilinear) doubles the texel fetches of the software rasterizer, and the band where
+            // the level changes does not show on the dark, fogged surfaces of the game.
+            GLint min = mips ? GL_LINEAR_MIPMAP_NEAREST : mag;
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
             GLint wrap = t->wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -411,6 +430,32 @@ private:
         }
     }
 
+    // The draw's model matrix, unless the program already holds it: the level's built parts all
+    // sit at the origin, and every GL call costs the web view more than this comparison.
+    struct ModelCache {
+        bool set = false;  // `last` is what the program holds
+        Mat4 last{1};
+    };
+    static void SetModel(GLint location, ModelCache& cache, const Mat4& model) {
+        if (cache.set && model == cache.last) return;
+        cache.set = true;
+        cache.last = model;
+        glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(model));
+    }
+
+    // The lit program's two builds (Init) with their uniforms and what each holds this frame.
+    static constexpr int kCutout = 0, kSolid = 1;
+    struct MeshProgram {
+        GLuint id = 0;
+        GLint model = -1, viewProjection = -1, uvTransform = -1, texture = -1, color = -1, emission = -1, cutoff = -1;
+        GLint unlit = -1, ambient = -1, lightEnds = -1, lights = -1;
+        FogUniforms fog;
+        ModelCache modelCache;
+        bool lightsSet = false;
+        int lastLightCount = 0;
+        std::array<int, 8> lastLights{};
+    };
+
     // Each plan light's uniforms, once a frame.
     void PrepareLights(const FramePlan& plan) {
         lightData_.resize(plan.lights.size());
@@ -429,7 +474,7 @@ private:
     }
 
     // Sets the draw's lights, grouped by type, unless they are the previous draw's.
-    void SetLights(const DrawItem& item, RenderStats&) {
+    void SetLights(MeshProgram& mp, const DrawItem& item) {
         std::array<int, 8> order{};
         int count = 0;
         std::array<int, 3> ends{};
@@ -438,11 +483,11 @@ private:
                 if (lightData_[static_cast<size_t>(item.lights[i])].type == type) order[count++] = item.lights[i];
             ends[type == LightType::Spot ? 0 : type == LightType::Point ? 1 : 2] = count;
         }
-        if (lightsSet_ && count == lastLightCount_ && std::equal(order.begin(), order.begin() + count, lastLights_.begin())) return;
-        lightsSet_ = true;
-        lastLightCount_ = count;
-        lastLights_ = order;
-        glUniform3i(m_.lightEnds, ends[0], ends[1], ends[2]);
+        if (mp.lightsSet && count == mp.lastLightCount && std::equal(order.begin(), order.begin() + count, mp.lastLights.begin())) return;
+        mp.lightsSet = true;
+        mp.lastLightCount = count;
+        mp.lastLights = order;
+        glUniform3i(mp.lightEnds, ends[0], ends[1], ends[2]);
         if (!count) return;
         std::array<Vec4, 32> packed{};
         for (int i = 0; i < count; ++i) {
@@ -452,29 +497,40 @@ private:
             packed[4 * i + 2] = d.color;
             packed[4 * i + 3] = d.params;
         }
-        glUniform4fv(m_.lights, 4 * count, glm::value_ptr(packed[0]));
+        glUniform4fv(mp.lights, 4 * count, glm::value_ptr(packed[0]));
     }
 
-    void DrawItems(const std::vector<DrawItem>& items, RenderStats& stats) {
+    // `depthLaid`: the depth pre-pass has drawn the solid opaque items, whose lit pass then only
+    // tests depth (equal depths pass) and writes none.
+    void DrawItems(const std::vector<DrawItem>& items, RenderStats& stats, bool depthLaid = false) {
         static const Material fallback;
         const Material* current = nullptr;
+        int program = -1;
         for (const DrawItem& item : items) {
             const Material& mat = item.material ? *item.material : fallback;
             BindMesh(item.mesh);
             Bind(mat.mainTexture);
+            const int variant = mat.AlphaCutoff() > 0 ? kCutout : kSolid;
+            MeshProgram& mp = mesh_[variant];
+            if (variant != program) {
+                program = variant;
+                glUseProgram(mp.id);
+                if (depthLaid) glDepthMask(variant == kCutout ? GL_TRUE : GL_FALSE);
+                current = nullptr;
+            }
             if (&mat != current) {
                 current = &mat;
-                glUniform4f(m_.uvTransform, mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x, mat.mainTextureOffset.y);
-                glUniform4fv(m_.color, 1, glm::value_ptr(mat.color));
+                glUniform4f(mp.uvTransform, mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x, mat.mainTextureOffset.y);
+                glUniform4fv(mp.color, 1, glm::value_ptr(mat.color));
                 Color e = mat.Emission();
-                glUniform3f(m_.emission, e.r, e.g, e.b);
-                glUniform1f(m_.cutoff, mat.AlphaCutoff());
-                glUniform1i(m_.unlit, mat.unlit ? 1 : 0);
+                glUniform3f(mp.emission, e.r, e.g, e.b);
+                glUniform1f(mp.cutoff, mat.AlphaCutoff());
+                glUniform1i(mp.unlit, mat.unlit ? 1 : 0);
                 if (mat.doubleSided) glDisable(GL_CULL_FACE);
                 else glEnable(GL_CULL_FACE);
             }
-            glUniformMatrix4fv(m_.model, 1, GL_FALSE, glm::value_ptr(item.model));
-            if (!mat.unlit) SetLights(item, stats);
+            SetModel(mp.model, mp.modelCache, item.model);
+            if (!mat.unlit) SetLights(mp, item);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
             ++stats.drawCalls;
             stats.triangles += static_cast<int>(item.mesh->TriangleCount());
@@ -491,6 +547,7 @@ private:
         if (depthOrder_.empty()) return;
         std::sort(depthOrder_.begin(), depthOrder_.end(), [](const DrawItem* a, const DrawItem* b) { return a->distance < b->distance; });
         glUseProgram(depthProgram_);
+        ModelCache model;
         glUniformMatrix4fv(d_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         glDepthFunc(GL_LESS);
@@ -503,7 +560,7 @@ private:
                 else glDisable(GL_CULL_FACE);
             }
             BindMesh(item->mesh);
-            glUniformMatrix4fv(d_.model, 1, GL_FALSE, glm::value_ptr(item->model));
+            SetModel(d_.model, model, item->model);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item->mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
             ++stats.drawCalls;
         }
@@ -519,18 +576,21 @@ private:
         Mat4 viewProjection = plan.projection * plan.view;
         boundVao_ = 0;
         if (plan.depthPrepass) DrawDepthPrepass(plan, viewProjection, stats);
-        glUseProgram(meshProgram_);
-        glUniformMatrix4fv(m_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-        glUniform1i(m_.texture, 0);
-        glUniform3f(m_.ambient, plan.ambient.r, plan.ambient.g, plan.ambient.b);
-        SetFog(meshFog_, &plan);
+        for (MeshProgram& mp : mesh_) {
+            glUseProgram(mp.id);
+            mp.modelCache = ModelCache{};
+            mp.lightsSet = false;
+            glUniformMatrix4fv(mp.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+            glUniform1i(mp.texture, 0);
+            glUniform3f(mp.ambient, plan.ambient.r, plan.ambient.g, plan.ambient.b);
+            SetFog(mp.fog, &plan);
+        }
         glActiveTexture(GL_TEXTURE0);
         boundTexture_ = 0;
-        lightsSet_ = false;
         PrepareLights(plan);
 
         glDisable(GL_BLEND);
-        DrawItems(plan.opaque, stats);
+        DrawItems(plan.opaque, stats, plan.depthPrepass);
 
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -664,7 +724,7 @@ private:
         bool complete = false;
     } target_;
     bool ready_ = false;
-    GLuint meshProgram_ = 0, quadProgram_ = 0, depthProgram_ = 0;
+    GLuint quadProgram_ = 0, depthProgram_ = 0;
     std::vector<const DrawItem*> depthOrder_;
     GLuint boundTexture_ = 0, boundVao_ = 0;  // what this backend last bound (0: unknown)
     struct LightData {
@@ -672,22 +732,16 @@ private:
         Vec4 position, direction, color, params;
     };
     std::vector<LightData> lightData_;
-    bool lightsSet_ = false;
-    int lastLightCount_ = 0;
-    std::array<int, 8> lastLights_{};
     QuadBatch worldBatch_, overlayBatch_;
     GlParticles particles_;
-    struct {
-        GLint model, viewProjection, uvTransform, texture, color, emission, cutoff, unlit, ambient;
-        GLint lightEnds, lights;
-    } m_{};
+    std::array<MeshProgram, 2> mesh_{};
     struct {
         GLint matrix, texture;
     } q_{};
     struct {
         GLint model, viewProjection;
     } d_{};
-    FogUniforms meshFog_, quadFog_;
+    FogUniforms quadFog_;
 };
 
 }  // namespace

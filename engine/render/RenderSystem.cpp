@@ -184,11 +184,17 @@ void RenderSystem::BuildPlan(FramePlan& plan, RenderStats& stats, int lightsPerO
         if (material && material->IsTransparent()) plan.transparent.push_back(item);
         else plan.opaque.push_back(item);
     }
-    std::sort(plan.opaque.begin(), plan.opaque.end(),
-              [](const DrawItem& a, const DrawItem& b) {
-                  if (a.material != b.material) return a.material < b.material;
-                  return a.distance < b.distance;
-              });
+    // Solid materials first, then the alpha cut-outs (the GL side draws the two with different
+    // programs), each by material, then nearest first.
+    auto cutout = [](const DrawItem& d) { return d.material && d.material->AlphaCutoff() > 0; };
+    std::sort(plan.opaque.begin(), plan.opaque.end(), [&cutout](const DrawItem& a, const DrawItem& b) {
+        if (a.material != b.material) {
+            const bool ca = cutout(a), cb = cutout(b);
+            if (ca != cb) return cb;
+            return a.material < b.material;
+        }
+        return a.distance < b.distance;
+    });
     std::stable_sort(plan.transparent.begin(), plan.transparent.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
     for (WorldQuadSource* source : WorldQuadSource::All()) source->EmitWorldQuads(plan.worldQuads);

@@ -14,7 +14,9 @@
 # options for the game runs, e.g. "--render-scale 0.75" to pin the 3D scene's scale, which otherwise
 # follows the frame rate between 0.5 and 0.75), KV_BENCH_PLACES (default "demo maze intro"),
 # KV_BENCH_LIGHTS (e.g. "1 2 4 8": the maze again with at most that many lights per object, no
-# memory wait, to price a light). Variables of the web view (WEBKIT_*) pass through to the window.
+# memory wait, to price a light), KV_BENCH_PAGE_JS (page-script lines added for every game page, e.g.
+# "window.kvDepthPrepass = false;" to try a renderer switch). Variables of the web view (WEBKIT_*)
+# pass through to the window.
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 shell="$here/karvaleescapedesktop_testshell"
@@ -39,6 +41,7 @@ place_script() {
         *) echo "bench_window_fps: unknown place $1" >&2; return 1 ;;
     esac
     [ -n "${2:-}" ] && echo "if (document.getElementById(\"game-canvas\")) window.kvLightsPerObject = $2;" >>"$file"
+    [ -n "${KV_BENCH_PAGE_JS:-}" ] && echo "if (document.getElementById(\"game-canvas\")) { $KV_BENCH_PAGE_JS }" >>"$file"
     echo "$file"
 }
 
@@ -103,7 +106,8 @@ measure() {
     local first=$((warmup / 2 + 1)) last=$(((warmup + window) / 2 + 1)) cpu0="" cpu1="" have
     local started=$SECONDS
     while [ $((SECONDS - started)) -lt 120 ]; do
-        have=$(grep -c '\[fps\] frames' "$log" || true)
+        have=$(grep -cs '\[fps\] frames' "$log" || true)
+        have=${have:-0}
         if [ -z "$cpu0" ] && [ "$have" -ge "$first" ]; then cpu0=$(web_cpu_seconds "$runner"); fi
         if [ "$have" -ge "$last" ]; then cpu1=$(web_cpu_seconds "$runner"); break; fi
         sleep 0.5
