@@ -56,10 +56,19 @@ for ((i = 1; i <= runs; ++i)); do
     page_ms=$(awk '/^front-page-navigation /{ print $2 }' <<<"$real")
     echo "run $i: front page to the engine's first frame $((real_ms - page_ms)) ms (the part the web view's own start does not set)"
     bares+=("$bare_ms") reals+=("$real_ms") pages+=("$((real_ms - page_ms))")
+    awk -v p="$page_ms" '{ ms = $NF; $NF = ""; sub(/ $/, ""); printf "%s\t%d\n", $0, ms - p }' <<<"$real" >>"$out/stages.tsv"
 done
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 if ((${#bares[@]} > 0)); then
     awk -v b="$(median "${bares[@]}")" -v r="$(median "${reals[@]}")" -v n="${#bares[@]}" \
         'BEGIN { printf "median of %d runs: bare view %d ms, engine first frame %d ms = %.2f x the bare view\n", n, b, r, r / b }'
     echo "median of ${#pages[@]} runs: front page to the engine's first frame $(median "${pages[@]}") ms"
+    # Each stage's median after the front page's navigation: on a busy machine the stages of one
+    # run drift together, the medians of each stage show where the time goes.
+    echo "median of each stage after the front page's navigation:"
+    sort -t$'\t' -k1,1 -k2,2n "$out/stages.tsv" |
+        awk -F'\t' '{ v[$1] = v[$1] " " $2; n[$1]++ }
+            END { for (s in v) { split(substr(v[s], 2), a, " "); m = n[s] % 2 ? a[(n[s] + 1) / 2] : (a[n[s] / 2] + a[n[s] / 2 + 1]) / 2
+                                 printf "%d\t%s\n", m, s } }' |
+        sort -n | awk -F'\t' '{ printf "  %-46s %6d ms\n", $2, $1 }'
 fi
