@@ -1,8 +1,8 @@
 // The WebGL2 / OpenGL ES 3.0 backend (web build only). A program for lit meshes (in two builds:
 // with the alpha cut-out, and without it for the solid materials, so that the rasterizer rejects
 // their hidden pixels by depth before shading them), one for the depth pre-pass, one for textured
-// quads (the overlay in pixels and world text in the scene). All are compiled in Init(), before
-// the first frame; nothing is compiled later.
+// quads in the scene (world text, particles) and a plainer one for the interface overlay in
+// pixels. All are compiled in Init(), before the first frame; nothing is compiled later.
 //
 // The 3D scene is drawn into an off-screen colour and depth target of the plan's scene size (the
 // screen times the render scale), copied scaled up into the canvas with linear filtering, and the
@@ -14,7 +14,7 @@
 // material changes (draws are sorted by material), a light list or a model matrix when it differs
 // from the previous draw's, and the overlay's vertices are uploaded in one buffer only when they differ from the last
 // frame's. An opaque overlay quad over the whole screen (a menu, a fade to black) hides the scene,
-// which is then not drawn at all.
+// which is then not drawn at all; a camera with nothing to draw costs a clear of the canvas.
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/GlParticles.h"
@@ -193,6 +193,56 @@ void main() {
 }
 )";
 
+// The interface overlay: the same vertices as the quad program, without fog or world position
+// (each per-pixel term costs the software rasterizer over the whole window for full-screen
+// panels and fades).
+const char* kOverlayVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMatrix;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uMatrix * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kOverlayFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+void main() {
+    vec4 c = texture(uTexture, vUv) * vColor;
+    if (c.a <= 0.0) discard;
+    fragColor = c;
+}
+)";
+
+// The scene target scaled up into the canvas: one triangle over the whole screen sampling the
+// target's colour bilinearly (cheaper here than a scaled framebuffer blit, which the web view
+// runs through an extra copy).
+const char* kCopyVertex = R"(#version 300 es
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kCopyFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+void main() { fragColor = texture(uTexture, vUv); }
+)";
+
 struct QuadVertex {
     float x, y, z, u, v, r, g, b, a;
 };
@@ -266,13 +316,22 @@ public:
         }
         quadProgram_ = Link(kQuadVertex, std::string(kQuadFragmentHead) + kFogFunction + kQuadFragmentBody, error);
         depthProgram_ = Link(kDepthVertex, kDepthFragment, error);
-        if (!quadProgram_ || !depthProgram_) return false;
+        overlayProgram_ = Link(kOverlayVertex, kOverlayFragment, error);
+        copyProgram_ = Link(kCopyVertex, kCopyFragment, error);
+        if (!quadProgram_ || !depthProgram_ || !overlayProgram_ || !copyProgram_) return false;
         auto loc = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
         d_.model = loc(depthProgram_, "uModel");
         d_.viewProjection = loc(depthProgram_, "uViewProjection");
         q_.matrix = loc(quadProgram_, "uMatrix");
         q_.texture = loc(quadProgram_, "uTexture");
         FogLocations(quadProgram_, quadFog_);
+        overlayMatrix_ = loc(overlayProgram_, "uMatrix");
+        glUseProgram(overlayProgram_);
+        glUniform1i(loc(overlayProgram_, "uTexture"), 0);
+        glUseProgram(copyProgram_);
+        glUniform1i(loc(copyProgram_, "uTexture"), 0);
+        glUseProgram(0);
+        glGenVertexArrays(1, &copyVao_);  // no attributes: the copy's corners come from gl_VertexID
 
         for (QuadBatch* batch : {&worldBatch_, &overlayBatch_}) {
             glGenVertexArrays(1, &batch->vao);
@@ -310,17 +369,19 @@ public:
                 ++overlayStart;
             }
         }
-        if (cover < 0 && plan.hasCamera && SceneTarget(plan.sceneSize)) {
+        // A camera with nothing to draw (a menu's or the intro's) leaves only its clear colour:
+        // the canvas is cleared to it directly, without the off-screen target and the scaled copy.
+        const bool emptyScene = plan.opaque.empty() && plan.transparent.empty() && plan.worldQuads.empty() &&
+                                plan.particleDraws.empty();
+        if (cover < 0 && plan.hasCamera && !emptyScene && SceneTarget(plan.sceneSize)) {
             glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
             glViewport(0, 0, target_.width, target_.height);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             DrawScene(plan, stats);
             // Scaled up into the canvas; every canvas pixel is written, so it needs no clear.
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glBlitFramebuffer(0, 0, target_.width, target_.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                              target_.width == width && target_.height == height ? GL_NEAREST : GL_LINEAR);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, width, height);
+            CopySceneToCanvas();
         } else {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             if (overlayStart == static_cast<size_t>(cover) + 1 || cover < 0) glClear(GL_COLOR_BUFFER_BIT);
@@ -337,22 +398,48 @@ private:
         if (target_.framebuffer && target_.width == w && target_.height == h) return target_.complete;
         if (!target_.framebuffer) {
             glGenFramebuffers(1, &target_.framebuffer);
-            glGenRenderbuffers(1, &target_.color);
+            glGenTextures(1, &target_.color);
             glGenRenderbuffers(1, &target_.depth);
         }
         target_.width = w;
         target_.height = h;
-        glBindRenderbuffer(GL_RENDERBUFFER, target_.color);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, target_.color);
+        boundTexture_ = target_.color;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);  // never sampled while the scene is drawn into it
+        boundTexture_ = 0;
         glBindRenderbuffer(GL_RENDERBUFFER, target_.depth);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
         glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target_.color);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target_.color, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
         target_.complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         if (!target_.complete) Log::Error("[Render] the scene target " + std::to_string(w) + "x" + std::to_string(h) + " is incomplete");
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return target_.complete;
+    }
+
+    // The scene target's colour over the whole canvas (bound as the draw framebuffer, viewport
+    // set), filtered bilinearly; at a scale of 1 every pixel samples its texel's centre, a plain copy.
+    void CopySceneToCanvas() {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glUseProgram(copyProgram_);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, target_.color);
+        glBindVertexArray(copyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        boundVao_ = 0;
+        // Unbound again, so no later pass can sample the target while drawing into it.
+        glBindTexture(GL_TEXTURE_2D, 0);
+        boundTexture_ = 0;
     }
 
     struct FogUniforms {
@@ -696,16 +783,18 @@ private:
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(quadProgram_);
+        glUseProgram(overlayProgram_);
         glActiveTexture(GL_TEXTURE0);
         boundTexture_ = 0;
-        Mat4 pixels{1};
-        pixels[0][0] = 2 / screen.x;
-        pixels[1][1] = 2 / screen.y;
-        pixels[3] = Vec4(-1, -1, 0, 1);
-        glUniformMatrix4fv(q_.matrix, 1, GL_FALSE, glm::value_ptr(pixels));
-        glUniform1i(q_.texture, 0);
-        SetFog(quadFog_, nullptr);
+        // Only this pass uses the overlay program, so its pixel matrix stays set until the screen changes.
+        if (screen != overlayScreen_) {
+            overlayScreen_ = screen;
+            Mat4 pixels{1};
+            pixels[0][0] = 2 / screen.x;
+            pixels[1][1] = 2 / screen.y;
+            pixels[3] = Vec4(-1, -1, 0, 1);
+            glUniformMatrix4fv(overlayMatrix_, 1, GL_FALSE, glm::value_ptr(pixels));
+        }
         overlayBatch_.Begin();
         for (size_t i = start; i < quads.size(); ++i) {
             const Quad2D& q = quads[i];
@@ -719,12 +808,15 @@ private:
     }
 
     struct {
-        GLuint framebuffer = 0, color = 0, depth = 0;
+        GLuint framebuffer = 0, color = 0, depth = 0;  // colour: a texture, read by CopySceneToCanvas
         int width = 0, height = 0;
         bool complete = false;
     } target_;
     bool ready_ = false;
-    GLuint quadProgram_ = 0, depthProgram_ = 0;
+    GLuint quadProgram_ = 0, depthProgram_ = 0, overlayProgram_ = 0;
+    GLint overlayMatrix_ = -1;
+    GLuint copyProgram_ = 0, copyVao_ = 0;
+    Vec2 overlayScreen_{0};  // the screen size the overlay program's matrix was set for
     std::vector<const DrawItem*> depthOrder_;
     GLuint boundTexture_ = 0, boundVao_ = 0;  // what this backend last bound (0: unknown)
     struct LightData {

@@ -3,7 +3,8 @@
 # intervals in named places beside a clear-only page's in the same run, which is the ceiling the
 # web view's compositing leaves on this machine's software GL. Places: the demo room ("Demo"),
 # the maze of "03 Main Scene" (the player put in a corridor by the page's start-point override),
-# and the intro (scene 0: interface only). Prints frames per second, the worst frame, the ratio to
+# the intro (scene 0: its frames from the timeline on, which ends on the title) and, on request,
+# the title alone ("01 MAIN MENU"). Prints frames per second, the worst frame, the ratio to
 # the ceiling, the CPU time per frame of the web process and of the whole window (shell, web and
 # network processes, X server) and the web process's memory (PSS) after a minute. Other programs on
 # the machine move the frame rates (the rasterizer needs the cores); the ratio and the CPU time per
@@ -12,7 +13,7 @@
 # Environment: KV_BENCH_SIZE (default 1280x720), KV_BENCH_SECONDS (frame window, default 20),
 # KV_BENCH_MEMORY_AT (seconds after start for PSS, default 60), KV_BENCH_GAME_ARGS (more test-shell
 # options for the game runs, e.g. "--render-scale 0.75" to pin the 3D scene's scale, which otherwise
-# follows the frame rate between 0.5 and 0.75), KV_BENCH_PLACES (default "demo maze intro"),
+# follows the frame rate between 0.5 and 0.75), KV_BENCH_PLACES (default "demo maze intro"; also "title"),
 # KV_BENCH_LIGHTS (e.g. "1 2 4 8": the maze again with at most that many lights per object, no
 # memory wait, to price a light), KV_BENCH_PAGE_JS (page-script lines added for every game page, e.g.
 # "window.kvDepthPrepass = false;" to try a renderer switch). Variables of the web view (WEBKIT_*)
@@ -38,6 +39,8 @@ place_script() {
         # A long corridor in the middle of the maze, looking west along it (the body 1 m above the floor).
         maze) echo 'if (document.getElementById("game-canvas")) { window.kvStartScene = "03 Main Scene"; window.kvStartAt = "80,6,-43,-90"; }' >"$file" ;;
         intro) echo '' >"$file" ;;
+        # The title: its 3D floor and spot under the full-window backdrop panel and the logo.
+        title) echo 'if (document.getElementById("game-canvas")) window.kvStartScene = "01 MAIN MENU";' >"$file" ;;
         *) echo "bench_window_fps: unknown place $1" >&2; return 1 ;;
     esac
     [ -n "${2:-}" ] && echo "if (document.getElementById(\"game-canvas\")) window.kvLightsPerObject = $2;" >>"$file"
