@@ -160,6 +160,10 @@ void main() {
 }
 )";
 
+// World quads and the interface overlay share one textured, vertex-coloured program. Built
+// with WORLD_FOG (world quads) it fogs by world position; without it (the overlay) it has no fog
+// term or world position at all: each per-pixel term costs the software rasterizer over the
+// whole window for full-screen panels and fades.
 const char* kQuadVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -167,11 +171,15 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uMatrix;
 out vec2 vUv;
 out vec4 vColor;
+#ifdef WORLD_FOG
 out vec3 vWorld;
+#endif
 void main() {
     vUv = aUv;
     vColor = aColor;
+#ifdef WORLD_FOG
     vWorld = aPosition;
+#endif
     gl_Position = uMatrix * vec4(aPosition, 1.0);
 }
 )";
@@ -180,7 +188,9 @@ const char* kQuadFragmentHead = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
+#ifdef WORLD_FOG
 in vec3 vWorld;
+#endif
 out vec4 fragColor;
 uniform sampler2D uTexture;
 )";
@@ -189,37 +199,11 @@ const char* kQuadFragmentBody = R"(
 void main() {
     vec4 c = texture(uTexture, vUv) * vColor;
     if (c.a <= 0.0) discard;
+#ifdef WORLD_FOG
     fragColor = vec4(mix(uFogColor.rgb, c.rgb, FogFactor(vWorld)), c.a);
-}
-)";
-
-// The interface overlay: the same vertices as the quad program, without fog or world position
-// (each per-pixel term costs the software rasterizer over the whole window for full-screen
-// panels and fades).
-const char* kOverlayVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uMatrix;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = uMatrix * vec4(aPosition, 1.0);
-}
-)";
-
-const char* kOverlayFragment = R"(#version 300 es
-precision highp float;
-in vec2 vUv;
-in vec4 vColor;
-out vec4 fragColor;
-uniform sampler2D uTexture;
-void main() {
-    vec4 c = texture(uTexture, vUv) * vColor;
-    if (c.a <= 0.0) discard;
+#else
     fragColor = c;
+#endif
 }
 )";
 
@@ -264,6 +248,12 @@ GLuint Compile(GLenum kind, const std::string& source, std::string* error) {
     return shader;
 }
 
+// `source` with "#define NAME 1" right after its "#version" line (which must stay first).
+std::string WithDefine(std::string source, const char* name) {
+    source.insert(source.find('\n') + 1, std::string("#define ") + name + " 1\n");
+    return source;
+}
+
 GLuint Link(const std::string& vertex, const std::string& fragment, std::string* error) {
     GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
     if (!vs) return 0;
@@ -293,12 +283,9 @@ public:
         // and without for the rest, whose pixels the rasterizer can then reject by depth before
         // shading them (a shader that may discard is depth-tested only after it has run).
         const std::string fragment = std::string(kMeshFragmentHead) + kFogFunction + kMeshFragmentBody;
-        const size_t afterVersion = fragment.find('\n') + 1;
         for (int variant : {kCutout, kSolid}) {
-            std::string source = fragment;
-            if (variant == kCutout) source.insert(afterVersion, "#define CUTOUT 1\n");
             MeshProgram& mp = mesh_[variant];
-            mp.id = Link(kMeshVertex, source, error);
+            mp.id = Link(kMeshVertex, variant == kCutout ? WithDefine(fragment, "CUTOUT") : fragment, error);
             if (!mp.id) return false;
             auto at = [&mp](const char* name) { return glGetUniformLocation(mp.id, name); };
             mp.model = at("uModel");
@@ -314,9 +301,10 @@ public:
             mp.lights = at("uLights");
             FogLocations(mp.id, mp.fog);
         }
-        quadProgram_ = Link(kQuadVertex, std::string(kQuadFragmentHead) + kFogFunction + kQuadFragmentBody, error);
+        quadProgram_ = Link(WithDefine(kQuadVertex, "WORLD_FOG"),
+                            WithDefine(std::string(kQuadFragmentHead) + kFogFunction + kQuadFragmentBody, "WORLD_FOG"), error);
         depthProgram_ = Link(kDepthVertex, kDepthFragment, error);
-        overlayProgram_ = Link(kOverlayVertex, kOverlayFragment, error);
+        overlayProgram_ = Link(kQuadVertex, std::string(kQuadFragmentHead) + kQuadFragmentBody, error);
         copyProgram_ = Link(kCopyVertex, kCopyFragment, error);
         if (!quadProgram_ || !depthProgram_ || !overlayProgram_ || !copyProgram_) return false;
         auto loc = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
