@@ -18,15 +18,27 @@ std::nullopt_t Fail(std::string* error, std::string message) {
 }  // namespace
 
 std::optional<DataContainer> DataContainer::Parse(std::span<const uint8_t> bytes, std::string* error) {
-    return ParseOwned(std::vector<uint8_t>(bytes.begin(), bytes.end()), error);
+    return ParseOwned(std::vector<uint8_t>(bytes.data(), bytes.data() + bytes.size()), error);
 }
 
 std::optional<DataContainer> DataContainer::Parse(std::vector<uint8_t>&& bytes, std::string* error) {
     return ParseOwned(std::move(bytes), error);
 }
 
+std::optional<DataContainer> DataContainer::View(std::span<const uint8_t> bytes, std::string* error) {
+    return ParseRecords(bytes, error);
+}
+
 std::optional<DataContainer> DataContainer::ParseOwned(std::vector<uint8_t> owned, std::string* error) {
-    const std::span<const uint8_t> bytes(owned);
+    auto container = ParseRecords(owned, error);
+    if (!container) return std::nullopt;
+    // The vector's heap block does not move with the vector, so the span stays on it.
+    container->owned = std::move(owned);
+    container->bytes = container->owned;
+    return container;
+}
+
+std::optional<DataContainer> DataContainer::ParseRecords(std::span<const uint8_t> bytes, std::string* error) {
     constexpr size_t kFixedSize = kMagic.size() + 4;
     if (bytes.size() < kFixedSize) {
         return Fail(error, "file is " + std::to_string(bytes.size()) + " bytes, shorter than its header");
@@ -63,7 +75,7 @@ std::optional<DataContainer> DataContainer::ParseOwned(std::vector<uint8_t> owne
         }
         container.entries.push_back(std::move(entry));
     }
-    container.bytes = std::move(owned);
+    container.bytes = bytes;
     return container;
 }
 
@@ -75,7 +87,7 @@ const DataEntry* DataContainer::Find(std::string_view name) const {
 }
 
 std::span<const uint8_t> DataContainer::Bytes(const DataEntry& entry) const {
-    return std::span<const uint8_t>(bytes).subspan(entry.offset, entry.size);
+    return bytes.subspan(entry.offset, entry.size);
 }
 
 }  // namespace kv

@@ -11,7 +11,8 @@
 // Ownership: a parsed container owns its bytes: Parse(span) copies them, so the caller's buffer may
 // go away right after it; Parse(vector&&) takes the buffer over without a copy (for large files). Entries and
 // the spans returned by Bytes stay valid as long as the container lives (moving it keeps them valid: the byte
-// buffer moves with it).
+// buffer moves with it). View(span) owns nothing: the caller keeps the bytes alive for as long as
+// the container is used (an inner container read straight out of an outer one, without a copy).
 #pragma once
 
 #include <cstdint>
@@ -31,11 +32,18 @@ struct DataEntry {
 
 class DataContainer {
   public:
+    // Moves keep the spans valid; a copy would leave them on the original's bytes.
+    DataContainer(const DataContainer&) = delete;
+    DataContainer& operator=(const DataContainer&) = delete;
+    DataContainer(DataContainer&&) = default;
+    DataContainer& operator=(DataContainer&&) = default;
+
     static constexpr std::string_view kMagic{"KarvaleData_1.0\0", 16};
 
     // Returns nothing and fills *error (when given) if the bytes are not a well-formed container.
     static std::optional<DataContainer> Parse(std::span<const uint8_t> bytes, std::string* error);
     static std::optional<DataContainer> Parse(std::vector<uint8_t>&& bytes, std::string* error);
+    static std::optional<DataContainer> View(std::span<const uint8_t> bytes, std::string* error);
 
     // First entry with exactly this name, or nullptr.
     const DataEntry* Find(std::string_view name) const;
@@ -44,9 +52,12 @@ class DataContainer {
     const std::vector<DataEntry>& Entries() const { return entries; }
 
   private:
+    DataContainer() = default;
     static std::optional<DataContainer> ParseOwned(std::vector<uint8_t> bytes, std::string* error);
+    static std::optional<DataContainer> ParseRecords(std::span<const uint8_t> bytes, std::string* error);
 
-    std::vector<uint8_t> bytes;
+    std::vector<uint8_t> owned;       // empty for a view
+    std::span<const uint8_t> bytes;   // the whole file: `owned`, or the viewed bytes
     std::vector<DataEntry> entries;
 };
 

@@ -22,43 +22,57 @@ constexpr int kMaxJsonDepth = 256;      // nested lists and objects in one file
 constexpr int kMaxObjectDepth = 100;    // nested objects after prefab expansion
 constexpr size_t kMaxObjects = 100000;  // objects in one scene after prefab expansion
 
-// Checks a text before it is parsed, without exceptions (the web build has none): records where a
-// parse failed and stops at a nesting deeper than kMaxJsonDepth.
-struct ErrorFinder : nlohmann::json_sax<Json> {
-    std::string message;
-    int depth = 0;
-    bool Deeper() {
-        if (++depth <= kMaxJsonDepth) return true;
-        message = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
-        return false;
-    }
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return Deeper(); }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return --depth, true; }
-    bool start_array(std::size_t) override { return Deeper(); }
-    bool end_array() override { return --depth, true; }
-    bool parse_error(std::size_t position, const std::string& lastToken, const nlohmann::detail::exception&) override {
+// Builds the document in one pass, without exceptions (the web build has none): records where a
+// parse failed and stops at a nesting deeper than kMaxJsonDepth. A scene's text is read once when
+// the scene is first built, so this pass is most of what parsing costs.
+class LimitedDomBuilder {
+public:
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+
+    explicit LimitedDomBuilder(Json& out) : dom_(out, /*allow_exceptions=*/false) {}
+
+    bool null() { return dom_.null(); }
+    bool boolean(bool value) { return dom_.boolean(value); }
+    bool number_integer(number_integer_t value) { return dom_.number_integer(value); }
+    bool number_unsigned(number_unsigned_t value) { return dom_.number_unsigned(value); }
+    bool number_float(number_float_t value, const string_t& text) { return dom_.number_float(value, text); }
+    bool string(string_t& value) { return dom_.string(value); }
+    bool binary(binary_t& value) { return dom_.binary(value); }
+    bool start_object(std::size_t size) { return Deeper() && dom_.start_object(size); }
+    bool key(string_t& value) { return dom_.key(value); }
+    bool end_object() { return --depth_, dom_.end_object(); }
+    bool start_array(std::size_t size) { return Deeper() && dom_.start_array(size); }
+    bool end_array() { return --depth_, dom_.end_array(); }
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& lastToken, const Exception&) {
         message = "syntax error at byte " + std::to_string(position) + " near '" + lastToken.substr(0, 20) + "'";
         return false;
     }
+
+    std::string message;
+
+private:
+    bool Deeper() {
+        if (++depth_ <= kMaxJsonDepth) return true;
+        message = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return false;
+    }
+
+    nlohmann::detail::json_sax_dom_parser<Json> dom_;
+    int depth_ = 0;
 };
 
 bool ParseJson(const std::string& text, Json& out, std::string& error) {
-    ErrorFinder finder;
-    if (!Json::sax_parse(text, &finder, nlohmann::detail::input_format_t::json, true, true)) {
-        error = finder.message.empty() ? "syntax error" : finder.message;
-        return false;
-    }
-    out = Json::parse(text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
-    if (out.is_discarded()) {
-        error = "syntax error";
+    out = Json();
+    LimitedDomBuilder builder(out);
+    if (!Json::sax_parse(text, &builder, nlohmann::detail::input_format_t::json, /*strict=*/true,
+                         /*ignore_comments=*/true)) {
+        error = builder.message.empty() ? "syntax error" : builder.message;
+        out = Json();
         return false;
     }
     return true;
@@ -139,7 +153,23 @@ public:
         return 0.3f + 0.7f * float(created_) / float(std::max<size_t>(total_, 1));
     }
 
+    // Builds the whole scene now, into a scene of its own that never goes live (no hook runs), so
+    // that its errors are known before anything of it is shown; Instantiate then hands these very
+    // objects over instead of building them again.
+    void BuildAside(const std::string& name) {
+        auto aside = std::make_unique<Scene>(name, -1);
+        Instantiate(*aside);
+        aside_ = std::move(aside);
+    }
+
     void Instantiate(Scene& scene) override {
+        if (aside_) {
+            std::vector<SceneObject*> roots;
+            for (auto& root : aside_->Roots()) roots.push_back(root.get());
+            for (SceneObject* root : roots) scene.AddRoot(aside_->RemoveRoot(root));
+            aside_.reset();
+            return;
+        }
         while (Step() < 1.0f) {
         }
         scene_ = &scene;
@@ -638,6 +668,7 @@ private:
     int malformed_ = 0;
     std::vector<std::string> warnings_;
     Scene* scene_ = nullptr;
+    std::unique_ptr<Scene> aside_;  // the objects built by BuildAside, until Instantiate takes them
 };
 
 void JsonSceneProvider::AddScene(const std::string& name, std::string text, std::string file) {
@@ -660,18 +691,24 @@ std::unique_ptr<ScenePreparation> JsonSceneProvider::Prepare(const std::string& 
     auto it = scenes_.find(name);
     if (it == scenes_.end()) return nullptr;
     auto verdict = verdicts_.find(name);
+    if (verdict != verdicts_.end() && verdict->second.empty())
+        return std::make_unique<JsonScenePreparation>(*this, it->second, true);
+    std::unique_ptr<JsonScenePreparation> first;
     if (verdict == verdicts_.end()) {
-        JsonScenePreparation trial(*this, it->second, false);
-        Scene scratch(name, -1);  // never live: no hook runs
-        trial.Instantiate(scratch);
-        verdict = verdicts_.emplace(name, trial.Malformed() ? trial.Errors() : std::vector<std::string>{}).first;
+        // The first load builds the scene whole before anything of it goes live: malformed data
+        // refuses it, and a good build is the one the scene gets (its text is parsed once).
+        first = std::make_unique<JsonScenePreparation>(*this, it->second, false);
+        first->BuildAside(name);
+        verdict = verdicts_.emplace(name, first->Malformed() ? first->Errors() : std::vector<std::string>{}).first;
     }
     if (!verdict->second.empty()) {
         Log::Error(it->second.file + ": scene \"" + name + "\" refused: its data is malformed");
         for (const std::string& problem : verdict->second) Log::Error(problem);
         return nullptr;
     }
-    return std::make_unique<JsonScenePreparation>(*this, it->second, true);
+    // Well-formed data that names something absent: logged as a later build would log it.
+    for (const std::string& problem : first->Errors()) Log::Error(problem);
+    return first;
 }
 
 std::unique_ptr<SceneObject> JsonSceneProvider::BuildPrefab(const std::string& name) {

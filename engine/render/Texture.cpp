@@ -25,7 +25,8 @@ bool Texture::Load(std::span<const uint8_t> encoded, std::string* error) {
     SetPixels(0, 0, {});
     width_ = w;
     height_ = h;
-    encoded_.assign(encoded.begin(), encoded.end());
+    // From pointers: a plain memory copy, which element-wise iterators may not become.
+    encoded_.assign(encoded.data(), encoded.data() + encoded.size());
     return true;
 }
 

@@ -228,7 +228,7 @@ bool LoadFont(const std::string& name, std::span<const uint8_t> ttf, AssetCatalo
     if (catalog.Find<Font>(name)) return true;
     auto font = std::make_unique<Font>();
     font->SetName(name);
-    if (!font->Load(std::vector<uint8_t>(ttf.begin(), ttf.end()), error)) return false;
+    if (!font->Load(std::vector<uint8_t>(ttf.data(), ttf.data() + ttf.size()), error)) return false;
     catalog.Add(std::move(font));
     return true;
 }

@@ -147,7 +147,9 @@ void LoadOne(GameHost& host, const std::string& name, std::span<const uint8_t> b
     std::string error;
     if (EndsWith(name, ".bundle") || EndsWith(name, ".resource") || name == "Resources/default resources") {
         if (depth > 2) return;
-        auto inner = DataContainer::Parse(bytes, &error);
+        // A view: the outer container outlives the whole load, and the pending materials' bytes
+        // stay in it.
+        auto inner = DataContainer::View(bytes, &error);
         if (!inner) {
             report.errors.push_back(name + ": " + error);
             return;
@@ -162,7 +164,8 @@ void LoadOne(GameHost& host, const std::string& name, std::span<const uint8_t> b
     }
     if (name == "buildlist.json" || name.rfind("scenes/", 0) == 0 || name.rfind("prefabs/", 0) == 0) {
         bool scene = name.rfind("scenes/", 0) == 0;
-        if (host.LoadSceneFile(name, std::string(bytes.begin(), bytes.end()), &error)) {
+        std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        if (host.LoadSceneFile(name, std::move(text), &error)) {
             if (scene) ++report.scenes;
             else if (name != "buildlist.json") ++report.prefabs;
         } else {
@@ -191,9 +194,18 @@ void LoadMaterials(GameHost& host, const std::vector<PendingMaterial>& materials
 }  // namespace
 
 ContentReport GameHost::LoadContainer(std::span<const uint8_t> bytes) {
-    ContentReport report;
     std::string error;
-    auto container = DataContainer::Parse(bytes, &error);
+    // Every asset copies what it keeps, so the caller's bytes need no copy of their own.
+    return LoadParsedContainer(DataContainer::View(bytes, &error), error);
+}
+
+ContentReport GameHost::LoadContainer(std::vector<uint8_t>&& bytes) {
+    std::string error;
+    return LoadParsedContainer(DataContainer::Parse(std::move(bytes), &error), error);
+}
+
+ContentReport GameHost::LoadParsedContainer(std::optional<DataContainer> container, const std::string& error) {
+    ContentReport report;
     if (!container) {
         report.errors.push_back("data container: " + error);
     } else {

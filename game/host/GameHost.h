@@ -4,6 +4,7 @@
 // The web entry point, kvplay, scenecheck and the scene tests all start the game through it.
 #pragma once
 
+#include "engine/assets/DataContainer.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneLoader.h"
 
@@ -11,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -49,6 +51,8 @@ public:
 
     // The packed data container (the bytes of kvpc.data after the gzip layer).
     ContentReport LoadContainer(std::span<const uint8_t> bytes);
+    // The same, taking the bytes over rather than copying them (the web start hands over its copy).
+    ContentReport LoadContainer(std::vector<uint8_t>&& bytes);
     // Source folders: Assets/ (Scenes/, Prefabs/, Scenes/BuildList.json) and the generated art folder
     // with its manifest.txt.
     ContentReport LoadDirectories(const std::string& assetsDir, const std::string& artDir);
@@ -71,6 +75,7 @@ public:
     static void RegisterAssetLoader(const std::string& folder, AssetLoader loader);
 
 private:
+    ContentReport LoadParsedContainer(std::optional<DataContainer> container, const std::string& error);
     void RegisterEverything();
     void CreateSystems();
     template <class T>

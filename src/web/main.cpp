@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // clang-format off
@@ -186,7 +187,7 @@ void Fail(const std::string& message) {
 void FinishStart() {
     kv::game::GameHost& host = *gEngine->host;
     // Content errors are logged one per line by the host; a scene that still loads still runs.
-    host.LoadContainer(gData);
+    host.LoadContainer(std::move(gData));
     gData = {};
     kv_web_mark("content-loaded");
     char startScene[256];

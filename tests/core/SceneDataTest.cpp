@@ -1,5 +1,6 @@
 #include "tests/core/Recorder.h"
 
+#include "engine/core/Log.h"
 #include "engine/text/ITextLabel.h"
 
 #include <gtest/gtest.h>
@@ -209,9 +210,22 @@ TEST(SceneData, BrokenContentGivesNamedErrors) {
         ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "" : errors[0]);
         EXPECT_THAT(errors[0], HasSubstr("S.json: "));
         EXPECT_THAT(errors[0], HasSubstr(c.expected));
+        // Each load reports the error once: the first one, which also checks the data before
+        // anything goes live, as much as a later one.
+        int reported = 0;
+        int sink = Log::AddSink([&](LogLevel, std::string_view line) {
+            reported += line.find(c.expected) != std::string_view::npos;
+        });
         EXPECT_EQ(w.runtime.LoadSceneNow("S"), !c.refused);
-        if (c.refused) EXPECT_EQ(w.runtime.ActiveScene(), nullptr);  // nothing half-built replaces what runs
-        else EXPECT_NE(w.runtime.ActiveScene()->FindPath("Keep"), nullptr);
+        EXPECT_EQ(reported, 1);
+        if (c.refused) {
+            EXPECT_EQ(w.runtime.ActiveScene(), nullptr);  // nothing half-built replaces what runs
+        } else {
+            EXPECT_NE(w.runtime.ActiveScene()->FindPath("Keep"), nullptr);
+            EXPECT_TRUE(w.runtime.LoadSceneNow("S"));
+            EXPECT_EQ(reported, 2);
+        }
+        Log::RemoveSink(sink);
     }
 }
 

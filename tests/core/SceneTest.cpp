@@ -49,30 +49,38 @@ TEST(Scenes, UnknownSceneIsRefusedAndNothingChanges) {
     EXPECT_EQ(SceneManager::ActiveSceneName(), "First");
 }
 
+// The first load of a scene builds it whole when asked (its data is checked before any of it goes
+// live, and that build is the one used), so it is ready at once; a later load of the same scene
+// builds it a slice per frame. Either way the progress holds at 0.9 until activation is allowed.
 TEST(Scenes, BackgroundLoadHoldsAt90PercentUntilActivationIsAllowed) {
-    TwoScenes w;
-    w.runtime.LoadSceneNow("First");
-    auto op = SceneManager::LoadSceneAsync("Second");
-    ASSERT_TRUE(op);
-    op->allowSceneActivation = false;
-    std::vector<float> progress;
-    for (int i = 0; i < 20; ++i) {
+    for (bool loadedBefore : {false, true}) {
+        SCOPED_TRACE(loadedBefore ? "a later load" : "the first load");
+        TwoScenes w;
+        if (loadedBefore) w.runtime.LoadSceneNow("Second");
+        w.runtime.LoadSceneNow("First");
+        auto op = SceneManager::LoadSceneAsync("Second");
+        ASSERT_TRUE(op);
+        op->allowSceneActivation = false;
+        std::vector<float> progress;
+        for (int i = 0; i < 20; ++i) {
+            w.Frames(1);
+            progress.push_back(op->progress);
+        }
+        EXPECT_GT(progress.front(), 0.0f);
+        if (loadedBefore) {
+            EXPECT_LT(progress[1], 0.9f);  // rises over several frames
+        }
+        EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+        EXPECT_FLOAT_EQ(progress.back(), 0.9f);
+        EXPECT_FALSE(op->isDone);
+        EXPECT_EQ(SceneManager::ActiveSceneName(), "First");
+        op->allowSceneActivation = true;
         w.Frames(1);
-        progress.push_back(op->progress);
+        EXPECT_TRUE(op->isDone);
+        EXPECT_FLOAT_EQ(op->progress, 1.0f);
+        EXPECT_EQ(SceneManager::ActiveSceneName(), "Second");
+        EXPECT_EQ(w.runtime.ActiveScene()->ObjectCount(), 41u);
     }
-    // Rises over several frames, never past 0.9 while held.
-    EXPECT_GT(progress.front(), 0.0f);
-    EXPECT_LT(progress[1], 0.9f);
-    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
-    EXPECT_FLOAT_EQ(progress.back(), 0.9f);
-    EXPECT_FALSE(op->isDone);
-    EXPECT_EQ(SceneManager::ActiveSceneName(), "First");
-    op->allowSceneActivation = true;
-    w.Frames(1);
-    EXPECT_TRUE(op->isDone);
-    EXPECT_FLOAT_EQ(op->progress, 1.0f);
-    EXPECT_EQ(SceneManager::ActiveSceneName(), "Second");
-    EXPECT_EQ(w.runtime.ActiveScene()->ObjectCount(), 41u);
 }
 
 TEST(Scenes, SurvivorsOutliveSceneLoads) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -52,15 +54,40 @@ TEST(DataContainer, OwnsItsBytesWhetherCopiedOrMovedIn) {
     }
 }
 
+// A moved container keeps reading the same bytes; a view reads the caller's bytes in place.
+TEST(DataContainer, MovedContainersAndViewsReadTheirBytesInPlace) {
+    std::vector<uint8_t> file = SampleContainer();
+    std::string error;
+    auto view = kv::DataContainer::View(file, &error);
+    ASSERT_TRUE(view) << error;
+    auto bytes = view->Bytes(*view->Find("Resources/default resources"));
+    EXPECT_GE(bytes.data(), file.data());
+    EXPECT_LT(bytes.data(), file.data() + file.size());
+
+    auto owned = kv::DataContainer::Parse(std::span<const uint8_t>(file), &error);
+    ASSERT_TRUE(owned);
+    kv::DataContainer moved = std::move(*owned);
+    owned.reset();
+    file.assign(file.size(), 0xEE);
+    bytes = moved.Bytes(*moved.Find("Resources/default resources"));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "abc");
+}
+
+using Reader = std::optional<kv::DataContainer> (*)(std::span<const uint8_t>, std::string*);
+const std::pair<const char*, Reader> kReaders[] = {{"Parse", &kv::DataContainer::Parse},
+                                                   {"View", &kv::DataContainer::View}};
+
 TEST(DataContainer, EveryTruncationIsRejectedWithAReason) {
     const std::vector<uint8_t> file = SampleContainer();
     // Cutting anywhere inside the header or the last payload must fail; the last payload ("empty")
     // is zero bytes, so the cut points end one byte before the real end.
-    for (size_t length = 0; length < file.size(); ++length) {
-        std::string error;
-        auto container = kv::DataContainer::Parse(std::span<const uint8_t>(file.data(), length), &error);
-        EXPECT_FALSE(container) << "accepted a file cut to " << length << " bytes";
-        EXPECT_FALSE(error.empty());
+    for (auto [name, read] : kReaders) {
+        for (size_t length = 0; length < file.size(); ++length) {
+            std::string error;
+            auto container = read(std::span<const uint8_t>(file.data(), length), &error);
+            EXPECT_FALSE(container) << name << " accepted a file cut to " << length << " bytes";
+            EXPECT_FALSE(error.empty());
+        }
     }
 }
 
@@ -82,9 +109,11 @@ TEST(DataContainer, CorruptFieldsAreRejectedWithAReason) {
     for (const Case& c : cases) {
         std::vector<uint8_t> file = SampleContainer();
         for (int i = 0; i < 4; ++i) file[c.at + i] = static_cast<uint8_t>(c.value >> (8 * i));
-        std::string error;
-        EXPECT_FALSE(kv::DataContainer::Parse(std::span<const uint8_t>(file), &error)) << c.what;
-        EXPECT_NE(error.find(c.reasonPart), std::string::npos) << c.what << ": " << error;
+        for (auto [name, read] : kReaders) {
+            std::string error;
+            EXPECT_FALSE(read(std::span<const uint8_t>(file), &error)) << name << ": " << c.what;
+            EXPECT_NE(error.find(c.reasonPart), std::string::npos) << name << ": " << c.what << ": " << error;
+        }
     }
 }
 
