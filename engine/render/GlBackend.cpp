@@ -39,17 +39,44 @@ namespace kv {
 
 namespace {
 
-const char* kMeshVertex = R"(#version 300 es
+// The lights of a draw, shared by the lit program's two stages: grouped by type, spots in
+// [0, x), directional lights in [x, y), point lights in [y, z) of uLightEnds (the fragment
+// stage's), and the point lights the vertex stage shades in [x, y) of uVertexPoints. Grouping keeps
+// each loop body to its own type's arithmetic: the software rasterizer runs both sides of a
+// per-pixel branch, so a mixed loop paid every type's cost for every light. Four vectors a light,
+// in one array (one upload a light list): position (xyz), direction (xyz: where it shines), colour
+// times intensity (rgb), and 1 / range^2, cos of the outer half-angle, cos of the inner one.
+// Light::Attenuation by the squared distance: w^2 / (1 + 25 r^2), w = clamp(1 - r^2), r = d / range.
+const char* kLightFunctions = R"(
+uniform vec4 uLights[32];
+float Attenuation(float d2, float inverseRange2) {
+    float r2 = d2 * inverseRange2;
+    float w = clamp(1.0 - r2, 0.0, 1.0);
+    return w * w / (1.0 + 25.0 * r2);
+}
+vec3 PointLight(int i, vec3 world, vec3 n) {
+    vec3 toLight = uLights[4 * i].xyz - world;
+    float d2 = max(dot(toLight, toLight), 1e-8);
+    return uLights[4 * i + 2].rgb * (max(dot(n, toLight), 0.0) * inversesqrt(d2) * Attenuation(d2, uLights[4 * i + 3].x));
+}
+)";
+
+const char* kMeshVertexHead = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform vec4 uUvTransform;
+uniform ivec2 uVertexPoints;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out vec3 vPointLight;
 invariant gl_Position;  // the depth pre-pass must compute the same depths
+)";
+
+const char* kMeshVertexBody = R"(
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
@@ -57,11 +84,15 @@ void main() {
     // this per-vertex arithmetic on the small meshes of a scene.
     vNormal = transpose(inverse(mat3(uModel))) * aNormal;
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    // Point lights at the vertices for finely cut meshes (one-sided: the front face's normal).
+    vec3 n = normalize(vNormal);
+    vPointLight = vec3(0.0);
+    for (int i = uVertexPoints.x; i < uVertexPoints.y; ++i) vPointLight += PointLight(i, vWorld, n);
     gl_Position = uViewProjection * world;
 }
 )";
 
-// The depth pre-pass: positions only, no colour. Same position arithmetic as kMeshVertex.
+// The depth pre-pass: positions only, no colour. Same position arithmetic as kMeshVertexBody.
 const char* kDepthVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uModel;
@@ -101,6 +132,7 @@ precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+in vec3 vPointLight;
 out vec4 fragColor;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
@@ -108,24 +140,10 @@ uniform vec3 uEmission;
 uniform float uCutoff;
 uniform int uUnlit;
 uniform vec3 uAmbient;
-// The draw's lights grouped by type: spots in [0, x), point lights in [x, y), directional
-// lights in [y, z). Grouping keeps each loop body to its own type's arithmetic: the software
-// rasterizer runs both sides of a per-pixel branch, so a mixed loop paid every type's cost for
-// every light.
 uniform ivec3 uLightEnds;
-// Four vectors a light, in one array (one upload a light list): position (xyz), direction
-// (xyz: where it shines), colour times intensity (rgb), and 1 / range^2, cos of the outer
-// half-angle, cos of the inner one.
-uniform vec4 uLights[32];
 )";
 
 const char* kMeshFragmentBody = R"(
-// Light::Attenuation by the squared distance: w^2 / (1 + 25 r^2), w = clamp(1 - r^2), r = d / range.
-float Attenuation(float d2, float inverseRange2) {
-    float r2 = d2 * inverseRange2;
-    float w = clamp(1.0 - r2, 0.0, 1.0);
-    return w * w / (1.0 + 25.0 * r2);
-}
 void main() {
     vec4 base = texture(uTexture, vUv) * uColor;
 #ifdef CUTOUT
@@ -135,7 +153,7 @@ void main() {
     if (uUnlit == 0) {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
-        vec3 light = uAmbient;
+        vec3 light = uAmbient + vPointLight;
         int i = 0;
         for (; i < uLightEnds.x; ++i) {
             vec4 params = uLights[4 * i + 3];
@@ -145,13 +163,9 @@ void main() {
             float cone = smoothstep(params.y, params.z, dot(-l, uLights[4 * i + 1].xyz));
             light += uLights[4 * i + 2].rgb * (max(dot(n, l), 0.0) * Attenuation(d2, params.x) * cone);
         }
-        for (; i < uLightEnds.y; ++i) {
-            vec3 toLight = uLights[4 * i].xyz - vWorld;
-            float d2 = max(dot(toLight, toLight), 1e-8);
-            light += uLights[4 * i + 2].rgb * (max(dot(n, toLight), 0.0) * inversesqrt(d2) * Attenuation(d2, uLights[4 * i + 3].x));
-        }
-        for (; i < uLightEnds.z; ++i)
+        for (; i < uLightEnds.y; ++i)
             light += uLights[4 * i + 2].rgb * max(-dot(n, uLights[4 * i + 1].xyz), 0.0);
+        for (; i < uLightEnds.z; ++i) light += PointLight(i, vWorld, n);
         color *= light;
     }
     color += uEmission;
@@ -282,10 +296,11 @@ public:
         // Two builds of the lit program: with the alpha cut-out for the materials that have one,
         // and without for the rest, whose pixels the rasterizer can then reject by depth before
         // shading them (a shader that may discard is depth-tested only after it has run).
-        const std::string fragment = std::string(kMeshFragmentHead) + kFogFunction + kMeshFragmentBody;
+        const std::string vertex = std::string(kMeshVertexHead) + kLightFunctions + kMeshVertexBody;
+        const std::string fragment = std::string(kMeshFragmentHead) + kLightFunctions + kFogFunction + kMeshFragmentBody;
         for (int variant : {kCutout, kSolid}) {
             MeshProgram& mp = mesh_[variant];
-            mp.id = Link(kMeshVertex, variant == kCutout ? WithDefine(fragment, "CUTOUT") : fragment, error);
+            mp.id = Link(vertex, variant == kCutout ? WithDefine(fragment, "CUTOUT") : fragment, error);
             if (!mp.id) return false;
             auto at = [&mp](const char* name) { return glGetUniformLocation(mp.id, name); };
             mp.model = at("uModel");
@@ -298,6 +313,7 @@ public:
             mp.unlit = at("uUnlit");
             mp.ambient = at("uAmbient");
             mp.lightEnds = at("uLightEnds");
+            mp.vertexPoints = at("uVertexPoints");
             mp.lights = at("uLights");
             FogLocations(mp.id, mp.fog);
         }
@@ -523,10 +539,11 @@ private:
     struct MeshProgram {
         GLuint id = 0;
         GLint model = -1, viewProjection = -1, uvTransform = -1, texture = -1, color = -1, emission = -1, cutoff = -1;
-        GLint unlit = -1, ambient = -1, lightEnds = -1, lights = -1;
+        GLint unlit = -1, ambient = -1, lightEnds = -1, vertexPoints = -1, lights = -1;
         FogUniforms fog;
         ModelCache modelCache;
         bool lightsSet = false;
+        bool lastPointsPerVertex = false;
         int lastLightCount = 0;
         std::array<int, 8> lastLights{};
     };
@@ -548,21 +565,30 @@ private:
         }
     }
 
-    // Sets the draw's lights, grouped by type, unless they are the previous draw's.
+    // Sets the draw's lights, grouped by type (kLightFunctions), unless they are the previous draw's.
     void SetLights(MeshProgram& mp, const DrawItem& item) {
         std::array<int, 8> order{};
         int count = 0;
         std::array<int, 3> ends{};
-        for (LightType type : {LightType::Spot, LightType::Point, LightType::Directional}) {
+        for (LightType type : {LightType::Spot, LightType::Directional, LightType::Point}) {
             for (int i = 0; i < item.lightCount; ++i)
                 if (lightData_[static_cast<size_t>(item.lights[i])].type == type) order[count++] = item.lights[i];
-            ends[type == LightType::Spot ? 0 : type == LightType::Point ? 1 : 2] = count;
+            ends[type == LightType::Spot ? 0 : type == LightType::Directional ? 1 : 2] = count;
         }
-        if (mp.lightsSet && count == mp.lastLightCount && std::equal(order.begin(), order.begin() + count, mp.lastLights.begin())) return;
+        if (mp.lightsSet && count == mp.lastLightCount && item.pointsPerVertex == mp.lastPointsPerVertex &&
+            std::equal(order.begin(), order.begin() + count, mp.lastLights.begin()))
+            return;
         mp.lightsSet = true;
+        mp.lastPointsPerVertex = item.pointsPerVertex;
         mp.lastLightCount = count;
         mp.lastLights = order;
-        glUniform3i(mp.lightEnds, ends[0], ends[1], ends[2]);
+        if (item.pointsPerVertex) {
+            glUniform3i(mp.lightEnds, ends[0], ends[1], ends[1]);
+            glUniform2i(mp.vertexPoints, ends[1], ends[2]);
+        } else {
+            glUniform3i(mp.lightEnds, ends[0], ends[1], ends[2]);
+            glUniform2i(mp.vertexPoints, 0, 0);
+        }
         if (!count) return;
         std::array<Vec4, 32> packed{};
         for (int i = 0; i < count; ++i) {

@@ -2,6 +2,7 @@
 
 #include "engine/render/RenderBackend.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kv {
@@ -22,10 +23,17 @@ float Bounds::Distance(const Vec3& p) const { return glm::length(p - glm::clamp(
 Mesh::~Mesh() { RenderBackend::ReleaseMesh(*this); }
 
 void Mesh::RecalculateBounds() {
+    longestEdge_ = 0;
     if (vertices.empty()) {
         bounds_ = Bounds{};
         return;
     }
+    for (size_t t = 0; t + 2 < indices.size(); t += 3)
+        for (int e = 0; e < 3; ++e) {
+            const uint32_t a = indices[t + static_cast<size_t>(e)], b = indices[t + static_cast<size_t>((e + 1) % 3)];
+            if (a < vertices.size() && b < vertices.size())
+                longestEdge_ = std::max(longestEdge_, glm::length(vertices[a].position - vertices[b].position));
+        }
     bounds_ = Bounds{vertices[0].position, vertices[0].position};
     for (const Vertex& v : vertices) {
         bounds_.min = glm::min(bounds_.min, v.position);

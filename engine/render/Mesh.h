@@ -48,6 +48,9 @@ public:
     std::vector<uint32_t> indices;  // three per triangle
 
     const Bounds& GetBounds() const { return bounds_; }
+    // The longest edge of any triangle, in the mesh's own units.
+    float LongestEdge() const { return longestEdge_; }
+    // Measures the bounds and the longest edge again from the vertices and indices.
     void RecalculateBounds();
     size_t TriangleCount() const { return indices.size() / 3; }
     // Call after editing vertices or indices so that the GPU copy is rebuilt.
@@ -70,6 +73,7 @@ public:
 
 private:
     Bounds bounds_;
+    float longestEdge_ = 0;
     uint32_t version_ = 1;
 };
 

@@ -81,6 +81,9 @@ void RenderSystem::Render() {
     BuildPlan(plan_, stats_, lightsPerObject_);
     plan_.sceneSize = SceneSize(plan_.screen, renderScale_);
     plan_.depthPrepass = depthPrepass_;
+    if (!pointsPerVertex_)
+        for (auto* items : {&plan_.opaque, &plan_.transparent})
+            for (DrawItem& item : *items) item.pointsPerVertex = false;
     stats_.overlayQuads = static_cast<int>(overlay_.Quads().size());
     backend_->Draw(plan_, overlay_, stats_);
     overlay_.Clear();
@@ -180,6 +183,12 @@ void RenderSystem::BuildPlan(FramePlan& plan, RenderStats& stats, int lightsPerO
         }
         item.distance = glm::length(bounds.Center() - plan.cameraPosition);
         item.lightCount = SelectLights(bounds, plan.lights, item.lights, &stats.lightsDropped, lightsPerObject);
+        // A two-sided surface is lit on the side the camera sees, known only per pixel.
+        if (material && !material->doubleSided && !material->unlit) {
+            const Mat4& m = item.model;
+            const float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+            item.pointsPerVertex = mesh->LongestEdge() * scale <= kPointsPerVertexEdge;
+        }
         stats.lightsShaded += item.lightCount;
         if (material && material->IsTransparent()) plan.transparent.push_back(item);
         else plan.opaque.push_back(item);

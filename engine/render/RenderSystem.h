@@ -5,7 +5,10 @@
 // not hide wholly: RenderSettings::FogHidingDistance, nor the walls of a registered grid level:
 // CellVisibility) with the lights that
 // affect it most (at most LightsPerObject(), chosen by Light::Influence, so a light never reaches
-// an object outside its range; the rest are dropped for that object), opaque
+// an object outside its range; the rest are dropped for that object; an object cut finely enough,
+// whose every triangle edge is at most kPointsPerVertexEdge long in the world, has its point
+// lights shaded at its vertices rather than its pixels: the level's surfaces are cut into 1 m
+// cells for this), opaque
 // draws sorted front to back and transparent ones back to front, the world-space quads of the
 // WorldQuadSources (world text), and the particle systems' camera-facing quads. In the web build
 // it then draws that plan, then the Draw2D overlay, and clears the overlay. Headless it stops after the plan: nothing else changes.
@@ -61,6 +64,7 @@ struct DrawItem {
     float distance = 0;  // from the camera, for sorting
     std::array<int, 8> lights{};  // indices into FramePlan::lights
     int lightCount = 0;
+    bool pointsPerVertex = false;  // point lights shaded at the vertices (see RenderSystem)
 };
 
 struct FogParams {
@@ -106,6 +110,10 @@ class RenderScaleGovernor;
 class RenderSystem : public EngineSystem {
 public:
     static constexpr int kMaxLightsPerObject = 8;  // the shader's capacity
+    // The longest triangle edge (metres, in the world) of a mesh whose point lights are shaded at
+    // its vertices: the diagonal of a 1 m cell, with room for rounding. A point light's fall-off
+    // is smooth over that distance; a spot's cone edge is not, so spots stay per pixel.
+    static constexpr float kPointsPerVertexEdge = 1.5f;
 
     RenderSystem();
     ~RenderSystem() override;
@@ -140,6 +148,9 @@ public:
     void SetDepthPrepass(bool on) { depthPrepass_ = on; }
     bool DepthPrepass() const { return depthPrepass_; }
 
+    // Whether finely cut meshes have their point lights shaded per vertex (default on; see above).
+    void SetPointsPerVertex(bool on) { pointsPerVertex_ = on; }
+
     Draw2D& Overlay() { return overlay_; }
     const FramePlan& LastPlan() const { return plan_; }
     const RenderStats& LastStats() const { return stats_; }
@@ -159,6 +170,7 @@ private:
     float renderScale_ = 1;
     int lightsPerObject_ = kMaxLightsPerObject;
     bool depthPrepass_ = true;
+    bool pointsPerVertex_ = true;
     std::unique_ptr<RenderBackend> backend_;
     std::unique_ptr<RenderScaleGovernor> governor_;
 };

@@ -4,21 +4,41 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace kv::game {
 
 namespace {
 
-// One face: corners in ring order, uvs in metres. The triangles are turned so that their front
-// (cross(b - a, c - a)) faces along `normal`.
+// Faces are cut into cells of at most this many metres a side, so that the renderer may light
+// the level's surfaces at their vertices (RenderSystem: point lights per vertex on finely cut
+// meshes): a lamp's pool on a floor then still shows its shape.
+constexpr float kFaceCell = 1.0f;
+
+// One face: corners in ring order, uvs in metres, cut into a grid of cells. The triangles are
+// turned so that their front (cross(b - a, c - a)) faces along `normal`.
 void AppendFace(Mesh& mesh, const Vec3 (&p)[4], const Vec2 (&uv)[4], Vec3 normal) {
+    auto cells = [](float length) { return std::max(1, static_cast<int>(std::ceil(length / kFaceCell - 1e-3f))); };
+    const int across = cells(glm::length(p[1] - p[0])), down = cells(glm::length(p[3] - p[0]));
     auto base = static_cast<uint32_t>(mesh.vertices.size());
-    for (int i = 0; i < 4; ++i) mesh.vertices.push_back(Vertex{p[i], normal, uv[i]});
-    uint32_t a = base, b = base + 1, c = base + 2, d = base + 3;
-    bool flip = glm::dot(glm::cross(p[1] - p[0], p[2] - p[0]), normal) < 0;
-    if (flip) std::swap(b, d);
-    mesh.indices.insert(mesh.indices.end(), {a, b, c, a, c, d});
+    for (int j = 0; j <= down; ++j) {
+        const float t = static_cast<float>(j) / static_cast<float>(down);
+        for (int i = 0; i <= across; ++i) {
+            const float s = static_cast<float>(i) / static_cast<float>(across);
+            mesh.vertices.push_back(Vertex{glm::mix(glm::mix(p[0], p[1], s), glm::mix(p[3], p[2], s), t), normal,
+                                           glm::mix(glm::mix(uv[0], uv[1], s), glm::mix(uv[3], uv[2], s), t)});
+        }
+    }
+    const bool flip = glm::dot(glm::cross(p[1] - p[0], p[2] - p[0]), normal) < 0;
+    const auto row = static_cast<uint32_t>(across + 1);
+    for (int j = 0; j < down; ++j)
+        for (int i = 0; i < across; ++i) {
+            uint32_t a = base + static_cast<uint32_t>(j) * row + static_cast<uint32_t>(i), b = a + 1, c = a + row + 1, d = a + row;
+            if (flip) std::swap(b, d);
+            mesh.indices.insert(mesh.indices.end(), {a, b, c, a, c, d});
+        }
 }
 
 }  // namespace

@@ -8,11 +8,14 @@
 #include "engine/render/CellVisibility.h"
 #include "engine/render/RenderModule.h"
 #include "game/GameRegistry.h"
+#include "game/level/LevelGeometry.h"
 #include "game/level/MazeBuilder.h"
 #include "game/level/TextAsset.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace kv::test {
 
@@ -68,6 +71,34 @@ std::string MazeScene(const std::string& layoutName) {
 }
 
 Vec3 CellCentre(int row, int column, float y) { return {2.0f * column + 1, y, -2.0f * row - 1}; }
+
+// A box's faces are cut into cells of at most 1 m (the renderer lights such meshes at their
+// vertices), covering the faces exactly once, each cell facing outwards, with the texture still
+// in metres along each face's axes.
+TEST(LevelGeometry, BoxFacesAreCutIntoMetreCellsCoveringTheSameSurface) {
+    const Bounds box{{0.5f, 0, -2.2f}, {4.7f, 3.2f, -2}};
+    Mesh mesh;
+    game::AppendBox(mesh, box);
+    mesh.RecalculateBounds();
+    EXPECT_LE(mesh.LongestEdge(), std::sqrt(2.0f) + 1e-4f);
+    const Vec3 size = box.max - box.min;
+    double area = 0;
+    for (size_t t = 0; t < mesh.indices.size(); t += 3) {
+        const Vertex &a = mesh.vertices[mesh.indices[t]], &b = mesh.vertices[mesh.indices[t + 1]],
+                     &c = mesh.vertices[mesh.indices[t + 2]];
+        const Vec3 cross = glm::cross(b.position - a.position, c.position - a.position);
+        area += glm::length(cross) / 2;
+        EXPECT_GT(glm::dot(cross, a.normal), 0) << "triangle " << t / 3 << " faces inwards";
+    }
+    EXPECT_NEAR(area, 2 * (size.x * size.y + size.x * size.z + size.y * size.z), 1e-3);
+    for (const Vertex& v : mesh.vertices) {
+        // x faces: (z, y); y faces: (x, z); z faces: (x, y).
+        const Vec3& p = v.position;
+        const Vec2 expected = v.normal.x != 0 ? Vec2{p.z, p.y} : v.normal.y != 0 ? Vec2{p.x, p.z} : Vec2{p.x, p.y};
+        EXPECT_NEAR(v.uv.x, expected.x, 1e-4f);
+        EXPECT_NEAR(v.uv.y, expected.y, 1e-4f);
+    }
+}
 
 TEST(MazeBuilder, WallsStandExactlyOnTheHashCellsAndTheOpenBorderIsClosedExceptTheEntrance) {
     LevelRuntime level;

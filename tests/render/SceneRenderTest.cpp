@@ -133,6 +133,40 @@ TEST(RenderPlan, GlassIsDrawnBackToFrontAfterOpaqueObjects) {
     EXPECT_FLOAT_EQ(plan.transparent[2].distance, 3);
 }
 
+// Point lights are shaded at the vertices only where the vertices are close enough for their
+// fall-off (every triangle edge at most 1.5 m in the world) and the lit side is the front.
+TEST(RenderPlan, PointLightsGoPerVertexOnlyOnFinelyCutOneSidedLitMeshes) {
+    struct Case {
+        const char* mesh;
+        const char* scale;
+        const char* material;
+        bool perVertex;
+    };
+    World w;
+    auto twoSided = std::make_unique<Material>();
+    twoSided->SetName("Two Sided");
+    twoSided->doubleSided = true;
+    w.catalog.Add(std::move(twoSided));
+    auto unlit = std::make_unique<Material>(true);
+    unlit->SetName("Unlit");
+    w.catalog.Add(std::move(unlit));
+    for (const Case& c : {Case{"Box", "[1, 1, 1]", "Wall", true},         // face diagonals 1.41 m
+                          Case{"Box", "[1, 1.2, 1]", "Wall", false},      // 1.56 m
+                          Case{"Plane", "[1, 1, 1]", "Wall", true},       // 10 m cut into 1 m cells
+                          Case{"Plane", "[2, 1, 1]", "Wall", false},
+                          Case{"Quad", "[1, 1, 1]", "Two Sided", false},
+                          Case{"Box", "[0.5, 0.5, 0.5]", "Unlit", false}}) {
+        SCOPED_TRACE(std::string(c.mesh) + " " + c.scale + " " + c.material);
+        w.Load(std::string(R"({"name": "S", "objects": [
+          {"name": "Camera", "position": [0, 5, -15], "rotation": [20, 0, 0], "components": [{"type": "Camera"}]},
+          {"name": "Lamp", "position": [0, 2, 0], "components": [{"type": "Light", "lightType": 2, "range": 10}]},
+          {"name": "Thing", "scale": )") + c.scale + R"(, "components": [{"type": "MeshRenderer", "mesh": ")" + c.mesh +
+               R"(", "materials": [")" + c.material + R"("]}]}]})");
+        ASSERT_EQ(w.renderer.LastPlan().opaque.size(), 1u);
+        EXPECT_EQ(w.renderer.LastPlan().opaque[0].pointsPerVertex, c.perVertex);
+    }
+}
+
 // Only what the view frustum holds is planned: beside, above, behind and beyond the far plane are
 // culled; a large object whose centre is out of view but whose body reaches into it is kept.
 TEST(RenderPlan, ObjectsOutsideTheViewFrustumAreCulled) {
