@@ -122,9 +122,10 @@ namespace {
 // The 3D scene's share of the canvas resolution per axis (the interface keeps the full one): it
 // follows the frame rate between these two, aiming at kTargetFps. The web view rasterizes in
 // software here, so per-pixel work sets the frame rate; see the frame-rate benchmark
-// (bench_window_fps) for the figures behind this choice.
+// (bench_window_fps) for the figures behind this choice. At 0.4 the dark, fogged scene looks as
+// it does at 0.5 (the lamps' bulbs a little blockier) for about a sixth less of a frame's work.
 constexpr float kRenderScale = 0.75f;
-constexpr float kMinRenderScale = 0.5f;
+constexpr float kMinRenderScale = 0.4f;
 constexpr float kTargetFps = 30;
 // Lights that shade one object at most (its strongest; RenderSystem): each costs about as much per
 // pixel as the rest of its shading. Four looked the same as eight in the maze's corridors.

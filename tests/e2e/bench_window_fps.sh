@@ -13,7 +13,7 @@
 # Environment: KV_BENCH_SIZE (default 1280x720), KV_BENCH_SECONDS (frame window, default 20),
 # KV_BENCH_MEMORY_AT (seconds after start for PSS, default 60), KV_BENCH_GAME_ARGS (more test-shell
 # options for the game runs, e.g. "--render-scale 0.75" to pin the 3D scene's scale, which otherwise
-# follows the frame rate between 0.5 and 0.75), KV_BENCH_PLACES (default "demo maze intro"; also "title"),
+# follows the frame rate between 0.4 and 0.75), KV_BENCH_PLACES (default "demo maze intro"; also "title"),
 # KV_BENCH_LIGHTS (e.g. "1 2 4 8": the maze again with at most that many lights per object, no
 # memory wait, to price a light), KV_BENCH_PAGE_JS (page-script lines added for every game page, e.g.
 # "window.kvDepthPrepass = false;" to try a renderer switch). Variables of the web view (WEBKIT_*)
