@@ -2,6 +2,7 @@
 // look them up in. Each asset kind derives from Asset and names itself with kKindName.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,15 +43,31 @@ public:
     Asset* Find(const std::type_info& kind, std::string_view name) const;
     template <class T>
     std::vector<T*> All() const {
+        LoadDeferred();
         std::vector<T*> out;
         auto it = byKind_.find(std::type_index(typeid(T)));
         if (it != byKind_.end())
             for (auto& [name, a] : it->second) out.push_back(static_cast<T*>(a.get()));
         return out;
     }
-    void Clear() { byKind_.clear(); }
+    void Clear() {
+        byKind_.clear();
+        deferred_ = nullptr;
+    }
+
+    // Content whose loading waits for its first use: `load` runs once, at the first lookup that
+    // finds nothing or the first listing (or when LoadDeferred is called), and may add assets.
+    // Replaces an earlier one; null forgets it.
+    void LoadOnFirstMiss(std::function<void()> load) { deferred_ = std::move(load); }
+    void LoadDeferred() const {
+        if (!deferred_) return;
+        auto load = std::move(deferred_);
+        deferred_ = nullptr;
+        load();
+    }
 
 private:
+    mutable std::function<void()> deferred_;
     std::map<std::type_index, std::map<std::string, std::unique_ptr<Asset>, std::less<>>> byKind_;
 };
 

@@ -631,10 +631,16 @@ AssetCatalog& AssetCatalog::Global() {
 }
 
 Asset* AssetCatalog::Find(const std::type_info& kind, std::string_view name) const {
-    auto it = byKind_.find(std::type_index(kind));
-    if (it == byKind_.end()) return nullptr;
-    auto a = it->second.find(name);
-    return a == it->second.end() ? nullptr : a->second.get();
+    auto lookup = [&]() -> Asset* {
+        auto it = byKind_.find(std::type_index(kind));
+        if (it == byKind_.end()) return nullptr;
+        auto a = it->second.find(name);
+        return a == it->second.end() ? nullptr : a->second.get();
+    };
+    if (Asset* found = lookup()) return found;
+    if (!deferred_) return nullptr;
+    LoadDeferred();
+    return lookup();
 }
 
 }  // namespace kv

@@ -61,6 +61,7 @@ GameHost::GameHost(Platform* platform) : runtime_(std::make_unique<Runtime>(plat
 }
 
 GameHost::~GameHost() {
+    if (!deferredMaterials_.empty()) Catalog().LoadOnFirstMiss(nullptr);  // it would call this host
     // The runtime tears the scenes down while the systems still exist.
     runtime_.reset();
     systems_.clear();
@@ -196,15 +197,16 @@ void LoadMaterials(GameHost& host, const std::vector<PendingMaterial>& materials
 ContentReport GameHost::LoadContainer(std::span<const uint8_t> bytes) {
     std::string error;
     // Every asset copies what it keeps, so the caller's bytes need no copy of their own.
-    return LoadParsedContainer(DataContainer::View(bytes, &error), error);
+    return LoadParsedContainer(DataContainer::View(bytes, &error), error, MaterialTiming::WithContent);
 }
 
-ContentReport GameHost::LoadContainer(std::vector<uint8_t>&& bytes) {
+ContentReport GameHost::LoadContainer(std::vector<uint8_t>&& bytes, MaterialTiming materials) {
     std::string error;
-    return LoadParsedContainer(DataContainer::Parse(std::move(bytes), &error), error);
+    return LoadParsedContainer(DataContainer::Parse(std::move(bytes), &error), error, materials);
 }
 
-ContentReport GameHost::LoadParsedContainer(std::optional<DataContainer> container, const std::string& error) {
+ContentReport GameHost::LoadParsedContainer(std::optional<DataContainer> container, const std::string& error,
+                                            MaterialTiming timing) {
     ContentReport report;
     if (!container) {
         report.errors.push_back("data container: " + error);
@@ -212,7 +214,30 @@ ContentReport GameHost::LoadParsedContainer(std::optional<DataContainer> contain
         std::vector<PendingMaterial> materials;
         std::vector<std::unique_ptr<DataContainer>> nested;  // the pending materials' bytes live here
         LoadEntries(*this, *container, report, 0, materials, nested);
-        LoadMaterials(*this, materials, report);
+        if (timing == MaterialTiming::WithContent) {
+            LoadMaterials(*this, materials, report);
+        } else if (!materials.empty()) {
+            // Kept as bytes (the container goes away); the catalog reads them at the first lookup
+            // that misses, which a scene using any material makes before it is built.
+            for (const PendingMaterial& m : materials)
+                deferredMaterials_.emplace_back(m.name, std::vector<uint8_t>(m.bytes.data(), m.bytes.data() + m.bytes.size()));
+            Catalog().LoadOnFirstMiss([this] { LoadDeferredContent(); });
+        }
+    }
+    for (auto& e : report.errors) Log::Error(e);
+    return report;
+}
+
+ContentReport GameHost::LoadDeferredContent() {
+    ContentReport report;
+    if (deferredMaterials_.empty()) return report;
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> materials = std::move(deferredMaterials_);
+    deferredMaterials_.clear();
+    Catalog().LoadOnFirstMiss(nullptr);
+    for (const auto& [name, bytes] : materials) {
+        std::string error;
+        if (LoadAsset(name, bytes, &error)) ++report.assets;
+        else report.errors.push_back(name + ": " + error);
     }
     for (auto& e : report.errors) Log::Error(e);
     return report;

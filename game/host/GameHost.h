@@ -15,6 +15,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kv {
@@ -49,10 +50,18 @@ public:
     JsonSceneProvider& Provider() { return provider_; }
     AssetCatalog& Catalog() { return AssetCatalog::Global(); }
 
+    // When materials are read: with the rest of the content, or at their first use (the first
+    // catalog lookup that misses, or LoadDeferredContent), so that a first scene drawing none of
+    // them does not wait for them.
+    enum class MaterialTiming { WithContent, OnFirstUse };
+
     // The packed data container (the bytes of kvpc.data after the gzip layer).
     ContentReport LoadContainer(std::span<const uint8_t> bytes);
     // The same, taking the bytes over rather than copying them (the web start hands over its copy).
-    ContentReport LoadContainer(std::vector<uint8_t>&& bytes);
+    ContentReport LoadContainer(std::vector<uint8_t>&& bytes, MaterialTiming materials = MaterialTiming::WithContent);
+    // Reads what LoadContainer left for first use, now (nothing if it left nothing). Errors are
+    // logged and reported as LoadContainer reports its own.
+    ContentReport LoadDeferredContent();
     // Source folders: Assets/ (Scenes/, Prefabs/, Scenes/BuildList.json) and the generated art folder
     // with its manifest.txt.
     ContentReport LoadDirectories(const std::string& assetsDir, const std::string& artDir);
@@ -75,7 +84,8 @@ public:
     static void RegisterAssetLoader(const std::string& folder, AssetLoader loader);
 
 private:
-    ContentReport LoadParsedContainer(std::optional<DataContainer> container, const std::string& error);
+    ContentReport LoadParsedContainer(std::optional<DataContainer> container, const std::string& error,
+                                      MaterialTiming materials);
     void RegisterEverything();
     void CreateSystems();
     template <class T>
@@ -94,6 +104,8 @@ private:
     UiSystem* ui_ = nullptr;
     AudioSystem* audio_ = nullptr;
     RenderSystem* render_ = nullptr;
+    // Materials left for their first use: file name and bytes.
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> deferredMaterials_;
 };
 
 }  // namespace kv::game

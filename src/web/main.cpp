@@ -93,12 +93,9 @@ EM_JS(int, kv_web_start_scene_override, (char* buffer, int size), {
 EM_JS(int, kv_web_lights_per_object_override, (), {
     return typeof window.kvLightsPerObject === "number" ? window.kvLightsPerObject : 0;
 });
-// A renderer switch set on the page, `window[name]` (1: true, 0: false, -1: not set or not a
-// boolean): `window.kvDepthPrepass = false` turns the depth pre-pass off, `window.kvPointsPerVertex
-// = false` shades every point light per pixel.
-EM_JS(int, kv_web_switch_override, (const char* name), {
-    let value = window[UTF8ToString(name)];
-    return typeof value === "boolean" ? (value ? 1 : 0) : -1;
+// `window.kvDepthPrepass = false` turns the renderer's depth pre-pass off (1: on, 0: off, -1: not set).
+EM_JS(int, kv_web_depth_prepass_override, (), {
+    return typeof window.kvDepthPrepass === "boolean" ? (window.kvDepthPrepass ? 1 : 0) : -1;
 });
 EM_JS(int, kv_web_start_at_override, (float* out), {
     let text = typeof window.kvStartAt === "string" ? window.kvStartAt : "";
@@ -122,10 +119,9 @@ namespace {
 // The 3D scene's share of the canvas resolution per axis (the interface keeps the full one): it
 // follows the frame rate between these two, aiming at kTargetFps. The web view rasterizes in
 // software here, so per-pixel work sets the frame rate; see the frame-rate benchmark
-// (bench_window_fps) for the figures behind this choice. At 0.4 the dark, fogged scene looks as
-// it does at 0.5 (the lamps' bulbs a little blockier) for about a sixth less of a frame's work.
+// (bench_window_fps) for the figures behind this choice.
 constexpr float kRenderScale = 0.75f;
-constexpr float kMinRenderScale = 0.4f;
+constexpr float kMinRenderScale = 0.5f;
 constexpr float kTargetFps = 30;
 // Lights that shade one object at most (its strongest; RenderSystem): each costs about as much per
 // pixel as the rest of its shading. Four looked the same as eight in the maze's corridors.
@@ -135,6 +131,9 @@ constexpr int kLightsPerObject = 4;
 constexpr int kPreloadAudioAfterTicks = 3;
 // The frame after which the view's mipmap path is built (see WarmMipmapPath).
 constexpr int kWarmMipmapsAfterTicks = 4;
+// The frame after which the content left for first use is read (about 50 ms in the first pass of
+// the code, under the front page's overlay).
+constexpr int kDeferredContentAfterTicks = 5;
 
 struct Engine {
     kv::WebPlatform platform;
@@ -191,7 +190,9 @@ void Fail(const std::string& message) {
 void FinishStart() {
     kv::game::GameHost& host = *gEngine->host;
     // Content errors are logged one per line by the host; a scene that still loads still runs.
-    host.LoadContainer(std::move(gData));
+    // Scene 0 draws no material: they are read after the first frames (or by the first lookup
+    // that needs one), so the first frame does not wait for them.
+    host.LoadContainer(std::move(gData), kv::game::GameHost::MaterialTiming::OnFirstUse);
     gData = {};
     kv_web_mark("content-loaded");
     char startScene[256];
@@ -229,6 +230,7 @@ void FinishStart() {
             gEngine->host->Audio().Preload(clips);
         }
         if (gEngine->ticks == kWarmMipmapsAfterTicks) WarmMipmapPath();
+        if (gEngine->ticks == kDeferredContentAfterTicks) gEngine->host->LoadDeferredContent();
     });
 }
 
@@ -265,8 +267,7 @@ int main() {
     else host.Render().SetAdaptiveScale(kMinRenderScale, kRenderScale, kTargetFps);
     int lights = kv_web_lights_per_object_override();
     host.Render().SetLightsPerObject(lights > 0 ? lights : kLightsPerObject);
-    if (int prepass = kv_web_switch_override("kvDepthPrepass"); prepass >= 0) host.Render().SetDepthPrepass(prepass == 1);
-    if (int points = kv_web_switch_override("kvPointsPerVertex"); points >= 0) host.Render().SetPointsPerVertex(points == 1);
+    if (int prepass = kv_web_depth_prepass_override(); prepass >= 0) host.Render().SetDepthPrepass(prepass == 1);
     engine->placePlayer = kv_web_start_at_override(engine->startAt) > 0;
 
     // The rest waits for the data container, which the page's loader may still be inflating.

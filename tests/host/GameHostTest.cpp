@@ -1,4 +1,5 @@
 // GameHost's content loading: what the window and kvplay both start from.
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/Material.h"
@@ -20,6 +21,7 @@
 #pragma GCC diagnostic pop
 #endif
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -86,6 +88,49 @@ TEST(GameHostContent, MaterialsFindTheirTexturesWhateverTheContainerOrder) {
         ASSERT_NE(shown, nullptr);
         ASSERT_NE(shown->mainTexture, nullptr);
         EXPECT_EQ(shown->mainTexture->Name(), id + " Texture");
+    }
+}
+
+// The web start leaves the materials for their first use: a scene that uses one reads them all
+// before it is built (and sees its material), or the host reads them when asked; a broken one is
+// reported then, once.
+TEST(GameHostContent, MaterialsLeftForFirstUseAreReadBeforeASceneNeedsThem) {
+    for (bool asked : {false, true}) {
+        const std::string id = asked ? "Deferred asked" : "Deferred by scene";
+        SCOPED_TRACE(id);
+        std::vector<uint8_t> bytes = Container({
+            {"buildlist.json", Bytes("[\"" + id + "\"]")},
+            {"scenes/" + id + ".json", Bytes(SceneUsing(id, id + " Material"))},
+            {"materials/" + id + " Broken.json", Bytes(R"({"texture": "Nowhere"})")},
+            {"materials/" + id + " Material.json", Bytes(R"({"texture": ")" + id + R"( Texture"})")},
+            {"textures/" + id + " Texture.png", Png()},
+        });
+        std::vector<std::string> logged;
+        int sink = Log::AddSink([&](LogLevel, std::string_view line) { logged.emplace_back(line); });
+        {
+            HeadlessPlatform platform;
+            GameHost host(&platform);
+            ContentReport report = host.LoadContainer(std::move(bytes), GameHost::MaterialTiming::OnFirstUse);
+            EXPECT_TRUE(report.errors.empty());
+            EXPECT_EQ(report.assets, 1);  // the texture
+            EXPECT_TRUE(logged.empty());
+            if (asked) {
+                ContentReport later = host.LoadDeferredContent();
+                EXPECT_EQ(later.assets, 1);
+                ASSERT_EQ(later.errors.size(), 1u);
+                EXPECT_NE(later.errors[0].find("no texture named \"Nowhere\""), std::string::npos) << later.errors[0];
+            }
+            ASSERT_TRUE(host.StartScene(0));
+            Material* shown = SceneObject::Find("Block")->GetComponent<MeshRenderer>()->SharedMaterial();
+            ASSERT_NE(shown, nullptr);
+            ASSERT_NE(shown->mainTexture, nullptr);
+            EXPECT_EQ(shown->mainTexture->Name(), id + " Texture");
+            EXPECT_TRUE(host.LoadDeferredContent().errors.empty());  // nothing is left
+        }
+        Log::RemoveSink(sink);
+        EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
+                                [](const std::string& line) { return line.find("Nowhere") != std::string::npos; }),
+                  1);
     }
 }
 
