@@ -93,9 +93,12 @@ EM_JS(int, kv_web_start_scene_override, (char* buffer, int size), {
 EM_JS(int, kv_web_lights_per_object_override, (), {
     return typeof window.kvLightsPerObject === "number" ? window.kvLightsPerObject : 0;
 });
-// `window.kvDepthPrepass = false` turns the renderer's depth pre-pass off (1: on, 0: off, -1: not set).
-EM_JS(int, kv_web_depth_prepass_override, (), {
-    return typeof window.kvDepthPrepass === "boolean" ? (window.kvDepthPrepass ? 1 : 0) : -1;
+// A renderer switch set on the page, `window[name]` (1: true, 0: false, -1: not set or not a
+// boolean): `window.kvDepthPrepass = false` turns the depth pre-pass off, `window.kvPointsPerVertex
+// = false` shades every point light per pixel.
+EM_JS(int, kv_web_switch_override, (const char* name), {
+    let value = window[UTF8ToString(name)];
+    return typeof value === "boolean" ? (value ? 1 : 0) : -1;
 });
 EM_JS(int, kv_web_start_at_override, (float* out), {
     let text = typeof window.kvStartAt === "string" ? window.kvStartAt : "";
@@ -119,9 +122,10 @@ namespace {
 // The 3D scene's share of the canvas resolution per axis (the interface keeps the full one): it
 // follows the frame rate between these two, aiming at kTargetFps. The web view rasterizes in
 // software here, so per-pixel work sets the frame rate; see the frame-rate benchmark
-// (bench_window_fps) for the figures behind this choice.
+// (bench_window_fps) for the figures behind this choice. At 0.4 the dark, fogged scene looks as
+// it does at 0.5 (the lamps' bulbs a little blockier) for about a sixth less of a frame's work.
 constexpr float kRenderScale = 0.75f;
-constexpr float kMinRenderScale = 0.5f;
+constexpr float kMinRenderScale = 0.4f;
 constexpr float kTargetFps = 30;
 // Lights that shade one object at most (its strongest; RenderSystem): each costs about as much per
 // pixel as the rest of its shading. Four looked the same as eight in the maze's corridors.
@@ -267,7 +271,8 @@ int main() {
     else host.Render().SetAdaptiveScale(kMinRenderScale, kRenderScale, kTargetFps);
     int lights = kv_web_lights_per_object_override();
     host.Render().SetLightsPerObject(lights > 0 ? lights : kLightsPerObject);
-    if (int prepass = kv_web_depth_prepass_override(); prepass >= 0) host.Render().SetDepthPrepass(prepass == 1);
+    if (int prepass = kv_web_switch_override("kvDepthPrepass"); prepass >= 0) host.Render().SetDepthPrepass(prepass == 1);
+    if (int points = kv_web_switch_override("kvPointsPerVertex"); points >= 0) host.Render().SetPointsPerVertex(points == 1);
     engine->placePlayer = kv_web_start_at_override(engine->startAt) > 0;
 
     // The rest waits for the data container, which the page's loader may still be inflating.
