@@ -3,9 +3,10 @@
 //
 // The three build files are gzip streams whose header comment marks them as ours; the loader
 // checks that header and inflates them itself (DecompressionStream). All three are fetched at
-// once; the code module compiles while it streams in (WebAssembly.compileStreaming on the
-// inflating stream), from the first bytes on, beside the framework script (Emscripten output,
-// MODULARIZE with EXPORT_NAME createKarvaleModule) being run and the data container inflating.
+// once and each goes on as soon as its own response is in: the framework script (Emscripten
+// output, MODULARIZE with EXPORT_NAME createKarvaleModule) runs first and gives the code module
+// its imports; the module then compiles and is instantiated while it streams in
+// (WebAssembly.instantiateStreaming on the inflating stream), beside the data container inflating.
 // The engine sets up its graphics first and then asks for the container (Module.kvData, a
 // promise of its bytes), so neither waits for the other.
 //
@@ -126,46 +127,35 @@
         return names;
     }
 
-    // Runs the framework script; it defines createKarvaleModule globally.
+    // Runs the framework script; it defines createKarvaleModule globally. An inline script runs
+    // as it is inserted, with no load of its own (a blob: URL would be one more round trip).
     function evaluateFramework(text) {
-        return new Promise((resolve, reject) => {
-            const url = URL.createObjectURL(new Blob([text], { type: "text/javascript" }));
-            const script = document.createElement("script");
-            script.src = url;
-            script.onload = () => {
-                URL.revokeObjectURL(url);
-                resolve();
-            };
-            script.onerror = () => {
-                URL.revokeObjectURL(url);
-                reject(new Error("the framework script could not be run"));
-            };
-            document.body.appendChild(script);
-        });
+        const script = document.createElement("script");
+        script.textContent = text;
+        document.body.appendChild(script);
     }
 
     async function start(canvas, config, resolve, fail) {
-        const [framework, code, data] = await Promise.all([
-            openBuildFile(config.frameworkUrl),
-            openBuildFile(config.codeUrl),
-            openBuildFile(config.dataUrl),
-        ]);
-        // The code module compiles while it is still arriving and inflating; the framework script
-        // instantiates it when it is ready.
-        const compiled = WebAssembly.compileStreaming(
-            new Response(code.stream, { headers: { "Content-Type": "application/wasm" } }));
-        compiled.then(
-            () => mark("code-compiled"),
-            (error) => fail(new Error(`the code module could not be compiled: ${error}`)));
-        const dataBytes = new Response(data.stream).arrayBuffer().then((buffer) => {
-            const bytes = new Uint8Array(buffer);
-            const names = readDataContainer(bytes, config.dataUrl);
-            mark("data-inflated");
-            console.info(`[kvpc.loader] data container: ${names.length} files, ${bytes.length} bytes`);
-            return bytes;
-        });
+        // Asked for in this order, smallest first: the app scheme answers them one after the other,
+        // so the framework script is in and run before much of the code module has come. Each file
+        // goes on as soon as its own response is in: the framework script asks for the code module
+        // with its imports, and the module compiles and is instantiated while it is still arriving
+        // and inflating; the data container inflates beside them.
+        const frameworkFile = openBuildFile(config.frameworkUrl);
+        const codeFile = openBuildFile(config.codeUrl);
+        codeFile.catch(fail);
+        const dataBytes = openBuildFile(config.dataUrl)
+            .then((data) => new Response(data.stream).arrayBuffer())
+            .then((buffer) => {
+                const bytes = new Uint8Array(buffer);
+                const names = readDataContainer(bytes, config.dataUrl);
+                mark("data-inflated");
+                console.info(`[kvpc.loader] data container: ${names.length} files, ${bytes.length} bytes`);
+                return bytes;
+            });
         dataBytes.catch(fail);
-        await evaluateFramework(await new Response(framework.stream).text());
+        const framework = await frameworkFile;
+        evaluateFramework(await new Response(framework.stream).text());
         mark("framework-run");
         if (typeof global.createKarvaleModule !== "function") {
             throw new Error("the framework script did not define createKarvaleModule");
@@ -186,9 +176,13 @@
             // so the page does not keep a second copy of the container for its whole life.
             kvData: dataBytes,
             instantiateWasm(imports, success) {
-                compiled.then((module) => WebAssembly.instantiate(module, imports).then(
-                    (instance) => success(instance, module),
-                    (error) => fail(new Error(`the code module could not be instantiated: ${error}`))), () => {});
+                codeFile.then((code) => WebAssembly.instantiateStreaming(
+                    new Response(code.stream, { headers: { "Content-Type": "application/wasm" } }), imports)).then(
+                    ({ module, instance }) => {
+                        mark("code-compiled");
+                        success(instance, module);
+                    },
+                    (error) => fail(new Error(`the code module could not be compiled and instantiated: ${error}`)));
                 return {};
             },
         };
