@@ -2,7 +2,9 @@
 // with the alpha cut-out, and without it for the solid materials, so that the rasterizer rejects
 // their hidden pixels by depth before shading them), one for the depth pre-pass, one for textured
 // quads in the scene (world text, particles) and a plainer one for the interface overlay in
-// pixels. All are compiled in Init(), before the first frame; nothing is compiled later.
+// pixels. All are compiled in Init(), before the first frame; nothing is compiled later. The lit
+// program shades a draw's spots and directional lights per pixel, and its point lights per pixel
+// or, for the finely cut meshes the plan marks (DrawItem::pointsPerVertex), at the vertices.
 //
 // The 3D scene is drawn into an off-screen colour and depth target of the plan's scene size (the
 // screen times the render scale), copied scaled up into the canvas with linear filtering, and the
