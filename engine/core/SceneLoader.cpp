@@ -23,8 +23,10 @@ constexpr int kMaxObjectDepth = 100;    // nested objects after prefab expansion
 constexpr size_t kMaxObjects = 100000;  // objects in one scene after prefab expansion
 
 // Builds the document in one pass, without exceptions (the web build has none): records where a
-// parse failed and stops at a nesting deeper than kMaxJsonDepth. A scene's text is read once when
-// the scene is first built, so this pass is most of what parsing costs.
+// parse failed and stops at a nesting deeper than kMaxJsonDepth, or at a binary list or object
+// that declares more entries than the input has bytes (the document would throw on the size).
+// A scene's text is read once when the scene is first built, so this pass is most of what
+// parsing costs.
 class LimitedDomBuilder {
 public:
     using number_integer_t = Json::number_integer_t;
@@ -33,7 +35,7 @@ public:
     using string_t = Json::string_t;
     using binary_t = Json::binary_t;
 
-    explicit LimitedDomBuilder(Json& out) : dom_(out, /*allow_exceptions=*/false) {}
+    LimitedDomBuilder(Json& out, std::size_t inputSize) : dom_(out, /*allow_exceptions=*/false), inputSize_(inputSize) {}
 
     bool null() { return dom_.null(); }
     bool boolean(bool value) { return dom_.boolean(value); }
@@ -42,10 +44,10 @@ public:
     bool number_float(number_float_t value, const string_t& text) { return dom_.number_float(value, text); }
     bool string(string_t& value) { return dom_.string(value); }
     bool binary(binary_t& value) { return dom_.binary(value); }
-    bool start_object(std::size_t size) { return Deeper() && dom_.start_object(size); }
+    bool start_object(std::size_t size) { return Deeper() && Fits(size) && dom_.start_object(size); }
     bool key(string_t& value) { return dom_.key(value); }
     bool end_object() { return --depth_, dom_.end_object(); }
-    bool start_array(std::size_t size) { return Deeper() && dom_.start_array(size); }
+    bool start_array(std::size_t size) { return Deeper() && Fits(size) && dom_.start_array(size); }
     bool end_array() { return --depth_, dom_.end_array(); }
     template <class Exception>
     bool parse_error(std::size_t position, const std::string& lastToken, const Exception&) {
@@ -61,16 +63,29 @@ private:
         message = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
         return false;
     }
+    bool Fits(std::size_t size) {
+        if (size == static_cast<std::size_t>(-1) || size <= inputSize_) return true;  // -1: text, size unknown
+        message = "a list or object of " + std::to_string(size) + " entries in " + std::to_string(inputSize_) + " bytes";
+        return false;
+    }
 
     nlohmann::detail::json_sax_dom_parser<Json> dom_;
     int depth_ = 0;
+    std::size_t inputSize_;
 };
 
+// CBOR (the packed data's form of scenes and prefabs) begins with a map's initial byte, 0xA0 to
+// 0xBF; JSON text never begins with a byte above 0x7F.
+bool IsCborMap(const std::string& data) {
+    return !data.empty() && (static_cast<unsigned char>(data[0]) & 0xE0) == 0xA0;
+}
+
+// A scene or prefab document from JSON text (comments allowed) or its CBOR form.
 bool ParseJson(const std::string& text, Json& out, std::string& error) {
     out = Json();
-    LimitedDomBuilder builder(out);
-    if (!Json::sax_parse(text, &builder, nlohmann::detail::input_format_t::json, /*strict=*/true,
-                         /*ignore_comments=*/true)) {
+    LimitedDomBuilder builder(out, text.size());
+    const auto format = IsCborMap(text) ? nlohmann::detail::input_format_t::cbor : nlohmann::detail::input_format_t::json;
+    if (!Json::sax_parse(text, &builder, format, /*strict=*/true, /*ignore_comments=*/true)) {
         error = builder.message.empty() ? "syntax error" : builder.message;
         out = Json();
         return false;

@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/text/ITextLabel.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
@@ -334,6 +336,39 @@ std::string Nested(int depth, const std::string& inner) {
     return s;
 }
 
+// The packed data carries scenes and prefabs as CBOR (the same document in binary form): read
+// from it, a scene is the one its text makes.
+std::string Cbor(const std::string& text) {
+    std::vector<uint8_t> bytes = Json::to_cbor(Json::parse(text, nullptr, true, /*ignore_comments=*/true));
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST(SceneData, ScenesAndPrefabsInBinaryFormLoadAsTheirText) {
+    const std::string prefab = R"({"name": "Key", "parameters": {"digit": "0", "n": 0},
+        "components": [{"type": "Everything", "text": "Key ${digit}", "number": "$n"}]})";
+    const std::string scene = R"({"name": "S", "objects": [  // a comment, dropped in binary form
+        {"name": "Log"},
+        {"prefab": "Key", "name": "Key 6", "parameters": {"digit": "6", "n": 6}},
+        {"name": "Thing", "components": [{"type": "Everything", "amount": 0.25, "offset": [0, 1.5, -2],
+          "target": "Log", "mask": ["Interact"], "words": ["é", "b"]}]}]})";
+    for (bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "CBOR" : "text");
+        DataWorld w;
+        w.provider.AddPrefab("Key", binary ? Cbor(prefab) : prefab, "Key");
+        w.AddScene("S", binary ? Cbor(scene) : scene);
+        ASSERT_TRUE(w.runtime.LoadSceneNow("S"));
+        auto* key = SceneObject::Find("Key 6")->GetComponent<Everything>();
+        EXPECT_EQ(key->text, "Key 6");
+        EXPECT_EQ(key->number, 6);
+        auto* thing = SceneObject::Find("Thing")->GetComponent<Everything>();
+        EXPECT_EQ(thing->amount, 0.25f);
+        EXPECT_EQ(thing->offset, (Vec3{0, 1.5f, -2}));
+        EXPECT_EQ(thing->target.Get(), SceneObject::Find("Log"));
+        EXPECT_EQ(thing->mask.bits, 1u << Layers::kInteract);
+        EXPECT_EQ(thing->words, (std::vector<std::string>{"é", "b"}));
+    }
+}
+
 // Hostile or mangled files: a named error, the scene refused, and the program goes on.
 TEST(SceneData, MalformedFilesAreRefusedWithANamedErrorNeverACrash) {
     struct Case {
@@ -368,6 +403,12 @@ TEST(SceneData, MalformedFilesAreRefusedWithANamedErrorNeverACrash) {
         {R"({"objects": [)" + Nested(110, R"({"name": "Leaf"})") + "]}", "objects nest deeper than 100 levels"},
         {R"({"objects": [)" + Nested(20000, "") + "]}", "S.json: not valid JSON: nested deeper than 256 levels"},
         {deepJson, "S.json: not valid JSON: nested deeper than 256 levels"},
+        // The binary form: cut short, claiming more entries than it has bytes, or well formed
+        // but of the wrong shape.
+        {Cbor(R"({"name": "S", "objects": [{"name": "A"}]})").substr(0, 12), "S.json: not valid JSON: syntax error"},
+        {"\xBB\x7F\xFF\xFF\xFF\xFF\xFF\xFF\xFF", "S.json: not valid JSON: a list or object of"},
+        {"\xA1\x67objects\x9B\x7F\xFF\xFF\xFF\xFF\xFF\xFF\xFF", "S.json: not valid JSON: a list or object of"},
+        {Cbor(R"({"objects": [1]})"), "S.json: Object: an object must be a JSON object, found 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 160));

@@ -1,7 +1,8 @@
 // kvdata: gathers the game's content into the inner files of the data container.
 //   kvdata OUTDIR ASSETS_DIR ART_MANIFEST
 // Writes into OUTDIR:
-//   data.bundle                  a container of "buildlist.json", "scenes/*.json", "prefabs/*.json",
+//   data.bundle                  a container of "buildlist.json", "scenes/*.cbor", "prefabs/*.cbor"
+//                                (the scene and prefab files in CBOR form),
 //                                "materials/*.json", "text/*.txt" (Assets/Art/*.txt)
 //                                and every generated picture, mesh and font ("textures/x.png"...)
 //   sharedassetsN.resource       containers of the streamed media (audio clips), N in 0 1 2 3 4 6
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -99,7 +101,21 @@ int main(int argc, char** argv) {
                 ok = false;
                 continue;
             }
-            add(bundle, prefix + f.filename().string(), bytes);
+            if (prefix == "materials/") {
+                add(bundle, prefix + f.filename().string(), bytes);
+                continue;
+            }
+            // Scenes and prefabs go in as CBOR (the same document in binary form, comments
+            // dropped): the engine reads it in a fraction of the text's time, and a file that is
+            // not valid JSON stops the build here.
+            auto document = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false,
+                                                  /*ignore_comments=*/true);
+            if (document.is_discarded()) {
+                std::cerr << "kvdata: " << f << ": not valid JSON\n";
+                ok = false;
+                continue;
+            }
+            add(bundle, prefix + f.stem().string() + ".cbor", nlohmann::json::to_cbor(document));
         }
     }
 
