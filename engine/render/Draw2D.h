@@ -78,12 +78,19 @@ public:
     // opaque-textured rectangle with full alpha, covering the screen, not cut by a clip), or -1.
     // Nothing recorded before it, nor the 3D scene, can be seen: the renderer skips them.
     int OpaqueCover(Vec2 screen) const;
+    // Whether quad `index` is an axis-aligned rectangle covering the whole screen of `screen`
+    // pixels, not cut by its clip, with its texture laid on it unturned (any texture, any alpha);
+    // if so, `uvMap` maps the screen's own 0..1 coordinates p to the quad's uvs: p * xy + zw. The
+    // renderer draws such a quad lying right over the 3D scene in the same pass as the scene's copy.
+    bool CoversScreen(size_t index, Vec2 screen, Vec4& uvMap) const;
 
     const std::vector<Quad2D>& Quads() const { return quads_; }
     const std::vector<Rect>& Clips() const { return clips_; }
     void Clear();
 
 private:
+    bool FillsScreen(const Quad2D& q, Vec2 screen) const;
+
     std::vector<Quad2D> quads_;
     std::vector<Rect> clips_;
     std::vector<int> clipStack_;

@@ -235,12 +235,26 @@ void main() {
 }
 )";
 
+// Built with BACKDROP, the copy also lays the interface's first quad over the scene when it
+// covers the whole screen (a menu's or a panel's backdrop, Draw2D::CoversScreen), blended as the
+// overlay pass would blend it: one full-window pass fewer.
 const char* kCopyFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D uTexture;
+#ifdef BACKDROP
+uniform sampler2D uBackdrop;
+uniform vec4 uBackdropColor;
+uniform vec4 uBackdropUv;  // the canvas's 0..1 to the backdrop's uvs: xy * p + zw
+void main() {
+    vec4 scene = texture(uTexture, vUv);
+    vec4 backdrop = texture(uBackdrop, vUv * uBackdropUv.xy + uBackdropUv.zw) * uBackdropColor;
+    fragColor = vec4(mix(scene.rgb, backdrop.rgb, backdrop.a), scene.a);
+}
+#else
 void main() { fragColor = texture(uTexture, vUv); }
+#endif
 )";
 
 struct QuadVertex {
@@ -324,7 +338,8 @@ public:
         depthProgram_ = Link(kDepthVertex, kDepthFragment, error);
         overlayProgram_ = Link(kQuadVertex, std::string(kQuadFragmentHead) + kQuadFragmentBody, error);
         copyProgram_ = Link(kCopyVertex, kCopyFragment, error);
-        if (!quadProgram_ || !depthProgram_ || !overlayProgram_ || !copyProgram_) return false;
+        backdropCopy_.id = Link(kCopyVertex, WithDefine(kCopyFragment, "BACKDROP"), error);
+        if (!quadProgram_ || !depthProgram_ || !overlayProgram_ || !copyProgram_ || !backdropCopy_.id) return false;
         auto loc = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
         d_.model = loc(depthProgram_, "uModel");
         d_.viewProjection = loc(depthProgram_, "uViewProjection");
@@ -336,6 +351,11 @@ public:
         glUniform1i(loc(overlayProgram_, "uTexture"), 0);
         glUseProgram(copyProgram_);
         glUniform1i(loc(copyProgram_, "uTexture"), 0);
+        glUseProgram(backdropCopy_.id);
+        glUniform1i(loc(backdropCopy_.id, "uTexture"), 0);
+        glUniform1i(loc(backdropCopy_.id, "uBackdrop"), 1);
+        backdropCopy_.color = loc(backdropCopy_.id, "uBackdropColor");
+        backdropCopy_.uvMap = loc(backdropCopy_.id, "uBackdropUv");
         glUseProgram(0);
         glGenVertexArrays(1, &copyVao_);  // no attributes: the copy's corners come from gl_VertexID
 
@@ -387,7 +407,10 @@ public:
             // Scaled up into the canvas; every canvas pixel is written, so it needs no clear.
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glViewport(0, 0, width, height);
-            CopySceneToCanvas();
+            Vec4 uvMap;
+            const bool backdrop = overlay.CoversScreen(overlayStart, plan.screen, uvMap);
+            CopySceneToCanvas(backdrop ? &overlay.Quads()[overlayStart] : nullptr, uvMap);
+            if (backdrop) ++overlayStart;
         } else {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             if (overlayStart == static_cast<size_t>(cover) + 1 || cover < 0) glClear(GL_COLOR_BUFFER_BIT);
@@ -432,11 +455,24 @@ private:
 
     // The scene target's colour over the whole canvas (bound as the draw framebuffer, viewport
     // set), filtered bilinearly; at a scale of 1 every pixel samples its texel's centre, a plain copy.
-    void CopySceneToCanvas() {
+    // With `backdrop` (an overlay quad covering the screen, `uvMap` its CoversScreen map) that quad
+    // is blended over the scene in the same pass.
+    void CopySceneToCanvas(const Quad2D* backdrop, const Vec4& uvMap) {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
-        glUseProgram(copyProgram_);
+        if (backdrop) {
+            glUseProgram(backdropCopy_.id);
+            glUniform4fv(backdropCopy_.color, 1, glm::value_ptr(backdrop->color));
+            glUniform4fv(backdropCopy_.uvMap, 1, glm::value_ptr(uvMap));
+            // Bind() works on the active unit and remembers what it bound there: unit 1 here, so
+            // that memory is void afterwards.
+            glActiveTexture(GL_TEXTURE1);
+            boundTexture_ = 0;
+            Bind(backdrop->texture);
+        } else {
+            glUseProgram(copyProgram_);
+        }
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, target_.color);
         glBindVertexArray(copyVao_);
@@ -832,6 +868,10 @@ private:
     GLuint quadProgram_ = 0, depthProgram_ = 0, overlayProgram_ = 0;
     GLint overlayMatrix_ = -1;
     GLuint copyProgram_ = 0, copyVao_ = 0;
+    struct {
+        GLuint id = 0;
+        GLint color = -1, uvMap = -1;
+    } backdropCopy_;  // the copy's build that lays a backdrop over the scene (kCopyFragment)
     Vec2 overlayScreen_{0};  // the screen size the overlay program's matrix was set for
     std::vector<const DrawItem*> depthOrder_;
     GLuint boundTexture_ = 0, boundVao_ = 0;  // what this backend last bound (0: unknown)

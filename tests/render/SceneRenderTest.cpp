@@ -436,6 +436,52 @@ TEST(OverlayTest, AnOpaqueQuadOverTheWholeScreenIsFoundAsTheCover) {
     EXPECT_EQ(Draw2D{}.OpaqueCover(Vec2{1280, 720}), -1);
 }
 
+// A quad over the whole screen, whatever its texture and alpha, may be laid over the scene in the
+// scene's copy: found only when its texture lies on it unturned, with the map from the screen's
+// 0..1 coordinates to its uvs (checked where it lands the screen's corners).
+TEST(OverlayTest, AQuadOverTheWholeScreenMapsTheScreenToItsUvs) {
+    const Vec2 screen{1280, 720};
+    struct Case {
+        const char* what;
+        std::array<Vec2, 4> corners;
+        std::array<Vec2, 4> uvs;
+        Rect clip;                 // zero size: none
+        bool covers;
+        Vec2 atBottomLeft, atTopRight;  // the uvs at screen (0, 0) and (1, 1)
+    };
+    auto box = [](float x0, float y0, float x1, float y1) {
+        return std::array<Vec2, 4>{Vec2{x0, y0}, Vec2{x0, y1}, Vec2{x1, y1}, Vec2{x1, y0}};
+    };
+    const Case cases[] = {
+        {"the screen, whole texture", box(0, 0, 1280, 720), Draw2D::kFullUv, {}, true, {0, 0}, {1, 1}},
+        {"larger, part of a sheet", box(-160, -90, 1440, 810), box(0.2f, 0.5f, 0.6f, 1), {}, true, {0.24f, 0.55f}, {0.56f, 0.95f}},
+        {"mirrored left to right", box(1280, 0, 0, 720), Draw2D::kFullUv, {}, true, {1, 0}, {0, 1}},
+        {"clipped to the screen", box(-10, -10, 1290, 730), Draw2D::kFullUv, Rect{0, 0, 1280, 720}, true,
+         {10.0f / 1300, 10.0f / 740}, {1290.0f / 1300, 730.0f / 740}},
+        {"texture turned a quarter", box(0, 0, 1280, 720), {Vec2{1, 0}, Vec2{0, 0}, Vec2{0, 1}, Vec2{1, 1}}, {}, false, {}, {}},
+        {"one pixel short", box(0, 0, 1280, 719), Draw2D::kFullUv, {}, false, {}, {}},
+        {"clipped to half", box(0, 0, 1280, 720), Draw2D::kFullUv, Rect{0, 0, 640, 720}, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Draw2D draw;
+        draw.AddRect(nullptr, Rect{5, 5, 10, 10}, Color{1});
+        if (c.clip.width > 0) draw.PushClip(c.clip);
+        draw.AddQuad(nullptr, c.corners, c.uvs, Color{0.3f, 0.3f, 0.3f, 0.55f});
+        if (c.clip.width > 0) draw.PopClip();
+        Vec4 map{0};
+        EXPECT_FALSE(draw.CoversScreen(0, screen, map)) << "the small quad before it";
+        ASSERT_EQ(draw.CoversScreen(1, screen, map), c.covers);
+        EXPECT_FALSE(draw.CoversScreen(2, screen, map)) << "past the end";
+        if (!c.covers) continue;
+        const Vec2 scale{map.x, map.y}, offset{map.z, map.w};
+        EXPECT_NEAR(offset.x, c.atBottomLeft.x, 1e-5f);
+        EXPECT_NEAR(offset.y, c.atBottomLeft.y, 1e-5f);
+        EXPECT_NEAR(scale.x + offset.x, c.atTopRight.x, 1e-5f);
+        EXPECT_NEAR(scale.y + offset.y, c.atTopRight.y, 1e-5f);
+    }
+}
+
 // A loaded picture is decoded only when its pixels are wanted, and its decoded copy may go once it
 // is on the GPU (the web renderer drops it) and come back from the kept file bytes; pictures
 // written at run time (glyph atlases) keep theirs, and their opacity follows what is written.
