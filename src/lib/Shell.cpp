@@ -44,7 +44,7 @@ constexpr const char* kConsoleForwardScript = R"JS(
 
 // Sent with every response of the app scheme: every load stays on the app origin. The game page's
 // start call and style sheet are inline; the engine loader compiles the code module as it streams
-// ('wasm-unsafe-eval') and runs the inflated framework script and media from blob: URLs.
+// ('wasm-unsafe-eval'), runs the inflated framework script inline and plays media from blob: URLs.
 constexpr const char* kContentSecurityPolicy =
     "default-src 'self'; script-src 'self' 'unsafe-inline' 'wasm-unsafe-eval' blob:; "
     "style-src 'self' 'unsafe-inline'; img-src 'self' blob: data:; media-src 'self' blob: data:; "
