@@ -78,12 +78,9 @@ Vec2 RenderSystem::SceneSize(Vec2 screen, float scale) {
 void RenderSystem::Render() {
     stats_ = RenderStats{};
     if (governor_) renderScale_ = governor_->AddFrame(Time::UnscaledDeltaTime());
-    BuildPlan(plan_, stats_, lightsPerObject_);
+    BuildPlan(plan_, stats_, lightsPerObject_, pointsPerVertex_);
     plan_.sceneSize = SceneSize(plan_.screen, renderScale_);
     plan_.depthPrepass = depthPrepass_;
-    if (!pointsPerVertex_)
-        for (auto* items : {&plan_.opaque, &plan_.transparent})
-            for (DrawItem& item : *items) item.pointsPerVertex = false;
     stats_.overlayQuads = static_cast<int>(overlay_.Quads().size());
     backend_->Draw(plan_, overlay_, stats_);
     overlay_.Clear();
@@ -117,7 +114,7 @@ int RenderSystem::SelectLights(const Bounds& worldBounds, std::span<const Light*
     return count;
 }
 
-void RenderSystem::BuildPlan(FramePlan& plan, RenderStats& stats, int lightsPerObject) {
+void RenderSystem::BuildPlan(FramePlan& plan, RenderStats& stats, int lightsPerObject, bool pointsPerVertex) {
     plan.opaque.clear();
     plan.transparent.clear();
     plan.worldQuads.clear();
@@ -184,7 +181,7 @@ void RenderSystem::BuildPlan(FramePlan& plan, RenderStats& stats, int lightsPerO
         item.distance = glm::length(bounds.Center() - plan.cameraPosition);
         item.lightCount = SelectLights(bounds, plan.lights, item.lights, &stats.lightsDropped, lightsPerObject);
         // A two-sided surface is lit on the side the camera sees, known only per pixel.
-        if (material && !material->doubleSided && !material->unlit) {
+        if (pointsPerVertex && material && !material->doubleSided && !material->unlit) {
             const Mat4& m = item.model;
             const float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
             item.pointsPerVertex = mesh->LongestEdge() * scale <= kPointsPerVertexEdge;

@@ -155,8 +155,10 @@ public:
     const FramePlan& LastPlan() const { return plan_; }
     const RenderStats& LastStats() const { return stats_; }
 
-    // Plans a frame from the enabled components (see above).
-    static void BuildPlan(FramePlan& plan, RenderStats& stats, int lightsPerObject = kMaxLightsPerObject);
+    // Plans a frame from the enabled components (see above); `pointsPerVertex` false shades every
+    // point light per pixel.
+    static void BuildPlan(FramePlan& plan, RenderStats& stats, int lightsPerObject = kMaxLightsPerObject,
+                          bool pointsPerVertex = true);
     // Picks up to `limit` (at most kMaxLightsPerObject) lights for an object, strongest influence
     // first. Writes indices into `lights` and returns how many; lights with no influence are
     // never picked.
