@@ -234,11 +234,9 @@ ContentReport GameHost::LoadDeferredContent() {
     std::vector<std::pair<std::string, std::vector<uint8_t>>> materials = std::move(deferredMaterials_);
     deferredMaterials_.clear();
     Catalog().LoadOnFirstMiss(nullptr);
-    for (const auto& [name, bytes] : materials) {
-        std::string error;
-        if (LoadAsset(name, bytes, &error)) ++report.assets;
-        else report.errors.push_back(name + ": " + error);
-    }
+    std::vector<PendingMaterial> pending;
+    for (const auto& [name, bytes] : materials) pending.push_back({name, bytes});
+    LoadMaterials(*this, pending, report);
     for (auto& e : report.errors) Log::Error(e);
     return report;
 }
