@@ -9,7 +9,6 @@
 #include "engine/core/Event.h"
 #include "engine/core/Fields.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,7 +20,7 @@ namespace kv {
 struct ComponentType {
     std::string name;
     std::type_index type{typeid(void)};
-    std::function<std::unique_ptr<Component>()> create;
+    std::unique_ptr<Component> (*create)() = nullptr;
     // Converts to the class's own pointer, as its field accessors expect.
     void* (*self)(Component*) = nullptr;
     const void* (*constSelf)(const Component*) = nullptr;
@@ -41,7 +40,7 @@ public:
         ComponentType type;
         type.name = std::move(name);
         type.type = std::type_index(typeid(T));
-        type.create = [] { return std::make_unique<T>(); };
+        type.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
         type.self = [](Component* c) -> void* { return static_cast<T*>(c); };
         type.constSelf = [](const Component* c) -> const void* { return static_cast<const T*>(c); };
         Fields<T> f(type.fields, type.operations);

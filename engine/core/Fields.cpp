@@ -414,10 +414,15 @@ std::string DumpArg(const OperationArg& a) {
 
 // The operations every object offers to wired calls.
 const OperationInfo* ObjectOperation(std::string_view name) {
-    static const std::vector<OperationInfo> ops = {
-        {"SetActive", ArgKind::Bool,
-         [](void* self, const OperationArg& a) { static_cast<SceneObject*>(self)->SetActive(a.b); }},
-    };
+    static const std::vector<OperationInfo> ops = [] {
+        OperationInfo setActive;
+        setActive.name = "SetActive";
+        setActive.arg = ArgKind::Bool;
+        setActive.callMember = [](const MemberSlot&, void* self, const OperationArg& a) {
+            static_cast<SceneObject*>(self)->SetActive(a.b);
+        };
+        return std::vector<OperationInfo>{setActive};
+    }();
     for (auto& op : ops)
         if (op.name == name) return &op;
     return nullptr;
@@ -543,7 +548,7 @@ void InvokePersistent(const PersistentCall& call, const OperationArg* dynamicVal
         arg.kind = kind;
     }
     if (call.typeName == "SceneObject") {
-        if (const OperationInfo* op = ObjectOperation(call.operation)) op->call(target, arg);
+        if (const OperationInfo* op = ObjectOperation(call.operation)) op->Call(target, arg);
         return;
     }
     const ComponentType* type = ComponentRegistry::Find(call.typeName);
@@ -552,7 +557,7 @@ void InvokePersistent(const PersistentCall& call, const OperationArg* dynamicVal
     if (!op) return;
     for (auto& comp : target->Components())
         if (comp->Type() == type) {
-            op->call(type->self(comp.get()), arg);
+            op->Call(type->self(comp.get()), arg);
             return;
         }
 }
@@ -591,7 +596,7 @@ bool ComponentType::DumpField(const Component& c, std::string_view field, std::s
     }
     const FieldInfo* f = FindField(field);
     if (!f) return false;
-    out = f->dump(constSelf(&c));
+    out = f->Dump(constSelf(&c));
     return true;
 }
 

@@ -22,7 +22,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include <functional>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -68,13 +68,57 @@ bool GetNumber(const Json& j, double& out);
 template <class M, class Enable = void>
 struct FieldCodec;
 
-struct FieldInfo {
+// A data member or member function pointer kept as bytes beside the function instantiated for its
+// type, which reads it back. Tables of fields and operations then hold plain function pointers: a
+// std::function per accessor cost a heap object and a run-time type record each (their names alone
+// were most of the web build's data segment).
+class MemberSlot {
+public:
+    template <class P>
+    static MemberSlot Of(P pointer) {
+        static_assert(std::is_trivially_copyable_v<P> && sizeof(P) <= kSize, "MemberSlot: not a member pointer");
+        MemberSlot slot;
+        std::memcpy(slot.bytes_, &pointer, sizeof pointer);
+        return slot;
+    }
+    template <class P>
+    P As() const {
+        P pointer;
+        std::memcpy(&pointer, bytes_, sizeof pointer);
+        return pointer;
+    }
+
+private:
+    static constexpr std::size_t kSize = 2 * sizeof(void*);  // a member function pointer is two words
+    alignas(void*) unsigned char bytes_[kSize] = {};
+};
+
+// What a field and an operation share: the member, and for one a base class describes, the casts
+// from the describing class's pointer to the base's, outermost first.
+struct MemberAccess {
+    MemberSlot member;
+    std::vector<void* (*)(void*)> toBase;
+
+    void* Self(void* self) const {
+        for (auto cast : toBase) self = cast(self);
+        return self;
+    }
+    // The casts only move the pointer within the object; const is restored on the way out.
+    const void* Self(const void* self) const { return Self(const_cast<void*>(self)); }
+};
+
+struct FieldInfo : MemberAccess {
     std::string name;
-    std::function<bool(void* self, const Json&, LoadContext&)> read;
-    std::function<std::string(const void* self)> dump;
-    std::function<std::string(const void* self)> json;  // the value as JSON text, as scene data writes it
-    std::string (*typeName)() = nullptr;                // "float", "Ref<Text>", "list<AudioClip>"...
-    bool state = false;                                 // run-time state: scene data may not set it
+    std::string (*typeName)() = nullptr;  // "float", "Ref<Text>", "list<AudioClip>"...
+    bool state = false;                   // run-time state: scene data may not set it
+    bool (*readMember)(const MemberSlot&, void* self, const Json&, LoadContext&) = nullptr;
+    std::string (*dumpMember)(const MemberSlot&, const void* self) = nullptr;
+    std::string (*jsonMember)(const MemberSlot&, const void* self) = nullptr;
+
+    bool Read(void* self, const Json& j, LoadContext& ctx) const { return readMember(member, Self(self), j, ctx); }
+    std::string Dump(const void* self) const { return dumpMember(member, Self(self)); }
+    // The value as JSON text, as scene data writes it.
+    std::string JsonText(const void* self) const { return jsonMember(member, Self(self)); }
 };
 
 // The error a State field gives when scene data tries to set it.
@@ -91,10 +135,12 @@ struct OperationArg {
     Ref<SceneObject> object;
 };
 
-struct OperationInfo {
+struct OperationInfo : MemberAccess {
     std::string name;
     ArgKind arg = ArgKind::None;
-    std::function<void(void* self, const OperationArg&)> call;
+    void (*callMember)(const MemberSlot&, void* self, const OperationArg&) = nullptr;
+
+    void Call(void* self, const OperationArg& a) const { callMember(member, Self(self), a); }
 };
 
 template <class C>
@@ -126,81 +172,91 @@ public:
         Fields<B> base(baseFields, baseOps);
         B::Describe(base);
         for (auto& f : baseFields) {
-            auto read = f.read;
-            auto dump = f.dump;
-            auto json = f.json;
-            fields_.push_back(FieldInfo{
-                f.name,
-                [read](void* self, const Json& j, LoadContext& ctx) {
-                    return read(static_cast<B*>(static_cast<C*>(self)), j, ctx);
-                },
-                [dump](const void* self) { return dump(static_cast<const B*>(static_cast<const C*>(self))); },
-                [json](const void* self) { return json(static_cast<const B*>(static_cast<const C*>(self))); },
-                f.typeName, f.state});
+            f.toBase.insert(f.toBase.begin(), &ToBase<B>);
+            fields_.push_back(std::move(f));
         }
         for (auto& op : baseOps) {
-            auto call = op.call;
-            operations_.push_back(OperationInfo{
-                op.name, op.arg,
-                [call](void* self, const OperationArg& a) { call(static_cast<B*>(static_cast<C*>(self)), a); }});
+            op.toBase.insert(op.toBase.begin(), &ToBase<B>);
+            operations_.push_back(std::move(op));
         }
     }
 
-    template <class B>
-    void Operation(std::string name, void (B::*fn)()) {
-        Add(std::move(name), ArgKind::None, [fn](C* c, const OperationArg&) { (c->*fn)(); });
-    }
-    template <class B>
-    void Operation(std::string name, void (B::*fn)(int)) {
-        Add(std::move(name), ArgKind::Int, [fn](C* c, const OperationArg& a) { (c->*fn)(a.i); });
-    }
-    template <class B>
-    void Operation(std::string name, void (B::*fn)(float)) {
-        Add(std::move(name), ArgKind::Float, [fn](C* c, const OperationArg& a) { (c->*fn)(a.f); });
-    }
-    template <class B>
-    void Operation(std::string name, void (B::*fn)(bool)) {
-        Add(std::move(name), ArgKind::Bool, [fn](C* c, const OperationArg& a) { (c->*fn)(a.b); });
-    }
-    template <class B>
-    void Operation(std::string name, void (B::*fn)(std::string)) {
-        Add(std::move(name), ArgKind::String, [fn](C* c, const OperationArg& a) { (c->*fn)(a.s); });
-    }
-    template <class B>
-    void Operation(std::string name, void (B::*fn)(const std::string&)) {
-        Add(std::move(name), ArgKind::String, [fn](C* c, const OperationArg& a) { (c->*fn)(a.s); });
-    }
-    template <class B>
-    void Operation(std::string name, void (B::*fn)(SceneObject*)) {
-        Add(std::move(name), ArgKind::Object, [fn](C* c, const OperationArg& a) { (c->*fn)(a.object.Get()); });
+    // An operation scene data can wire to: no argument, or one int, float, bool, string or object.
+    template <class B, class... A>
+    void Operation(std::string name, void (B::*fn)(A...)) {
+        static_assert(sizeof...(A) <= 1, "Fields::Operation: at most one argument");
+        OperationInfo op;
+        op.name = std::move(name);
+        op.arg = OperationKind<A...>();
+        op.member = MemberSlot::Of(fn);
+        op.callMember = &CallMember<B, A...>;
+        operations_.push_back(std::move(op));
     }
 
 private:
     template <class M, class B>
     static FieldInfo Info(std::string name, M B::*member, bool state) {
-        FieldInfo info{std::move(name),
-                       [member](void* self, const Json& j, LoadContext& ctx) {
-                           return FieldCodec<M>::Read(j, static_cast<C*>(self)->*member, ctx);
-                       },
-                       [member](const void* self) { return FieldCodec<M>::Dump(static_cast<const C*>(self)->*member); },
-                       [member](const void* self) {
-                           return FieldCodec<M>::JsonText(static_cast<const C*>(self)->*member);
-                       },
-                       &FieldCodec<M>::TypeName, state};
-        if (state) info.read = [](void*, const Json&, LoadContext& ctx) { return RefuseState(ctx); };
+        FieldInfo info;
+        info.name = std::move(name);
+        info.typeName = &FieldCodec<M>::TypeName;
+        info.state = state;
+        info.member = MemberSlot::Of(member);
+        info.readMember = state ? &RefuseStateRead : &ReadMember<M, B>;
+        info.dumpMember = &DumpMember<M, B>;
+        info.jsonMember = &JsonMember<M, B>;
         return info;
     }
+    template <class M, class B>
+    static bool ReadMember(const MemberSlot& m, void* self, const Json& j, LoadContext& ctx) {
+        return FieldCodec<M>::Read(j, static_cast<C*>(self)->*m.As<M B::*>(), ctx);
+    }
+    template <class M, class B>
+    static std::string DumpMember(const MemberSlot& m, const void* self) {
+        return FieldCodec<M>::Dump(static_cast<const C*>(self)->*m.As<M B::*>());
+    }
+    template <class M, class B>
+    static std::string JsonMember(const MemberSlot& m, const void* self) {
+        return FieldCodec<M>::JsonText(static_cast<const C*>(self)->*m.As<M B::*>());
+    }
+    static bool RefuseStateRead(const MemberSlot&, void*, const Json&, LoadContext& ctx) { return RefuseState(ctx); }
 
-    void Add(std::string name, ArgKind kind, std::function<void(C*, const OperationArg&)> call) {
-        operations_.push_back(OperationInfo{std::move(name), kind, [call](void* self, const OperationArg& a) {
-                                                call(static_cast<C*>(self), a);
-                                            }});
+    template <class A>
+    static constexpr ArgKind ArgKindOf() {
+        using T = std::remove_cvref_t<A>;
+        if constexpr (std::is_same_v<T, int>) return ArgKind::Int;
+        else if constexpr (std::is_same_v<T, float>) return ArgKind::Float;
+        else if constexpr (std::is_same_v<T, bool>) return ArgKind::Bool;
+        else if constexpr (std::is_same_v<T, std::string>) return ArgKind::String;
+        else if constexpr (std::is_same_v<T, SceneObject*>) return ArgKind::Object;
+        else static_assert(sizeof(A) == 0, "Fields::Operation: unsupported argument type");
+    }
+    template <class... A>
+    static constexpr ArgKind OperationKind() {
+        if constexpr (sizeof...(A) == 0) return ArgKind::None;
+        else return ArgKindOf<A...>();
+    }
+    template <class A>
+    static decltype(auto) ArgValue(const OperationArg& a) {
+        constexpr ArgKind kind = ArgKindOf<A>();
+        if constexpr (kind == ArgKind::Int) return a.i;
+        else if constexpr (kind == ArgKind::Float) return a.f;
+        else if constexpr (kind == ArgKind::Bool) return a.b;
+        else if constexpr (kind == ArgKind::String) return (a.s);
+        else return a.object.Get();
+    }
+    template <class B, class... A>
+    static void CallMember(const MemberSlot& m, void* self, const OperationArg& a) {
+        (static_cast<C*>(self)->*m.As<void (B::*)(A...)>())(ArgValue<A>(a)...);
+    }
+
+    template <class B>
+    static void* ToBase(void* self) {
+        return static_cast<B*>(static_cast<C*>(self));
     }
 
     std::vector<FieldInfo>& fields_;
     std::vector<OperationInfo>& operations_;
 };
-
 // ------------------------------------------------------------------------------------ value codecs
 
 // A set of layers (bit n: layer n), as physics queries take it. Scene data writes the layers'
@@ -397,7 +453,7 @@ struct FieldCodec<S, std::void_t<decltype(S::Describe(std::declval<Fields<S>&>()
                 ok = false;
                 continue;
             }
-            ok = info->read(&out, *json::Member(j, key), ctx) && ok;
+            ok = info->Read(&out, *json::Member(j, key), ctx) && ok;
         }
         return ok;
     }
@@ -409,7 +465,7 @@ struct FieldCodec<S, std::void_t<decltype(S::Describe(std::declval<Fields<S>&>()
         std::string s = "{";
         for (size_t i = 0; i < fields.size(); ++i) {
             if (i) s += ", ";
-            s += fields[i].name + ": " + fields[i].dump(&value);
+            s += fields[i].name + ": " + fields[i].Dump(&value);
         }
         return s + "}";
     }
@@ -420,7 +476,7 @@ struct FieldCodec<S, std::void_t<decltype(S::Describe(std::declval<Fields<S>&>()
         S::Describe(f);
         std::string s = "{";
         for (size_t i = 0; i < fields.size(); ++i)
-            s += (i ? ", " : "") + detail::JsonString(fields[i].name) + ": " + fields[i].json(&value);
+            s += (i ? ", " : "") + detail::JsonString(fields[i].name) + ": " + fields[i].JsonText(&value);
         return s + "}";
     }
     static std::string TypeName() { return "struct"; }

@@ -663,7 +663,7 @@ private:
                 ctx.Error("no such field");  // a renamed field: a broken name, not a bad value
                 continue;
             }
-            field->read(p.type->self(p.component), value, ctx);
+            field->Read(p.type->self(p.component), value, ctx);
         }
     }
 

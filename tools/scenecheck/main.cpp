@@ -48,7 +48,7 @@ nlohmann::ordered_json Components() {
         Json fields = Json::array(), state = Json::array(), operations = Json::array();
         for (const kv::FieldInfo& f : type->fields) {
             Json entry = {{"name", f.name}, {"type", f.typeName ? f.typeName() : "?"}};
-            Json value = Json::parse(f.json(self), nullptr, /*allow_exceptions=*/false);
+            Json value = Json::parse(f.JsonText(self), nullptr, /*allow_exceptions=*/false);
             entry["default"] = value.is_discarded() ? Json() : value;
             (f.state ? state : fields).push_back(std::move(entry));
         }
