@@ -258,6 +258,7 @@ int main() {
         Fail("[Engine] " + error);
         return 1;
     }
+    kv_web_mark("context-ready");
     engine->host = std::make_unique<kv::game::GameHost>(&engine->platform);
     kv::game::GameHost& host = *engine->host;
     engine->platform.Attach(host.GetRuntime());

@@ -17,6 +17,14 @@
 
     const GZIP_COMMENT = "KarvaleWeb Compressed Content (gzip)";
     const DATA_MAGIC = "KarvaleData_1.0\0";
+    const GRAPHICS_ATTRIBUTES = {
+        alpha: false,
+        depth: false,
+        stencil: false,
+        antialias: false,
+        premultipliedAlpha: false,
+        preserveDrawingBuffer: false,
+    };
     const FLAG_HCRC = 0x02;
     const FLAG_EXTRA = 0x04;
     const FLAG_NAME = 0x08;
@@ -154,6 +162,11 @@
                 return bytes;
             });
         dataBytes.catch(fail);
+        // The graphics context is made now, while the files are on their way, rather than when
+        // the engine starts: the engine's request for it then returns this one. The attributes are
+        // the engine's (WebPlatform::Init), which checks them.
+        canvas.getContext("webgl2", GRAPHICS_ATTRIBUTES);
+        mark("context-made");
         const framework = await frameworkFile;
         evaluateFramework(await new Response(framework.stream).text());
         mark("framework-run");

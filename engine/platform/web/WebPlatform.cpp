@@ -142,11 +142,21 @@ bool WebPlatform::Init(const std::string& canvasSelector, std::string* error) {
     attributes.antialias = EM_FALSE;
     attributes.premultipliedAlpha = EM_FALSE;
     attributes.preserveDrawingBuffer = EM_FALSE;
+    // The page's loader makes the context with these attributes while the build files are still
+    // coming (so that its cost overlaps their transfer); asking again returns that context as it
+    // is, whatever is asked, so what it has is checked.
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(canvas_.c_str(), &attributes);
     if (context <= 0) {
         if (error) *error = "WebGL2 is not available on " + canvas_ + " (error " + std::to_string(context) + ")";
         return false;
     }
+    EmscriptenWebGLContextAttributes made;
+    if (emscripten_webgl_get_context_attributes(context, &made) == EMSCRIPTEN_RESULT_SUCCESS &&
+        (made.alpha != attributes.alpha || made.depth != attributes.depth || made.stencil != attributes.stencil ||
+         made.antialias != attributes.antialias || made.premultipliedAlpha != attributes.premultipliedAlpha ||
+         made.preserveDrawingBuffer != attributes.preserveDrawingBuffer))
+        Log::Warning("[Engine] the page made the graphics context with other attributes than the engine's; "
+                     "the frame may cost more");
     if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
         if (error) *error = "the WebGL2 context cannot be made current";
         return false;
