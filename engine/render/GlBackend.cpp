@@ -35,6 +35,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kv {
@@ -261,49 +262,54 @@ struct QuadVertex {
     float x, y, z, u, v, r, g, b, a;
 };
 
-GLuint Compile(GLenum kind, const std::string& source, std::string* error) {
-    GLuint shader = glCreateShader(kind);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        if (error) *error = std::string("shader: ") + log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 // `source` with "#define NAME 1" right after its "#version" line (which must stay first).
 std::string WithDefine(std::string source, const char* name) {
     source.insert(source.find('\n') + 1, std::string("#define ") + name + " 1\n");
     return source;
 }
 
-GLuint Link(const std::string& vertex, const std::string& fragment, std::string* error) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
-    if (!vs) return 0;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
-    if (!fs) return 0;
+// Starts a program: both stages compiled and linked without asking how it went, so that the GL
+// can work on all the programs at once (any question about a program waits for its link). Its
+// shaders go with it.
+GLuint StartProgram(const std::string& vertex, const std::string& fragment) {
     GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
+    for (auto [kind, source] : {std::pair{GL_VERTEX_SHADER, &vertex}, std::pair{GL_FRAGMENT_SHADER, &fragment}}) {
+        GLuint shader = glCreateShader(kind);
+        const char* text = source->c_str();
+        glShaderSource(shader, 1, &text, nullptr);
+        glCompileShader(shader);
+        glAttachShader(program, shader);
+        glDeleteShader(shader);
+    }
     glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    return program;
+}
+
+// Whether a started program linked; if not, why (the log of a stage that did not compile, else
+// the program's), and the program is gone.
+bool Linked(GLuint& program, std::string* error) {
     GLint ok = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        if (error) *error = std::string("program: ") + log;
-        return 0;
+    if (ok) return true;
+    char log[2048] = {};
+    std::string why = "program: ";
+    GLuint shaders[2] = {};
+    GLsizei count = 0;
+    glGetAttachedShaders(program, 2, &count, shaders);
+    for (GLsizei i = 0; i < count; ++i) {
+        GLint compiled = 0;
+        glGetShaderiv(shaders[i], GL_COMPILE_STATUS, &compiled);
+        if (!compiled) {
+            glGetShaderInfoLog(shaders[i], sizeof log, nullptr, log);
+            why = "shader: ";
+            break;
+        }
     }
-    return program;
+    if (why == "program: ") glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    if (error) *error = why + log;
+    glDeleteProgram(program);
+    program = 0;
+    return false;
 }
 
 class GlBackend final : public RenderBackend {
@@ -314,10 +320,18 @@ public:
         // shading them (a shader that may discard is depth-tested only after it has run).
         const std::string vertex = std::string(kMeshVertexHead) + kLightFunctions + kMeshVertexBody;
         const std::string fragment = std::string(kMeshFragmentHead) + kLightFunctions + kFogFunction + kMeshFragmentBody;
-        for (int variant : {kCutout, kSolid}) {
-            MeshProgram& mp = mesh_[variant];
-            mp.id = Link(vertex, variant == kCutout ? WithDefine(fragment, "CUTOUT") : fragment, error);
-            if (!mp.id) return false;
+        for (int variant : {kCutout, kSolid})
+            mesh_[variant].id = StartProgram(vertex, variant == kCutout ? WithDefine(fragment, "CUTOUT") : fragment);
+        quadProgram_ = StartProgram(WithDefine(kQuadVertex, "WORLD_FOG"),
+                                    WithDefine(std::string(kQuadFragmentHead) + kFogFunction + kQuadFragmentBody, "WORLD_FOG"));
+        depthProgram_ = StartProgram(kDepthVertex, kDepthFragment);
+        overlayProgram_ = StartProgram(kQuadVertex, std::string(kQuadFragmentHead) + kQuadFragmentBody);
+        copyProgram_ = StartProgram(kCopyVertex, kCopyFragment);
+        backdropCopy_.id = StartProgram(kCopyVertex, WithDefine(kCopyFragment, "BACKDROP"));
+        for (GLuint* program : {&mesh_[kCutout].id, &mesh_[kSolid].id, &quadProgram_, &depthProgram_, &overlayProgram_,
+                                &copyProgram_, &backdropCopy_.id})
+            if (!Linked(*program, error)) return false;
+        for (MeshProgram& mp : mesh_) {
             auto at = [&mp](const char* name) { return glGetUniformLocation(mp.id, name); };
             mp.model = at("uModel");
             mp.viewProjection = at("uViewProjection");
@@ -333,13 +347,6 @@ public:
             mp.lights = at("uLights");
             FogLocations(mp.id, mp.fog);
         }
-        quadProgram_ = Link(WithDefine(kQuadVertex, "WORLD_FOG"),
-                            WithDefine(std::string(kQuadFragmentHead) + kFogFunction + kQuadFragmentBody, "WORLD_FOG"), error);
-        depthProgram_ = Link(kDepthVertex, kDepthFragment, error);
-        overlayProgram_ = Link(kQuadVertex, std::string(kQuadFragmentHead) + kQuadFragmentBody, error);
-        copyProgram_ = Link(kCopyVertex, kCopyFragment, error);
-        backdropCopy_.id = Link(kCopyVertex, WithDefine(kCopyFragment, "BACKDROP"), error);
-        if (!quadProgram_ || !depthProgram_ || !overlayProgram_ || !copyProgram_ || !backdropCopy_.id) return false;
         auto loc = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
         d_.model = loc(depthProgram_, "uModel");
         d_.viewProjection = loc(depthProgram_, "uViewProjection");
