@@ -138,15 +138,17 @@ void MazeBuilder::Build(const MazeLayout& maze) {
     for (auto& [tile, boxes] : tiles)
         CreateLevelPart(self, "Walls " + std::to_string(++index), boxes, wallMaterial, true, meshes_);
 
-    // Skirting: along each side of a floor cell that faces a wall cell or the border (not the entrance).
+    // Skirting: along each side of a floor cell that faces a wall cell or the border (not the entrance),
+    // one mesh per tile like the walls, so that the strips the walls hide are not drawn either.
     if (trimMaterial && trimHeight > 0 && trimDepth > 0) {
         const float h = std::min(trimHeight, wallHeight), d = trimDepth;
-        std::vector<Bounds> trims;
+        std::map<std::pair<int, int>, std::vector<Bounds>> trimTiles;
         for (int row = 0; row < maze.Rows(); ++row)
             for (int column = 0; column < maze.Columns(); ++column) {
                 if (maze.IsWall(row, column)) continue;
                 Bounds cell = cellBox(row, column, 1, 1);
                 const bool entrance = maze.At(row, column) == 'S';
+                std::vector<Bounds>& trims = trimTiles[{row / tileRows, column / tileColumns}];
                 if (maze.IsWall(row - 1, column))
                     trims.push_back({{cell.min.x, y0, cell.max.z - d}, {cell.max.x, y0 + h, cell.max.z}});
                 if (maze.IsWall(row + 1, column))
@@ -156,7 +158,10 @@ void MazeBuilder::Build(const MazeLayout& maze) {
                 if (maze.IsWall(row, column + 1))
                     trims.push_back({{cell.max.x - d, y0, cell.min.z}, {cell.max.x, y0 + h, cell.max.z}});
             }
-        if (!trims.empty()) CreateLevelPart(self, "Trim", trims, trimMaterial, false, meshes_);
+        int trimIndex = 0;
+        for (auto& [tile, trims] : trimTiles)
+            if (!trims.empty())
+                CreateLevelPart(self, "Trim " + std::to_string(++trimIndex), trims, trimMaterial, false, meshes_);
     }
 
     // Open border cells (the ending doors' alcoves) are closed on their outer side.

@@ -9,11 +9,11 @@
 // Cell (row r, column c) spans x origin.x + c * cellSize .. + cellSize and z origin.z - r * cellSize
 // .. - cellSize in the object's space (row 0 is the north side); origin.y is the top of the floor.
 // With a `trimMaterial`, a skirting strip runs along the foot of every wall face that borders a
-// floor cell, all in one mesh without colliders (meant for an unlit material: one draw, no lights).
+// floor cell, without colliders, one mesh per tile (meant for an unlit material: no lights).
 // While the builder is enabled, the maze's cells are registered with the renderer (CellVisibility:
 // '#' cells solid, 'S' the portal to the world outside), so that what its walls hide is not drawn.
 // Children: "Floor" and "Ceiling" (or "Floor 1".."Floor n", "Ceiling 1".."Ceiling n" when tiled),
-// "Walls 1".."Walls n", "Border", "Trim". A bad or missing layout logs one
+// "Walls 1".."Walls n", "Border", "Trim 1".."Trim n". A bad or missing layout logs one
 // line and builds nothing.
 #pragma once
 

@@ -9,6 +9,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
 #include "game/host/GameHost.h"
 
@@ -102,14 +103,20 @@ int main(int argc, char** argv) {
         for (double v : ms) sum += v;
         const kv::FramePlan& plan = host.Render().LastPlan();
         const kv::RenderStats& stats = host.Render().LastStats();
-        size_t lightPairs = 0;
-        for (const auto& d : plan.opaque) lightPairs += static_cast<size_t>(d.lightCount);
-        for (const auto& d : plan.transparent) lightPairs += static_cast<size_t>(d.lightCount);
+        size_t lightPairs = 0, triangles = 0, perVertexTriangles = 0;
+        for (const auto* list : {&plan.opaque, &plan.transparent})
+            for (const auto& d : *list) {
+                lightPairs += static_cast<size_t>(d.lightCount);
+                size_t count = d.mesh ? d.mesh->TriangleCount() : 0;
+                triangles += count;
+                if (d.pointsPerVertex) perVertexTriangles += count;
+            }
         std::printf("%s: %.3f ms CPU a frame; wall clock %.3f ms mean, %.3f median, %.3f p95, %.3f max over %d frames; "
-                    "%zu opaque + %zu transparent draws, %zu lights on, %zu object-light pairs, %d dropped, "
-                    "camera %s\n",
+                    "%zu opaque + %zu transparent draws, %zu triangles (%zu lit at their vertices), %zu lights on, "
+                    "%zu object-light pairs, %d dropped, camera %s\n",
                     spot.name, cpuMs, sum / frames, sorted[sorted.size() / 2], sorted[sorted.size() * 95 / 100],
-                    sorted.back(), frames, plan.opaque.size(), plan.transparent.size(), plan.lights.size(),
+                    sorted.back(), frames, plan.opaque.size(), plan.transparent.size(), triangles, perVertexTriangles,
+                    plan.lights.size(),
                     lightPairs, stats.lightsDropped, plan.hasCamera ? "yes" : "NONE");
     }
     kv::Log::RemoveSink(sink);
