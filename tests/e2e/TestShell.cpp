@@ -3,7 +3,7 @@
 // standard output, and a probe script that reports the game canvas's place in the window.
 //   karvaleescapedesktop_testshell [WIDTHxHEIGHT] [--frame-probe] [--clear-only] [--render-scale S]
 //                                  [--script FILE] [--startup-probe]
-// --frame-probe   every 2 s, one line "[fps] frames N mean_ms M worst_ms W" of the animation-frame
+// --frame-probe   every 2 s, one line "[fps] frames N mean_ms M worst_ms W over_50ms S" of the animation-frame
 //                 intervals seen by the game page (or by the clear-only page)
 // --clear-only    the ceiling to compare with: the front page is replaced by one WebGL2 canvas
 //                 filling the view that only clears each frame (the game never starts)
@@ -93,16 +93,17 @@ constexpr const char* kFrameProbeScript = R"JS(
 (() => {
     const draws = document.getElementById("game-canvas") || (window === window.top && window.kvClearOnly);
     if (!draws) return;
-    let last = 0, count = 0, sum = 0, worst = 0, since = performance.now();
+    let last = 0, count = 0, sum = 0, worst = 0, slow = 0, since = performance.now();
     const tick = (now) => {
         if (last) {
             const dt = now - last;
             ++count; sum += dt; worst = Math.max(worst, dt);
+            if (dt > 50) ++slow;
         }
         last = now;
         if (now - since >= 2000 && count) {
-            console.log(`[fps] frames ${count} mean_ms ${(sum / count).toFixed(2)} worst_ms ${worst.toFixed(1)}`);
-            count = 0; sum = 0; worst = 0; since = now;
+            console.log(`[fps] frames ${count} mean_ms ${(sum / count).toFixed(2)} worst_ms ${worst.toFixed(1)} over_50ms ${slow}`);
+            count = 0; sum = 0; worst = 0; slow = 0; since = now;
         }
         requestAnimationFrame(tick);
     };

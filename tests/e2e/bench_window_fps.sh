@@ -99,7 +99,8 @@ stop() {
 }
 
 # One page: runs the shell for the frame window and the memory moment ($2 seconds after start,
-# 0: none), then prints "FPS WORST_MS PSS_MB WEB_CPU_MS_PER_FRAME ALL_CPU_MS_PER_FRAME" from its
+# 0: none), then prints "FPS WORST_MS PSS_MB WEB_CPU_MS_PER_FRAME ALL_CPU_MS_PER_FRAME SLOW" (SLOW: the
+# frames over 50 ms, in thousandths of all frames) from its
 # probe lines and the CPU time over the frame window.
 measure() {
     local log="$out/$1.log" memory_at=$2
@@ -122,22 +123,22 @@ measure() {
         pss=$(web_pss "$runner")
     fi
     stop "$runner"
-    grep -o '\[fps\] frames [0-9]* mean_ms [0-9.]* worst_ms [0-9.]*' "$log" |
+    grep -o '\[fps\] frames [0-9]* mean_ms [0-9.]* worst_ms [0-9.]* over_50ms [0-9]*' "$log" |
         awk -v skip="$first" -v keep=$((last - first)) -v pss="$pss" -v cpu0="${cpu0:-0 0}" -v cpu1="${cpu1:-0 0}" '
-            NR > skip && NR <= skip + keep { frames += $3; ms += $3 * $5; if ($7 > worst) worst = $7 }
+            NR > skip && NR <= skip + keep { frames += $3; ms += $3 * $5; if ($7 > worst) worst = $7; slow += $9 }
             END {
                 split(cpu0, a, " "); split(cpu1, b, " ")
-                if (frames == 0) { printf "0 0 %.0f 0 0\n", pss / 1024; exit }
-                printf "%.1f %.0f %.0f %.1f %.1f\n", 1000 * frames / ms, worst, pss / 1024,
-                       1000 * (b[1] - a[1]) / frames, 1000 * (b[2] - a[2]) / frames
+                if (frames == 0) { printf "0 0 %.0f 0 0 0\n", pss / 1024; exit }
+                printf "%.1f %.0f %.0f %.1f %.1f %.1f\n", 1000 * frames / ms, worst, pss / 1024,
+                       1000 * (b[1] - a[1]) / frames, 1000 * (b[2] - a[2]) / frames, 1000 * slow / frames
             }'
 }
 
-# One result line: LABEL FPS WORST PSS WEB_CPU ALL_CPU against the ceiling's FPS and PSS.
+# One result line: LABEL FPS WORST PSS WEB_CPU ALL_CPU SLOW against the ceiling's FPS and PSS.
 report() {
-    awk -v l="$1" -v f="$2" -v w="$3" -v p="$4" -v c="$5" -v a="$6" -v cf="$7" -v cp="$8" 'BEGIN {
-        printf "%-28s %5.1f fps (%.2f of the ceiling), worst %4d ms, CPU ms/frame: web %5.1f, window %5.1f", \
-               l, f, (cf > 0 ? f / cf : 0), w, c, a
+    awk -v l="$1" -v f="$2" -v w="$3" -v p="$4" -v c="$5" -v a="$6" -v s="$7" -v cf="$8" -v cp="$9" 'BEGIN {
+        printf "%-28s %5.1f fps (%.2f of the ceiling), worst %4d ms (%.1f of 1000 over 50), CPU ms/frame: web %5.1f, window %5.1f", \
+               l, f, (cf > 0 ? f / cf : 0), w, s, c, a
         if (p > 0) printf ", PSS %4d MB (%.2fx the bare view)", p, (cp > 0 ? p / cp : 0)
         printf "\n"
     }'
@@ -145,19 +146,19 @@ report() {
 
 echo "window $size, Xvfb software GL; frames over ${window} s after ${warmup} s; PSS at ${memory_at} s"
 for ((i = 1; i <= runs; ++i)); do
-    read -r cfps cworst cpss ccpu call < <(measure "clear-$i" "$memory_at" --clear-only)
-    report "run $i: clear-only (ceiling)" "$cfps" "$cworst" "$cpss" "$ccpu" "$call" "$cfps" "$cpss"
+    read -r cfps cworst cpss ccpu call cslow < <(measure "clear-$i" "$memory_at" --clear-only)
+    report "run $i: clear-only (ceiling)" "$cfps" "$cworst" "$cpss" "$ccpu" "$call" "$cslow" "$cfps" "$cpss"
     for place in ${KV_BENCH_PLACES:-demo maze intro}; do
         script=$(place_script "$place") || continue
         # shellcheck disable=SC2086  # the options are meant to split
-        read -r gfps gworst gpss gcpu gall < <(measure "$place-$i" "$memory_at" --script "$script" ${KV_BENCH_GAME_ARGS:-})
-        report "run $i: $place" "$gfps" "$gworst" "$gpss" "$gcpu" "$gall" "$cfps" "$cpss"
+        read -r gfps gworst gpss gcpu gall gslow < <(measure "$place-$i" "$memory_at" --script "$script" ${KV_BENCH_GAME_ARGS:-})
+        report "run $i: $place" "$gfps" "$gworst" "$gpss" "$gcpu" "$gall" "$gslow" "$cfps" "$cpss"
     done
     for lights in ${KV_BENCH_LIGHTS:-}; do
         script=$(place_script maze "$lights") || continue
         # shellcheck disable=SC2086
-        read -r gfps gworst gpss gcpu gall < <(measure "maze-lights$lights-$i" 0 --script "$script" ${KV_BENCH_GAME_ARGS:-})
-        report "run $i: maze, <= $lights lights/object" "$gfps" "$gworst" 0 "$gcpu" "$gall" "$cfps" "$cpss"
+        read -r gfps gworst gpss gcpu gall gslow < <(measure "maze-lights$lights-$i" 0 --script "$script" ${KV_BENCH_GAME_ARGS:-})
+        report "run $i: maze, <= $lights lights/object" "$gfps" "$gworst" 0 "$gcpu" "$gall" "$gslow" "$cfps" "$cpss"
     done
     echo "run $i: machine load average $(cut -d' ' -f1 /proc/loadavg)"
 done
