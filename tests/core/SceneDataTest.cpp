@@ -231,6 +231,73 @@ TEST(SceneData, BrokenContentGivesNamedErrors) {
     }
 }
 
+// A component whose described bases lie two levels down, the first of them after another base
+// class (so not at the start of the object): fields and operations a base describes must reach
+// that base's own part of the object.
+struct Ballast {
+    virtual ~Ballast() = default;
+    double weight[3] = {1, 2, 3};
+};
+class Charged : public Component {
+public:
+    int power = 0;
+    std::string last;
+    static void Describe(Fields<Charged>& f) {
+        f.Field("power", &Charged::power);
+        f.Operation("Boost", &Charged::Boost);
+        f.Operation("Name", &Charged::Name);
+    }
+    void Boost(int by) { power += by; }
+    void Name(const std::string& value) { last = value; }
+};
+class Lantern : public Ballast, public Charged {
+public:
+    float level = 0;
+    static void Describe(Fields<Lantern>& f) {
+        f.Inherit<Charged>();
+        f.Field("level", &Lantern::level);
+    }
+};
+class Beacon : public Lantern {
+public:
+    bool lit = false;
+    static void Describe(Fields<Beacon>& f) {
+        f.Inherit<Lantern>();
+        f.Field("lit", &Beacon::lit);
+        f.Operation("Light", &Beacon::Light);
+    }
+    void Light() { lit = true; }
+};
+
+TEST(SceneData, FieldsAndOperationsOfBasesReachTheirPartOfTheObject) {
+    DataWorld w;
+    ComponentRegistry::Register<Beacon>("Beacon");
+    w.AddScene("S", R"({"name": "S", "objects": [
+      {"name": "B", "components": [{"type": "Beacon", "power": 4, "level": 0.5, "lit": false}]},
+      {"name": "Switch", "components": [{"type": "Everything", "onUse": [
+        {"target": "B", "component": "Beacon", "operation": "Boost", "arg": 3},
+        {"target": "B", "component": "Beacon", "operation": "Name", "arg": "north"},
+        {"target": "B", "component": "Beacon", "operation": "Light"}]}]}]})");
+    EXPECT_THAT(w.provider.Check("S"), ::testing::IsEmpty());
+    ASSERT_TRUE(w.runtime.LoadSceneNow("S"));
+    Scene& s = *w.runtime.ActiveScene();
+    auto* beacon = s.FindPath("B")->GetComponent<Beacon>();
+    ASSERT_NE(beacon, nullptr);
+    EXPECT_EQ(beacon->power, 4);
+    EXPECT_FLOAT_EQ(beacon->level, 0.5f);
+    EXPECT_EQ(beacon->weight[2], 3);  // untouched by what the fields wrote
+
+    s.FindPath("Switch")->GetComponent<Everything>()->onUse.Invoke();
+    EXPECT_EQ(beacon->power, 7);
+    EXPECT_EQ(beacon->last, "north");
+    EXPECT_TRUE(beacon->lit);
+    std::string dumped;
+    ASSERT_TRUE(beacon->Type()->DumpField(*beacon, "power", dumped));
+    EXPECT_EQ(dumped, "7");
+    ASSERT_TRUE(beacon->Type()->DumpField(*beacon, "level", dumped));
+    EXPECT_EQ(dumped, "0.5");
+}
+
 // Stand-ins under the interface's type names: the loader knows interface nodes by them.
 struct Canvas : Component {
     static void Describe(Fields<Canvas>&) {}
