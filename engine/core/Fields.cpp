@@ -8,8 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cxxabi.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -375,13 +373,24 @@ std::string JsonString(const std::string& s) { return Json(s).dump(-1, ' ', fals
 
 std::string JsonOrNull(const std::string* s) { return s ? JsonString(*s) : "null"; }
 
+// The last name of a class's mangled name, "N2kv10ITextLabelE" -> "ITextLabel": a run of
+// <length><name> parts, nested ("N...E") or not. Anything else (a template, a local class) comes
+// back as it is, which is still a name to read in a message. Reading the names here keeps the
+// run-time library's whole demangler out of the web build.
 std::string InterfaceName(const std::type_info& type) {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : type.name();
-    std::free(demangled);
-    size_t colon = name.rfind("::");
-    return colon == std::string::npos ? name : name.substr(colon + 2);
+    const std::string_view mangled = type.name();
+    std::string_view parts = mangled;
+    if (parts.size() >= 2 && parts.front() == 'N' && parts.back() == 'E') parts = parts.substr(1, parts.size() - 2);
+    std::string_view last;
+    while (!parts.empty()) {
+        size_t length = 0, digits = 0;
+        while (digits < parts.size() && parts[digits] >= '0' && parts[digits] <= '9' && length <= parts.size())
+            length = length * 10 + static_cast<size_t>(parts[digits++] - '0');
+        if (digits == 0 || length == 0 || length > parts.size() - digits) return std::string(mangled);
+        last = parts.substr(digits, length);
+        parts.remove_prefix(digits + length);
+    }
+    return last.empty() ? std::string(mangled) : std::string(last);
 }
 
 // ------------------------------------------------------------------------------------------- events

@@ -11,6 +11,10 @@
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
+struct GlobalProbe {
+    virtual ~GlobalProbe() = default;
+};
+
 namespace kv::test {
 namespace {
 
@@ -296,6 +300,15 @@ TEST(SceneData, FieldsAndOperationsOfBasesReachTheirPartOfTheObject) {
     EXPECT_EQ(dumped, "7");
     ASSERT_TRUE(beacon->Type()->DumpField(*beacon, "level", dumped));
     EXPECT_EQ(dumped, "0.5");
+}
+
+// Messages name an interface by its class's own name, whatever namespace holds it; a name that
+// is not a plain class (a template) comes back whole rather than cut wrong.
+TEST(SceneData, InterfacesAreNamedByTheirClassName) {
+    EXPECT_EQ(detail::InterfaceName(typeid(ITextLabel)), "ITextLabel");
+    EXPECT_EQ(detail::InterfaceName(typeid(Sign)), "Sign");  // inside an unnamed namespace
+    EXPECT_EQ(detail::InterfaceName(typeid(GlobalProbe)), "GlobalProbe");
+    EXPECT_EQ(detail::InterfaceName(typeid(std::vector<int>)), typeid(std::vector<int>).name());
 }
 
 // Stand-ins under the interface's type names: the loader knows interface nodes by them.
