@@ -241,7 +241,7 @@ private:
         if constexpr (kind == ArgKind::Int) return a.i;
         else if constexpr (kind == ArgKind::Float) return a.f;
         else if constexpr (kind == ArgKind::Bool) return a.b;
-        else if constexpr (kind == ArgKind::String) return (a.s);
+        else if constexpr (kind == ArgKind::String) return (a.s);  // parenthesised: a reference, not a copy
         else return a.object.Get();
     }
     template <class B, class... A>
@@ -257,6 +257,7 @@ private:
     std::vector<FieldInfo>& fields_;
     std::vector<OperationInfo>& operations_;
 };
+
 // ------------------------------------------------------------------------------------ value codecs
 
 // A set of layers (bit n: layer n), as physics queries take it. Scene data writes the layers'

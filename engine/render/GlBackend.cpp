@@ -292,21 +292,22 @@ bool Linked(GLuint& program, std::string* error) {
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok) return true;
     char log[2048] = {};
-    std::string why = "program: ";
+    std::string why;
     GLuint shaders[2] = {};
     GLsizei count = 0;
     glGetAttachedShaders(program, 2, &count, shaders);
-    for (GLsizei i = 0; i < count; ++i) {
+    for (GLsizei i = 0; i < count && why.empty(); ++i) {
         GLint compiled = 0;
         glGetShaderiv(shaders[i], GL_COMPILE_STATUS, &compiled);
-        if (!compiled) {
-            glGetShaderInfoLog(shaders[i], sizeof log, nullptr, log);
-            why = "shader: ";
-            break;
-        }
+        if (compiled) continue;
+        glGetShaderInfoLog(shaders[i], sizeof log, nullptr, log);
+        why = std::string("shader: ") + log;
     }
-    if (why == "program: ") glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    if (error) *error = why + log;
+    if (why.empty()) {
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        why = std::string("program: ") + log;
+    }
+    if (error) *error = why;
     glDeleteProgram(program);
     program = 0;
     return false;

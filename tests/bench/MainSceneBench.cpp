@@ -116,8 +116,7 @@ int main(int argc, char** argv) {
                     "%zu object-light pairs, %d dropped, camera %s\n",
                     spot.name, cpuMs, sum / frames, sorted[sorted.size() / 2], sorted[sorted.size() * 95 / 100],
                     sorted.back(), frames, plan.opaque.size(), plan.transparent.size(), triangles, perVertexTriangles,
-                    plan.lights.size(),
-                    lightPairs, stats.lightsDropped, plan.hasCamera ? "yes" : "NONE");
+                    plan.lights.size(), lightPairs, stats.lightsDropped, plan.hasCamera ? "yes" : "NONE");
     }
     kv::Log::RemoveSink(sink);
     return 0;
