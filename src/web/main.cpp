@@ -10,7 +10,6 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
-#include "engine/platform/web/WebAudioContext.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/render/Camera.h"
@@ -222,17 +221,17 @@ void FinishStart() {
         // The start point is applied after the scene's first frames, when its own start-up
         // (spawn points, controllers) has run.
         if (gEngine->placePlayer && ++gEngine->frames == 3) PlacePlayer(*gEngine);
-        gEngine->host->GetRuntime().Tick(dt);
-        if (first) kv_web_mark("first-tick-done");
-        first = false;
         // Once the first frames are out, the browser decodes the game's clips in the background,
-        // so that a sound's first play does not wait for its decoding.
+        // so that a sound's first play does not wait for its decoding. This comes before the tick,
+        // whose voices would otherwise start the audio context with only their own clips in view.
         if (++gEngine->ticks == kPreloadAudioAfterTicks) {
-            kv::web::EnsureAudioContext();
             std::vector<const kv::AudioClip*> clips;
             for (const kv::AudioClip* clip : gEngine->host->Catalog().All<kv::AudioClip>()) clips.push_back(clip);
             gEngine->host->Audio().Preload(clips);
         }
+        gEngine->host->GetRuntime().Tick(dt);
+        if (first) kv_web_mark("first-tick-done");
+        first = false;
         if (gEngine->ticks == kWarmMipmapsAfterTicks) WarmMipmapPath();
         if (gEngine->ticks == kDeferredContentAfterTicks) gEngine->host->LoadDeferredContent();
     });

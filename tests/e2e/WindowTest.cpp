@@ -589,7 +589,8 @@ TEST_F(WindowTest, EveryLoadStaysOnTheAppOrigin) {
 
 // The game's clips are Ogg Vorbis, decoded by the view's own decoder (GStreamer) once the first
 // frames are out: all of them decode, none fails (a missing decoder would fail every one here,
-// where the headless tests, which only need lengths, cannot see it).
+// where the headless tests, which only need lengths, cannot see it). The audio context runs at the
+// clips' own rate (the generated clips are all 22050 Hz), so a decoded clip is no bigger than it.
 TEST_F(WindowTest, TheViewDecodesTheGamesClips) {
     if (KV_WEB_BUILD_PLACEHOLDER) GTEST_SKIP() << "the placeholder build has no engine";
     const std::string script = R"JS(
@@ -599,7 +600,9 @@ TEST_F(WindowTest, TheViewDecodesTheGamesClips) {
         const audio = globalThis.kvAudio;
         if (!audio || !audio.queue || audio.decoding.size) return;
         clearInterval(timer);
-        console.log(`[e2e] clips decoded ${audio.buffers.size}`);
+        const rates = new Set([...audio.buffers.values()].map((clip) => clip.buffer.sampleRate));
+        const rate = rates.size === 1 ? [...rates][0] : -rates.size;  // negative: buffers at several rates
+        console.log(`[e2e] clips decoded ${audio.buffers.size} context ${audio.ctx.sampleRate} buffers ${rate}`);
     }, 200);
 })();
 )JS";
@@ -614,6 +617,13 @@ TEST_F(WindowTest, TheViewDecodesTheGamesClips) {
     ASSERT_EQ(
         std::sscanf(text.c_str() + text.find("[e2e] clips decoded "), "[e2e] clips decoded %d", &decoded), 1);
     EXPECT_GE(decoded, 40) << "the game has some fifty clips";
+    int contextRate = 0, bufferRate = 0;
+    ASSERT_EQ(std::sscanf(text.c_str() + text.find("[e2e] clips decoded "), "[e2e] clips decoded %*d context %d buffers %d",
+                          &contextRate, &bufferRate),
+              2)
+        << text;
+    EXPECT_EQ(contextRate, 22050);
+    EXPECT_EQ(bufferRate, 22050) << "every decoded clip at the context's rate";
     EXPECT_EQ(text.find("could not be decoded"), std::string::npos) << text;
 }
 

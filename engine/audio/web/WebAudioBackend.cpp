@@ -5,17 +5,22 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 // clang-format off
-EM_JS(int, kv_audio_js_init, (const float* curve, int curveLength), {
+EM_JS(int, kv_audio_js_init, (const float* curve, int curveLength, int sampleRate), {
     if (globalThis.kvAudio) return 1;
     var AC = globalThis.AudioContext || globalThis.webkitAudioContext;
     if (!AC) return 0;
     var ctx = Module.kvAudioContext;
     if (!ctx) {
-        try { ctx = new AC(); } catch (e) { console.warn("[WebAudio] " + e); return 0; }
+        var make = function(options) {
+            try { return new AC(options); } catch (e) { console.warn("[WebAudio] " + e); return null; }
+        };
+        ctx = (sampleRate > 0 && make({ sampleRate: sampleRate })) || make();
+        if (!ctx) return 0;
         Module.kvAudioContext = ctx;
     }
     var master = ctx.createGain();
@@ -199,7 +204,7 @@ void DropClip(uint32_t clipId) {
 
 WebAudioBackend::WebAudioBackend() { AudioClip::SetReleaseHook(&DropClip); }
 
-bool WebAudioBackend::Start() {
+bool WebAudioBackend::Start(int sampleRate) {
     if (started_) return available_;
     started_ = true;
     // The shaper sees the mix at half scale (the master gain is volume / 2), so input u in [-1, 1]
@@ -209,7 +214,7 @@ bool WebAudioBackend::Start() {
         float u = -1.0f + 2.0f * float(i) / float(kCurveLength - 1);
         curve[size_t(i)] = SoftLimit(2.0f * u);
     }
-    available_ = kv_audio_js_init(curve.data(), kCurveLength) != 0;
+    available_ = kv_audio_js_init(curve.data(), kCurveLength, sampleRate) != 0;
     gAlive = available_;
     return available_;
 }
@@ -223,7 +228,14 @@ WebAudioBackend::~WebAudioBackend() {
 }
 
 void WebAudioBackend::Submit(std::span<const VoiceFrame> voices, float masterVolume) {
-    if (++submits_ <= kQuietFrames || !Start()) return;
+    if (++submits_ <= kQuietFrames) return;
+    if (!started_) {
+        int rate = 0;
+        for (const VoiceFrame& v : voices)
+            if (v.clip) rate = std::max(rate, v.clip->SampleRate());
+        Start(rate);
+    }
+    if (!available_) return;
     if (masterVolume != master_) {
         master_ = masterVolume;
         kv_audio_js_master(masterVolume * 0.5f);
@@ -275,7 +287,10 @@ void WebAudioBackend::Submit(std::span<const VoiceFrame> voices, float masterVol
 }
 
 void WebAudioBackend::Preload(std::span<const AudioClip* const> clips) {
-    if (!Start()) return;
+    int rate = 0;
+    for (const AudioClip* clip : clips)
+        if (clip) rate = std::max(rate, clip->SampleRate());
+    if (!Start(rate)) return;
     for (const AudioClip* clip : clips) {
         if (!clip || clip->Encoded().empty() || uploaded_.count(clip->Id()) || !preloaded_.insert(clip->Id()).second)
             continue;

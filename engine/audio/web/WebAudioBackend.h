@@ -6,8 +6,8 @@
 // right gains, and a ChannelMergerNode into the master GainNode. The master runs at half the master
 // volume into a WaveShaperNode whose curve is SoftLimit(2u): the same output as AudioMixer, without
 // any sample work on the main thread. Pause stops a voice's node; resuming starts a new one at the
-// logical position. The AudioContext is made on first use (or taken from Module.kvAudioContext if
-// the page made one) and resumed on the first pointer or key event if the browser suspended it.
+// logical position. The AudioContext is made on first use, at the clips' own sample rate (or taken
+// from Module.kvAudioContext if the page made one), and resumed on the first pointer or key event if the browser suspended it.
 // First use is the third frame's voices (or a preload, if sooner): the browser's audio engine
 // blocks the page for 0.1 to 0.25 s while it starts, which the first frames should not wait for.
 // Voices that began earlier join then, at the positions the engine's clock has reached.
@@ -33,8 +33,11 @@ private:
     // Frames whose voices are not rendered yet (see above).
     static constexpr int kQuietFrames = 2;
 
-    // Starts the browser's side once; false when the page has no Web Audio.
-    bool Start();
+    // Starts the browser's side once; false when the page has no Web Audio. The context runs at
+    // `sampleRate`, the highest rate among the clips at hand (0: the device's own rate): a decoded
+    // clip then takes no more memory than its own samples, where at a device's 48 kHz a 22.05 kHz
+    // clip would take more than twice that, and the browser resamples only the mix, once.
+    bool Start(int sampleRate);
 
     struct Mirror {
         uint32_t generation = 0;
