@@ -2,6 +2,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/Texture.h"
 
 #include <stb_truetype.h>
@@ -19,6 +20,9 @@ struct Font::Impl {
 };
 
 namespace {
+
+// The frame being made; 0 with no runtime (tools and tests drawing text on their own).
+uint64_t CurrentFrame() { return Runtime::HasCurrent() ? Runtime::Current().FrameCount() : 0; }
 
 uint32_t ReadU32(const uint8_t* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
@@ -153,6 +157,7 @@ int Font::BakeSizeFor(float pixelsPerEm) {
 }
 
 const AtlasGlyph& Font::Glyph(uint32_t codepoint, float pixelsPerEm) {
+    if (!outgrown_.empty() && CurrentFrame() != outgrownFrame_) outgrown_.clear();
     const int want = BakeSizeFor(pixelsPerEm);
     const AtlasGlyph& g = Bake(codepoint, want);
     if (g.valid || !atlasFullReported_) return g;
@@ -192,16 +197,9 @@ const AtlasGlyph& Font::Bake(uint32_t codepoint, int bakePixels) {
         atlasFullReported_ = true;
         return g;
     }
-    if (atlas_->Width() != kAtlasSize) {
-        // White with no coverage, by doubling copies: the web build's first frames run before its
-        // code is optimised, where a loop over four million bytes would cost tens of milliseconds.
-        std::vector<uint8_t> clear(static_cast<size_t>(kAtlasSize) * kAtlasSize * 4);
-        const uint8_t pixel[4] = {255, 255, 255, 0};
-        std::memcpy(clear.data(), pixel, sizeof pixel);
-        for (size_t filled = sizeof pixel; filled < clear.size(); filled *= 2)
-            std::memcpy(clear.data() + filled, clear.data(), std::min(filled, clear.size() - filled));
-        atlas_->SetPixels(kAtlasSize, kAtlasSize, std::move(clear));
-    }
+    int height = std::max(atlas_->Height(), kAtlasFirstHeight);
+    while (penY_ + cellH >= height) height *= 2;
+    if (atlas_->Width() != kAtlasSize || atlas_->Height() != height) GrowAtlas(height);
     std::vector<uint8_t> coverage(static_cast<size_t>(w) * h);
     stbtt_MakeGlyphBitmap(info, coverage.data(), w, h, w, scale, scale, glyph);
     std::vector<uint8_t> rgba(static_cast<size_t>(cellW) * cellH * 4, 0);
@@ -212,9 +210,9 @@ const AtlasGlyph& Font::Bake(uint32_t codepoint, int bakePixels) {
             rgba[(static_cast<size_t>(cy) * cellW + pad + col) * 4 + 3] = coverage[static_cast<size_t>(row) * w + col];
         }
     atlas_->WritePixels(penX_, penY_, cellW, cellH, rgba);
-    float inv = 1.0f / static_cast<float>(kAtlasSize);
-    g.uv = Rect{static_cast<float>(penX_) * inv, static_cast<float>(penY_) * inv, static_cast<float>(cellW) * inv,
-                static_cast<float>(cellH) * inv};
+    const float invW = 1.0f / static_cast<float>(kAtlasSize), invH = 1.0f / static_cast<float>(height);
+    g.uv = Rect{static_cast<float>(penX_) * invW, static_cast<float>(penY_) * invH, static_cast<float>(cellW) * invW,
+                static_cast<float>(cellH) * invH};
     float em = 1.0f / static_cast<float>(bakePixels);
     g.offset = Vec2{static_cast<float>(x0 - pad), static_cast<float>(-y1 - pad)} * em;
     g.size = Vec2{static_cast<float>(cellW), static_cast<float>(cellH)} * em;
@@ -222,6 +220,42 @@ const AtlasGlyph& Font::Bake(uint32_t codepoint, int bakePixels) {
     penX_ += cellW + 1;
     rowHeight_ = std::max(rowHeight_, cellH + 1);
     return g;
+}
+
+void Font::GrowAtlas(int height) {
+    // The rows kept, then white with no coverage above them, by doubling copies: the web build's
+    // first frames run before its code is optimised, where a loop over millions of bytes would cost
+    // tens of milliseconds.
+    const int oldHeight = atlas_->Width() == kAtlasSize ? atlas_->Height() : 0;
+    const size_t rowBytes = static_cast<size_t>(kAtlasSize) * 4;
+    std::vector<uint8_t> pixels(rowBytes * static_cast<size_t>(height));
+    const size_t kept = rowBytes * static_cast<size_t>(oldHeight);
+    if (kept) std::memcpy(pixels.data(), atlas_->Pixels().data(), kept);
+    const uint8_t clear[4] = {255, 255, 255, 0};
+    std::memcpy(pixels.data() + kept, clear, sizeof clear);
+    const size_t rest = pixels.size() - kept;
+    for (size_t filled = sizeof clear; filled < rest; filled *= 2)
+        std::memcpy(pixels.data() + kept + filled, pixels.data() + kept, std::min(filled, rest - filled));
+    if (!oldHeight) {
+        atlas_->SetPixels(kAtlasSize, height, std::move(pixels));
+        return;
+    }
+    // A new picture rather than the old one resized: quads made earlier in this frame still carry
+    // the old uvs, so the old picture is kept for them until the frame is over.
+    auto grown = std::make_unique<Texture>();
+    grown->SetName(atlas_->Name());
+    grown->wrap = atlas_->wrap;
+    grown->filter = atlas_->filter;
+    grown->SetPixels(kAtlasSize, height, std::move(pixels));
+    outgrown_.push_back(std::move(atlas_));
+    outgrownFrame_ = CurrentFrame();
+    atlas_ = std::move(grown);
+    // The glyphs keep their texels; their heights in uv shrink with the picture's.
+    const float shrink = static_cast<float>(oldHeight) / static_cast<float>(height);
+    for (auto& [key, glyph] : glyphs_) {
+        glyph.uv.y *= shrink;
+        glyph.uv.height *= shrink;
+    }
 }
 
 bool LoadFont(const std::string& name, std::span<const uint8_t> ttf, AssetCatalog& catalog, std::string* error) {

@@ -1,8 +1,9 @@
 // Font: a TrueType face (stb_truetype) with metrics for layout and a glyph atlas baked on demand.
 //
-// Metrics are in ems (1 = the font size): y up from the baseline. The atlas is a 1024 x 1024
-// RGBA texture (white, coverage in alpha), made when the first glyph is drawn, so a font that is
-// never drawn costs no picture. A glyph is rasterised when first drawn at a bake size near the size
+// Metrics are in ems (1 = the font size): y up from the baseline. The atlas is an RGBA texture
+// 1024 wide (white, coverage in alpha), made when the first glyph is drawn, so a font that is never
+// drawn costs no picture. It starts 128 rows high and doubles its height, up to 1024, when its rows
+// fill: a font drawn at a few sizes keeps a small picture (in the engine's memory and the GL's). A glyph is rasterised when first drawn at a bake size near the size
 // it is drawn at (see kBakeSizes), so the atlas is sampled bilinearly without mipmaps: building
 // mipmaps costs the software GL of the web view a long stall on first use and again on every
 // glyph added, and one large bake minified without them would shimmer.
@@ -45,7 +46,8 @@ public:
     // p (the largest for bigger text), so it is never minified by more than a step.
     static constexpr int kBakeSizes[] = {12, 16, 24, 32, 48, 64, 96, 128};
     static constexpr int kLargestBake = 128;
-    static constexpr int kAtlasSize = 1024;
+    static constexpr int kAtlasSize = 1024;  // the atlas's width and its largest height
+    static constexpr int kAtlasFirstHeight = 128;
     static int BakeSizeFor(float pixelsPerEm);
 
     Font();
@@ -79,6 +81,10 @@ private:
     std::unique_ptr<Impl> impl_;
     std::unique_ptr<Texture> atlas_;
     const AtlasGlyph& Bake(uint32_t codepoint, int bakePixels);
+    // Makes the atlas `height` rows high, keeping the rows it has (the glyphs' uvs follow).
+    void GrowAtlas(int height);
+    std::vector<std::unique_ptr<Texture>> outgrown_;  // atlases replaced in frame outgrownFrame_
+    uint64_t outgrownFrame_ = 0;
     std::map<std::pair<uint32_t, int>, AtlasGlyph> glyphs_;  // (codepoint, bake size)
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;  // atlas packing cursor (rows from the bottom)
     bool atlasFullReported_ = false;

@@ -9,6 +9,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -193,7 +195,7 @@ TEST_F(TextFixture, GlyphsAreBakedNearTheSizeTheyAreDrawnAt) {
         ASSERT_EQ(draw.Quads().size(), 1u);
         const Quad2D& q = draw.Quads()[0];
         float drawnPixels = q.corners[1].y - q.corners[0].y;
-        float atlasPixels = (q.uvs[1].y - q.uvs[0].y) * static_cast<float>(Font::kAtlasSize);
+        float atlasPixels = (q.uvs[1].y - q.uvs[0].y) * static_cast<float>(font.Atlas()->Height());
         EXPECT_GE(drawnPixels / atlasPixels, c.minRatio - 1e-3f) << c.pixelsPerEm;
         EXPECT_LE(drawnPixels / atlasPixels, c.maxRatio + 1e-3f) << c.pixelsPerEm;
     }
@@ -218,6 +220,41 @@ TEST_F(TextFixture, AFullAtlasDrawsAnotherBakeOfTheGlyph) {
     const AtlasGlyph& large = font.Glyph(refused, 128);
     ASSERT_TRUE(large.valid) << "the 12 pixel bake stands in";
     EXPECT_FLOAT_EQ(large.size.y, small.size.y);
+}
+
+// The atlas starts low and doubles its height as its rows fill. A glyph baked before a growth
+// finds its own picture under its uv rectangle after it, and a quad made before it (earlier in the
+// same frame) still draws from the picture it was made for.
+TEST_F(TextFixture, TheAtlasGrowsUnderTheGlyphsItHolds) {
+    const AtlasGlyph& h = font.Glyph('H', 16);
+    ASSERT_TRUE(h.valid);
+    EXPECT_EQ(font.Atlas()->Width(), Font::kAtlasSize);
+    EXPECT_EQ(font.Atlas()->Height(), Font::kAtlasFirstHeight) << "one small glyph, the smallest picture";
+    auto coverage = [](const Texture& atlas, Vec2 uvMin, Vec2 uvMax) {
+        const int x0 = static_cast<int>(std::lround(uvMin.x * static_cast<float>(atlas.Width())));
+        const int y0 = static_cast<int>(std::lround(uvMin.y * static_cast<float>(atlas.Height())));
+        const int x1 = static_cast<int>(std::lround(uvMax.x * static_cast<float>(atlas.Width())));
+        const int y1 = static_cast<int>(std::lround(uvMax.y * static_cast<float>(atlas.Height())));
+        std::vector<uint8_t> alpha;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) alpha.push_back(atlas.Pixels()[(static_cast<size_t>(y) * atlas.Width() + x) * 4 + 3]);
+        return alpha;
+    };
+    const std::vector<uint8_t> before = coverage(*font.Atlas(), {h.uv.x, h.uv.y}, {h.uv.XMax(), h.uv.YMax()});
+    ASSERT_GT(std::count_if(before.begin(), before.end(), [](uint8_t a) { return a > 128; }), 10);
+    Draw2D draw;
+    DrawTextLayout(draw, LayoutText("H", style, Rect{0, 0, 500, 100}), style,
+                   glm::scale(Mat4{1}, Vec3{16 / style.fontSize, 16 / style.fontSize, 1}), Color{1, 1, 1, 1});
+    ASSERT_EQ(draw.Quads().size(), 1u);
+
+    for (uint32_t c = 'A'; c <= 'Z'; ++c) font.Glyph(c, 96);
+    EXPECT_GT(font.Atlas()->Height(), Font::kAtlasFirstHeight) << "large bakes take more rows";
+    EXPECT_LE(font.Atlas()->Height(), Font::kAtlasSize);
+    const AtlasGlyph& after = font.Glyph('H', 16);
+    EXPECT_EQ(coverage(*font.Atlas(), {after.uv.x, after.uv.y}, {after.uv.XMax(), after.uv.YMax()}), before);
+    const Quad2D& early = draw.Quads()[0];
+    ASSERT_NE(early.texture, font.Atlas()) << "the grown atlas is a new picture";
+    EXPECT_EQ(coverage(*early.texture, early.uvs[0], early.uvs[2]), before);
 }
 
 TEST(FontLoad, AFaceAlreadyInTheCatalogIsNotLoadedAgain) {
