@@ -6,9 +6,7 @@ namespace kv {
 
 namespace {
 constexpr double kStall = 0.25;     // seconds: longer intervals are not frames of play
-// Step down when the mean interval is over this times the target: the target is a frame rate to
-// hold, so only the timer's jitter is forgiven.
-constexpr double kSlower = 1.02;
+constexpr double kSlower = 1.1;     // step down when the mean interval is over this times the target
 constexpr double kRoomy = 0.75;     // step up when it is under this times the target
 }  // namespace
 

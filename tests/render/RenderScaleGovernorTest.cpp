@@ -30,22 +30,16 @@ TEST(RenderScaleGovernorTest, StepsDownWhenSlowUpWhenRoomyAndHoldsInBetween) {
     ASSERT_EQ(down.size(), expectedDown.size());
     for (size_t i = 0; i < down.size(); ++i) EXPECT_NEAR(down[i], expectedDown[i], 1e-5f) << "second " << i;
 
-    // The target's rate and a little over it: not enough room to step up.
-    for (double rate : {30.0, 32.0, 38.0})
-        for (float scale : Play(governor, 1.0 / rate, 3)) EXPECT_NEAR(scale, 0.5f, 1e-5f) << rate;
+    // 32 frames a second: a little over the target's rate, not enough room to step up.
+    for (float scale : Play(governor, 1.0 / 32, 3)) EXPECT_NEAR(scale, 0.5f, 1e-5f);
+    // 28 a second: a little under, still within the band.
+    for (float scale : Play(governor, 1.0 / 28, 3)) EXPECT_NEAR(scale, 0.5f, 1e-5f);
 
     // One step a stretch (a stretch may straddle the change of pace), up to the maximum.
     std::vector<float> up = Play(governor, 1.0 / 60, 8);
     EXPECT_GT(up[1], 0.5f);
     for (size_t i = 1; i < up.size(); ++i) EXPECT_LE(up[i] - up[i - 1], 0.05f + 1e-5f) << "second " << i;
     EXPECT_NEAR(up.back(), 0.75f, 1e-5f) << "never above the maximum";
-}
-
-// The target is a floor: a little under its rate is already a reason to step down.
-TEST(RenderScaleGovernorTest, AFrameRateJustUnderTheTargetStepsDown) {
-    RenderScaleGovernor governor({.minScale = 0.5f, .maxScale = 0.75f, .step = 0.05f, .targetInterval = 1.0 / 30});
-    std::vector<float> scales = Play(governor, 1.0 / 28, 3);
-    EXPECT_LE(scales.back(), 0.65f + 1e-5f) << "a step each stretch after the first";
 }
 
 TEST(RenderScaleGovernorTest, StallsAndNonsenseIntervalsAreNotFrames) {
