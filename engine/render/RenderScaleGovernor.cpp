@@ -1,6 +1,7 @@
 #include "engine/render/RenderScaleGovernor.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kv {
 
@@ -23,8 +24,16 @@ float RenderScaleGovernor::AddFrame(double interval) {
     double mean = sum_ / frames_;
     sum_ = 0;
     frames_ = 0;
-    if (mean > settings_.targetInterval * kSlower) scale_ -= settings_.step;
-    else if (mean < settings_.targetInterval * kRoomy) scale_ += settings_.step;
+    if (mean > settings_.targetInterval * kSlower) {
+        // A scene's pixels cost about the square of the scale: far over the target, the step is
+        // what that square says would meet it (a little short, as the rest of the frame does not
+        // shrink), so a heavy scene after a light one (the title after the intro) comes to its rate
+        // in two or three stretches instead of one step a stretch.
+        const float toTarget = scale_ * static_cast<float>(std::sqrt(settings_.targetInterval / mean));
+        scale_ = std::min(scale_ - settings_.step, toTarget);
+    } else if (mean < settings_.targetInterval * kRoomy) {
+        scale_ += settings_.step;
+    }
     scale_ = std::clamp(scale_, settings_.minScale, settings_.maxScale);
     return scale_;
 }

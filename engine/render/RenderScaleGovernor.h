@@ -1,6 +1,7 @@
 // RenderScaleGovernor: picks the 3D scene's render scale from the frame intervals the game sees.
 // Over each stretch of about a second it compares the mean interval with the target: slower
-// frames step the scale down, frames with clear room to spare step it back up, within [min, max].
+// frames step the scale down (by more than a step when far slower), frames with clear room to
+// spare step it back up one step at a time, within [min, max].
 // Software GL pays per pixel, so this holds a frame rate on a slow or busy machine and gives the
 // sharper picture back when there is time for it. Intervals over a quarter second (a load, a
 // hidden page) are left out: they say nothing about what a frame costs.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace kv {
@@ -25,10 +26,15 @@ std::vector<float> Play(RenderScaleGovernor& governor, double interval, int seco
 TEST(RenderScaleGovernorTest, StepsDownWhenSlowUpWhenRoomyAndHoldsInBetween) {
     RenderScaleGovernor governor({.minScale = 0.5f, .maxScale = 0.75f, .step = 0.05f, .targetInterval = 1.0 / 30});
     EXPECT_FLOAT_EQ(governor.Scale(), 0.75f) << "starts sharp";
-    std::vector<float> down = Play(governor, 1.0 / 20, 7);
-    std::vector<float> expectedDown{0.70f, 0.65f, 0.60f, 0.55f, 0.50f, 0.50f, 0.50f};
-    ASSERT_EQ(down.size(), expectedDown.size());
-    for (size_t i = 0; i < down.size(); ++i) EXPECT_NEAR(down[i], expectedDown[i], 1e-5f) << "second " << i;
+    // A little slow (27 frames a second against 30): one step a stretch, down to the minimum.
+    std::vector<float> down = Play(governor, 1.0 / 27, 8);
+    float previous = 0.75f;
+    for (size_t i = 0; i < down.size(); ++i) {
+        const float drop = previous - down[i];
+        EXPECT_TRUE(std::fabs(drop) < 1e-5f || std::fabs(drop - 0.05f) < 1e-5f) << "second " << i << ": " << drop;
+        previous = down[i];
+    }
+    EXPECT_NEAR(down.back(), 0.5f, 1e-5f);
 
     // 32 frames a second: a little over the target's rate, not enough room to step up.
     for (float scale : Play(governor, 1.0 / 32, 3)) EXPECT_NEAR(scale, 0.5f, 1e-5f);
@@ -40,6 +46,19 @@ TEST(RenderScaleGovernorTest, StepsDownWhenSlowUpWhenRoomyAndHoldsInBetween) {
     EXPECT_GT(up[1], 0.5f);
     for (size_t i = 1; i < up.size(); ++i) EXPECT_LE(up[i] - up[i - 1], 0.05f + 1e-5f) << "second " << i;
     EXPECT_NEAR(up.back(), 0.75f, 1e-5f) << "never above the maximum";
+}
+
+// Far slower than the target: the scale drops by what the pixels' share says would meet it, in
+// one stretch (20 frames a second against 30: 0.75 * sqrt(20 / 30) = 0.61), and never under the
+// minimum.
+TEST(RenderScaleGovernorTest, FarUnderTheTargetDropsInProportionAtOnce) {
+    RenderScaleGovernor governor({.minScale = 0.4f, .maxScale = 0.75f, .step = 0.05f, .targetInterval = 1.0 / 30});
+    std::vector<float> scales = Play(governor, 1.0 / 20, 4);
+    const float factor = std::sqrt(20.0f / 30.0f);
+    EXPECT_NEAR(scales[0], 0.75f * factor, 1e-3f);
+    EXPECT_NEAR(scales[1], 0.75f * factor * factor, 1e-3f);
+    EXPECT_NEAR(scales[2], 0.75f * factor * factor * factor, 1e-3f);
+    EXPECT_NEAR(scales[3], 0.4f, 1e-5f) << "never under the minimum";
 }
 
 TEST(RenderScaleGovernorTest, StallsAndNonsenseIntervalsAreNotFrames) {
@@ -58,8 +77,8 @@ TEST(RenderScaleGovernorTest, TheRendererFollowsItUntilAFixedScaleIsSet) {
     runtime.AddSystem(&renderer);
     renderer.SetAdaptiveScale(0.5f, 0.75f, 30);
     EXPECT_TRUE(renderer.AdaptiveScale());
-    for (int i = 0; i < 45; ++i) runtime.Tick(1.0 / 15);  // three slow seconds
-    EXPECT_NEAR(renderer.RenderScale(), 0.6f, 1e-5f);
+    for (int i = 0; i < 28; ++i) runtime.Tick(1.0 / 27);  // a little slow for a second: one step
+    EXPECT_NEAR(renderer.RenderScale(), 0.7f, 1e-5f);
     renderer.SetRenderScale(0.9f);
     EXPECT_FALSE(renderer.AdaptiveScale());
     for (int i = 0; i < 45; ++i) runtime.Tick(1.0 / 15);
