@@ -3,10 +3,11 @@
 // Metrics are in ems (1 = the font size): y up from the baseline. The atlas is an RGBA texture
 // 1024 wide (white, coverage in alpha), made when the first glyph is drawn, so a font that is never
 // drawn costs no picture. It starts 128 rows high and doubles its height, up to 1024, when its rows
-// fill: a font drawn at a few sizes keeps a small picture (in the engine's memory and the GL's). A glyph is rasterised when first drawn at a bake size near the size
-// it is drawn at (see kBakeSizes), so the atlas is sampled bilinearly without mipmaps: building
-// mipmaps costs the software GL of the web view a long stall on first use and again on every
-// glyph added, and one large bake minified without them would shimmer.
+// fill: a font drawn at a few sizes keeps a small picture (in the engine's memory and the GL's). A
+// glyph is rasterised when first drawn at a bake size near the size it is drawn at (see kBakeSizes),
+// so the atlas is sampled bilinearly without mipmaps: building mipmaps costs the software GL of the
+// web view a long stall on first use and again on every glyph added, and one large bake minified
+// without them would shimmer.
 #pragma once
 
 #include "engine/core/Asset.h"

@@ -7,9 +7,10 @@
 // volume into a WaveShaperNode whose curve is SoftLimit(2u): the same output as AudioMixer, without
 // any sample work on the main thread. Pause stops a voice's node; resuming starts a new one at the
 // logical position. The AudioContext is made on first use, at the clips' own sample rate (or taken
-// from Module.kvAudioContext if the page made one), and resumed on the first pointer or key event if the browser suspended it.
-// First use is the third frame's voices (or a preload, if sooner): the browser's audio engine
-// blocks the page for 0.1 to 0.25 s while it starts, which the first frames should not wait for.
+// from Module.kvAudioContext if the page made one), and resumed on the first pointer or key event if
+// the browser suspended it. First use is the third frame's voices (or a preload, if sooner): the
+// browser's audio engine blocks the page for 0.1 to 0.25 s while it starts, which the first frames
+// should not wait for.
 // Voices that began earlier join then, at the positions the engine's clock has reached.
 #pragma once
 
