@@ -124,8 +124,17 @@ void MazeBuilder::Build(const MazeLayout& maze) {
         }
     }
 
+    // Boxes grouped by tile, one child "PREFIX 1".."PREFIX n" per tile that has any (in tile order).
+    using TileBoxes = std::map<std::pair<int, int>, std::vector<Bounds>>;
+    auto createPerTile = [&](const std::string& prefix, const TileBoxes& tiles, Material* material, bool solid) {
+        int index = 0;
+        for (const auto& [tile, boxes] : tiles)
+            if (!boxes.empty())
+                CreateLevelPart(self, prefix + " " + std::to_string(++index), boxes, material, solid, meshes_);
+    };
+
     // Wall blocks, cut at the tile lines: one mesh per tile.
-    std::map<std::pair<int, int>, std::vector<Bounds>> tiles;
+    TileBoxes tiles;
     for (const MazeCellRect& r : maze.WallRects())
         for (int tr = r.row / tileRows; tr * tileRows < r.row + r.rows; ++tr)
             for (int tc = r.column / tileColumns; tc * tileColumns < r.column + r.columns; ++tc) {
@@ -134,15 +143,13 @@ void MazeBuilder::Build(const MazeLayout& maze) {
                 const int columnEnd = std::min(r.column + r.columns, (tc + 1) * tileColumns);
                 tiles[{tr, tc}].push_back(cellBox(row, column, rowEnd - row, columnEnd - column));
             }
-    int index = 0;
-    for (auto& [tile, boxes] : tiles)
-        CreateLevelPart(self, "Walls " + std::to_string(++index), boxes, wallMaterial, true, meshes_);
+    createPerTile("Walls", tiles, wallMaterial, true);
 
     // Skirting: along each side of a floor cell that faces a wall cell or the border (not the entrance),
     // one mesh per tile like the walls, so that the strips the walls hide are not drawn either.
     if (trimMaterial && trimHeight > 0 && trimDepth > 0) {
         const float h = std::min(trimHeight, wallHeight), d = trimDepth;
-        std::map<std::pair<int, int>, std::vector<Bounds>> trimTiles;
+        TileBoxes trimTiles;
         for (int row = 0; row < maze.Rows(); ++row)
             for (int column = 0; column < maze.Columns(); ++column) {
                 if (maze.IsWall(row, column)) continue;
@@ -158,10 +165,7 @@ void MazeBuilder::Build(const MazeLayout& maze) {
                 if (maze.IsWall(row, column + 1))
                     trims.push_back({{cell.max.x - d, y0, cell.min.z}, {cell.max.x, y0 + h, cell.max.z}});
             }
-        int trimIndex = 0;
-        for (auto& [tile, trims] : trimTiles)
-            if (!trims.empty())
-                CreateLevelPart(self, "Trim " + std::to_string(++trimIndex), trims, trimMaterial, false, meshes_);
+        createPerTile("Trim", trimTiles, trimMaterial, false);
     }
 
     // Open border cells (the ending doors' alcoves) are closed on their outer side.
