@@ -261,6 +261,7 @@ int main() {
     engine->host = std::make_unique<kv::game::GameHost>(&engine->platform);
     kv::game::GameHost& host = *engine->host;
     engine->platform.Attach(host.GetRuntime());
+    kv_web_mark("host-made");
     if (!host.Render().InitGraphics(&error)) {
         Fail("[Engine] " + error);
         return 1;

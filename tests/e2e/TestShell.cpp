@@ -117,8 +117,9 @@ constexpr const char* kFrameProbeScript = R"JS(
 // stream costs a little), the loader's and the engine's marks (framework run, code compiled, data
 // inflated, main entered, graphics ready, content loaded, scene started, first tick
 // done), the loader's "engine started",
-// the engine's first presented frame (the frame after its first WebGL draw call) and, in
-// clear-only mode, the bare canvas's first presented frame.
+// the engine's first presented frame and, in clear-only mode, the bare canvas's first presented
+// frame: both marked in the first animation frame after the one that drew (the engine's first
+// WebGL draw call, the bare canvas's first clear).
 constexpr const char* kStartupProbeScript = R"JS(
 (() => {
     const now = () => performance.timeOrigin + performance.now();
@@ -160,9 +161,10 @@ constexpr const char* kStartupProbeScript = R"JS(
             if (!drawn) {
                 drawn = true;
                 mark("engine-first-draw-call", now());
-                afterNextFrame(() => {
-                    mark("engine-first-frame", now());
-                });
+                // The draw is made inside the page's animation frame (the engine's tick), so the
+                // next frame's callback comes once it is presented: the same one frame after the
+                // drawing frame as the bare view's mark above.
+                requestAnimationFrame(() => mark("engine-first-frame", now()));
             }
             return original.apply(this, args);
         };
