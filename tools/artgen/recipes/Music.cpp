@@ -32,31 +32,86 @@ void Hat(Clip& c, float at, std::uint64_t seed, float gain) {
 }
 
 void Bgm(ArtContext& ctx, const std::string& name) {
-    // 12 s: four slow minor chords, a distant heartbeat, a bell now and then.
-    Clip c(kRate, 12.0, true);
-    const std::vector<std::vector<int>> chords = {{33, 45, 48, 52}, {29, 41, 45, 48}, {26, 38, 41, 45}, {28, 40, 44, 47}};
-    for (std::size_t i = 0; i < chords.size(); ++i)
-        c.Mix(dsp::Pad(kRate, 4.2f, Chord(chords[i]), 700, 1.2f, 1.8f, 300 + i), 3.0 * static_cast<double>(i), 0.9f);
+    // 48 s, the main scene's whole stay: four phrases of four slow chords, 3 s each, so that the
+    // loop is not heard as one. A: the minor cadence under a distant heartbeat; B: the same
+    // cadence darkened (a flat second, a minor subdominant), the heartbeat quicker and a bell
+    // that rubs a semitone; C: the heartbeat gone, a low drone and metal creaking far off; D: the
+    // cadence again, thinner, the heartbeat coming back. Wind under all of it, swelling twice.
+    constexpr double kLength = 48.0;
+    Clip c(kRate, kLength, true);
+    const std::vector<std::vector<int>> chords = {
+        {33, 45, 48, 52}, {29, 41, 45, 48}, {26, 38, 41, 45}, {28, 40, 44, 47},  // A: Am F Dm E
+        {33, 45, 48, 52}, {34, 46, 50, 53}, {26, 38, 41, 44}, {28, 40, 44, 47},  // B: Am Bb Ddim E
+        {33, 40, 45, 51}, {29, 36, 41, 47}, {33, 40, 44, 51}, {28, 35, 40, 46},  // C: drone, clusters
+        {33, 45, 48, 52}, {29, 41, 45, 48}, {26, 38, 41, 45}, {28, 40, 44, 47},  // D: Am F Dm E
+    };
+    for (std::size_t i = 0; i < chords.size(); ++i) {
+        const bool drone = i >= 8 && i < 12;
+        c.Mix(dsp::Pad(kRate, 4.2f, Chord(chords[i]), drone ? 450.0f : 700.0f, 1.2f, 1.8f, 300 + i), 3.0 * static_cast<double>(i),
+              drone ? 0.75f : (i >= 12 ? 0.7f : 0.9f));
+    }
+    // The heartbeat: one beat every 1.5 s in A, every 1.2 s in B, none in C, fading in over D.
     for (int b = 0; b < 8; ++b) {
         Kick(c, 1.5f * static_cast<float>(b), 0.35f);
         Kick(c, 1.5f * static_cast<float>(b) + 0.28f, 0.22f);
     }
-    const int bells[] = {76, 72, 74, 71};
-    for (int i = 0; i < 4; ++i) c.Mix(dsp::Bell(kRate, 4.0f, Midi(static_cast<float>(bells[i])), 2.0f), 3.0 * i + 2.0, 0.12f);
+    for (int b = 0; b < 10; ++b) {
+        Kick(c, 12.0f + 1.2f * static_cast<float>(b), 0.38f);
+        Kick(c, 12.0f + 1.2f * static_cast<float>(b) + 0.26f, 0.24f);
+    }
+    for (int b = 0; b < 8; ++b) {
+        float gain = 0.1f + 0.25f * static_cast<float>(b) / 7.0f;
+        Kick(c, 36.0f + 1.5f * static_cast<float>(b), gain);
+        Kick(c, 36.0f + 1.5f * static_cast<float>(b) + 0.28f, gain * 0.63f);
+    }
+    // Bells: the first phrase's four, then the darker ones of B, a single high one in C and a
+    // falling line in D.
+    const struct {
+        double at;
+        int note;
+        float gain;
+    } bells[] = {{2.0, 76, 0.12f}, {5.0, 72, 0.12f}, {8.0, 74, 0.12f}, {11.0, 71, 0.12f}, {14.0, 76, 0.1f}, {14.08, 77, 0.07f},
+                 {17.0, 74, 0.11f}, {20.5, 68, 0.1f},  {23.0, 71, 0.1f},  {31.0, 87, 0.05f}, {38.0, 76, 0.09f}, {41.0, 74, 0.09f},
+                 {44.0, 72, 0.09f}, {46.0, 71, 0.1f}};
+    for (const auto& bell : bells) c.Mix(dsp::Bell(kRate, 4.0f, Midi(static_cast<float>(bell.note)), 2.0f), bell.at, bell.gain);
+    // Far-off metal in the drone phrase: a pipe knocked, a door's hinge.
+    c.Mix(dsp::Metal(kRate, 3.0f, 95, 310, 0.9f), 26.5, 0.12f);
+    c.Mix(dsp::Metal(kRate, 2.5f, 140, 311, 0.6f), 29.2, 0.08f);
+    c.Mix(dsp::Metal(kRate, 3.0f, 72, 312, 1.1f), 33.4, 0.1f);
+    // The wind: low-passed noise whose level swells with a 24 s period, so it joins at the loop.
+    Rng rng(313);
+    Biquad wind(BT::BandPass, 380, 0.6f, kRate);
+    dsp::Add(c, [&](float t) {
+        float swell = 0.5f - 0.5f * std::cos(dsp::kTwoPi * t / 24.0f);
+        return wind.Process(rng.Bipolar()) * (0.02f + 0.07f * swell);
+    });
     dsp::AddReverb(c, 1.8f, 0.85f, 0.4f, 0.5f);
     Emit(ctx, name, c, -4);
 }
 
 void MainMenu(ArtContext& ctx, const std::string& name) {
-    // 8 s at 120 bpm: a music-box arpeggio in sixteenths over a dark pad (D minor, B flat, F, A).
-    Clip c(kRate, 8.0, true);
+    // 32 s at 120 bpm: the music-box arpeggio in sixteenths over a dark pad (D minor, B flat, F,
+    // A), four times through: as it is, with a bell melody above, rising an octave in a turned
+    // pattern, and thinned to a few notes before it starts again.
+    Clip c(kRate, 32.0, true);
     const std::vector<std::vector<int>> chords = {{50, 53, 57, 62}, {46, 50, 53, 58}, {41, 45, 48, 53}, {45, 49, 52, 57}};
-    for (std::size_t i = 0; i < 4; ++i) {
-        c.Mix(dsp::Pad(kRate, 2.8f, Chord({chords[i][0] - 12, chords[i][0], chords[i][2]}), 900, 0.5f, 0.9f, 400 + i), 2.0 * i, 0.6f);
-        const int pattern[] = {0, 1, 2, 3, 2, 1, 2, 3};
-        for (int s = 0; s < 8; ++s) {
-            int note = chords[i][static_cast<std::size_t>(pattern[s])] + 12;
-            c.Mix(dsp::Pluck(kRate, 1.2f, Midi(static_cast<float>(note)), 0.9f), 2.0 * i + 0.25 * s, s == 0 ? 0.5f : 0.35f);
+    const int rising[] = {0, 1, 2, 3, 2, 1, 2, 3};
+    const int turned[] = {3, 2, 1, 2, 3, 2, 1, 0};
+    const int melody[] = {74, 70, 72, 73};
+    for (int pass = 0; pass < 4; ++pass) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            const double at = 8.0 * pass + 2.0 * static_cast<double>(i);
+            c.Mix(dsp::Pad(kRate, 2.8f, Chord({chords[i][0] - 12, chords[i][0], chords[i][2]}), 900, 0.5f, 0.9f,
+                           400 + static_cast<std::uint64_t>(pass * 4) + i),
+                  at, pass == 3 ? 0.7f : 0.6f);
+            for (int s = 0; s < 8; ++s) {
+                if (pass == 3 && s % 4 != 0) continue;
+                const int index = (pass == 2 ? turned : rising)[s];
+                const int note = chords[i][static_cast<std::size_t>(index)] + (pass == 2 ? 24 : 12);
+                c.Mix(dsp::Pluck(kRate, 1.2f, Midi(static_cast<float>(note)), 0.9f), at + 0.25 * s,
+                      s == 0 ? 0.5f : (pass == 2 ? 0.25f : 0.35f));
+            }
+            if (pass == 1) c.Mix(dsp::Bell(kRate, 3.0f, Midi(static_cast<float>(melody[i])), 1.6f), at + 0.5, 0.14f);
         }
     }
     dsp::AddReverb(c, 1.5f, 0.8f, 0.45f, 0.4f);
@@ -64,26 +119,39 @@ void MainMenu(ArtContext& ctx, const std::string& name) {
 }
 
 void CharacterSelect(ArtContext& ctx, const std::string& name) {
-    // 6 s at 100 bpm (0.3 s eighths): a tense pulse in E minor against C, with a ticking hat.
-    Clip c(kRate, 6.0, true);
+    // 24 s at 100 bpm (0.3 s eighths): a tense pulse with a ticking hat, its root moving every
+    // ten eighths (E, C, E, C, then A, F, B flat, B), the last two bars with a fifth above and a
+    // faster hat, and a bell that answers each half.
+    constexpr int kEighths = 80;
+    Clip c(kRate, 0.3 * kEighths, true);
     Rng rng(500);
-    for (int e = 0; e < 20; ++e) {
+    const int roots[] = {40, 36, 40, 36, 33, 41, 34, 35};
+    for (int e = 0; e < kEighths; ++e) {
         float t = 0.3f * static_cast<float>(e);
-        int root = (e / 10) % 2 == 0 ? 40 : 36;
+        const int bar = e / 10;
+        int root = roots[bar];
         Clip bass(kRate, 0.28);
         double ph = 0;
         float f = Midi(static_cast<float>(root + (e % 4 == 3 ? 7 : 0)));
-        Biquad lp(BT::LowPass, 500, 1.2f, kRate);
+        Biquad lp(BT::LowPass, bar >= 6 ? 700 : 500, 1.2f, kRate);
         dsp::Add(bass, [&](float tt) {
             ph += f / kRate;
             return lp.Process(dsp::Osc(Wave::Saw, ph)) * dsp::Ahr(tt, 0.005f, 0.28f, 0.08f);
         });
         c.Mix(bass, t, 0.5f);
         Hat(c, t + 0.15f, rng.Next(), e % 2 ? 0.15f : 0.08f);
-        if (e % 10 == 0) c.Mix(dsp::Pad(kRate, 3.4f, Chord({root + 12, root + 19, root + 24}), 1400, 0.4f, 1.0f, 510 + e), t, 0.35f);
+        if (bar >= 6) Hat(c, t, rng.Next(), 0.06f);
+        if (e % 10 == 0) {
+            std::vector<int> pad = {root + 12, root + 19, root + 24};
+            if (bar >= 6) pad.push_back(root + 31);
+            c.Mix(dsp::Pad(kRate, 3.4f, Chord(pad), 1400, 0.4f, 1.0f, 510 + static_cast<std::uint64_t>(e)), t, 0.35f);
+        }
     }
     c.Mix(dsp::Bell(kRate, 3.0f, Midi(83), 1.4f), 2.7, 0.12f);
-        dsp::AddReverb(c, 1.2f, 0.75f, 0.45f, 0.3f);
+    c.Mix(dsp::Bell(kRate, 3.0f, Midi(79), 1.4f), 8.7, 0.1f);
+    c.Mix(dsp::Bell(kRate, 3.0f, Midi(81), 1.4f), 14.7, 0.12f);
+    c.Mix(dsp::Bell(kRate, 3.0f, Midi(82), 1.4f), 20.7, 0.12f);
+    dsp::AddReverb(c, 1.2f, 0.75f, 0.45f, 0.3f);
     Emit(ctx, name, c, -4);
 }
 
