@@ -244,6 +244,7 @@ void WebAudioBackend::Submit(std::span<const VoiceFrame> voices, float masterVol
     next.reserve(voices.size());
     for (const VoiceFrame& v : voices) {
         if (!v.clip) continue;
+        keeper_.Used(*v.clip);
         Mirror m;
         auto it = mirrors_.find(v.id);
         if (it != mirrors_.end()) {
@@ -284,6 +285,11 @@ void WebAudioBackend::Submit(std::span<const VoiceFrame> voices, float masterVol
     for (auto& [id, m] : mirrors_)
         if (m.sounding) kv_audio_js_stop(int(id));
     mirrors_ = std::move(next);
+    for (uint32_t clipId : keeper_.EndSubmit()) {
+        kv_audio_js_drop_clip(int(clipId));
+        uploaded_.erase(clipId);
+        preloaded_.erase(clipId);
+    }
 }
 
 void WebAudioBackend::Preload(std::span<const AudioClip* const> clips) {
@@ -291,12 +297,16 @@ void WebAudioBackend::Preload(std::span<const AudioClip* const> clips) {
     for (const AudioClip* clip : clips)
         if (clip) rate = std::max(rate, clip->SampleRate());
     if (!Start(rate)) return;
-    for (const AudioClip* clip : clips) {
-        if (!clip || clip->Encoded().empty() || uploaded_.count(clip->Id()) || !preloaded_.insert(clip->Id()).second)
-            continue;
-        const std::vector<uint8_t>& encoded = clip->Encoded();
-        kv_audio_js_clip_encoded(int(clip->Id()), encoded.data(), int(encoded.size()), clip->Length(), 0);
-    }
+    // The short clips first: they are the many, and any of them may be asked for at any moment.
+    for (bool longOnes : {false, true})
+        for (const AudioClip* clip : clips) {
+            if (!clip || clip->Encoded().empty() || DecodedClipKeeper::IsLong(*clip) != longOnes ||
+                uploaded_.count(clip->Id()) || !preloaded_.insert(clip->Id()).second)
+                continue;
+            const std::vector<uint8_t>& encoded = clip->Encoded();
+            kv_audio_js_clip_encoded(int(clip->Id()), encoded.data(), int(encoded.size()), clip->Length(), 0);
+            keeper_.Used(*clip);
+        }
 }
 
 }  // namespace kv

@@ -2,7 +2,8 @@
 //
 // Each voice is mirrored onto its own small graph: an AudioBufferSourceNode playing the clip's
 // buffer (made once per clip: a Vorbis clip's file goes to the browser's decoder the first time a
-// voice plays it, and voices wait for it there; a PCM clip is copied), two GainNodes carrying the left and
+// voice plays it, and voices wait for it there; a PCM clip is copied; a long clip's buffer is let go
+// after a while with no voice on it, see DecodedClipKeeper), two GainNodes carrying the left and
 // right gains, and a ChannelMergerNode into the master GainNode. The master runs at half the master
 // volume into a WaveShaperNode whose curve is SoftLimit(2u): the same output as AudioMixer, without
 // any sample work on the main thread. Pause stops a voice's node; resuming starts a new one at the
@@ -15,6 +16,7 @@
 #pragma once
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/DecodedClipKeeper.h"
 
 #include <unordered_map>
 #include <unordered_set>
@@ -27,7 +29,7 @@ public:
     ~WebAudioBackend() override;
     void Submit(std::span<const VoiceFrame> voices, float masterVolume) override;
     // Queues the compressed clips for decoding, two at a time; a clip a voice asks for meanwhile
-    // goes first.
+    // goes first. Long ones are queued last, and let go when no voice uses them (DecodedClipKeeper).
     void Preload(std::span<const AudioClip* const> clips) override;
 
 private:
@@ -53,6 +55,7 @@ private:
     std::unordered_map<uint32_t, Mirror> mirrors_;
     std::unordered_set<uint32_t> uploaded_;   // handed over for a voice
     std::unordered_set<uint32_t> preloaded_;  // queued by Preload
+    DecodedClipKeeper keeper_;                 // which long clips stay decoded
 };
 
 }  // namespace kv
