@@ -36,10 +36,6 @@ TEST(DecodedClipKeeper, ALongClipIsDroppedOnceNoVoiceHasBeenOnItForItsIdleTime) 
     // A short sound is never dropped, however long it is left.
     EXPECT_TRUE(Submits(keeper, 1, sound.get()).empty());
     EXPECT_TRUE(Submits(keeper, kIdle * 2, nullptr).empty());
-    // Music decoded ahead and left: dropped with the idle time's last submit.
-    EXPECT_TRUE(Submits(keeper, 1, music.get()).empty());
-    EXPECT_TRUE(Submits(keeper, kIdle - 1, nullptr).empty());
-    EXPECT_EQ(Submits(keeper, 1, nullptr), std::vector<uint32_t>{music->Id()});
     // Playing, or paused with its voice kept, for longer than the idle time: kept.
     EXPECT_TRUE(Submits(keeper, kIdle * 2, music.get()).empty());
     // Its voice ended: dropped with the idle time's last submit, and only once.

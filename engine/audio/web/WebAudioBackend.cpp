@@ -36,7 +36,10 @@ EM_JS(int, kv_audio_js_init, (const float* curve, int curveLength, int sampleRat
     var K = { ctx: ctx, master: master, buffers: new Map(), decoding: new Map(), voices: new Map() };
     // Starts voice `voiceId` on `buffer` now. `length` is the clip's own length in seconds: loops
     // wrap there, whatever padding the browser's decoder may leave at the end.
+    // A voice that starts inside its sound (it joins late because its clip was still decoding, or
+    // it resumes from a pause) fades in over a few milliseconds instead of starting with a click.
     K.startNode = function(voiceId, buffer, length, offset, loop, rate, left, right) {
+        var midway = offset > 0;
         var src = ctx.createBufferSource();
         src.buffer = buffer;
         src.loop = loop;
@@ -46,8 +49,15 @@ EM_JS(int, kv_audio_js_init, (const float* curve, int curveLength, int sampleRat
         }
         src.playbackRate.value = rate;
         var gl = ctx.createGain(), gr = ctx.createGain(), merger = ctx.createChannelMerger(2);
-        gl.gain.value = left;
-        gr.gain.value = right;
+        if (midway) {
+            gl.gain.value = 0;
+            gr.gain.value = 0;
+            gl.gain.setTargetAtTime(left, ctx.currentTime, 0.004);
+            gr.gain.setTargetAtTime(right, ctx.currentTime, 0.004);
+        } else {
+            gl.gain.value = left;
+            gr.gain.value = right;
+        }
         // The merger's inputs are mono: a stereo clip goes through a splitter, its left channel to the
         // left gain and its right to the right, as the CPU mixer pans it; a mono clip feeds both.
         if (buffer.numberOfChannels > 1) {
@@ -297,16 +307,13 @@ void WebAudioBackend::Preload(std::span<const AudioClip* const> clips) {
     for (const AudioClip* clip : clips)
         if (clip) rate = std::max(rate, clip->SampleRate());
     if (!Start(rate)) return;
-    // The short clips first: they are the many, and any of them may be asked for at any moment.
-    for (bool longOnes : {false, true})
-        for (const AudioClip* clip : clips) {
-            if (!clip || clip->Encoded().empty() || DecodedClipKeeper::IsLong(*clip) != longOnes ||
-                uploaded_.count(clip->Id()) || !preloaded_.insert(clip->Id()).second)
-                continue;
-            const std::vector<uint8_t>& encoded = clip->Encoded();
-            kv_audio_js_clip_encoded(int(clip->Id()), encoded.data(), int(encoded.size()), clip->Length(), 0);
-            keeper_.Used(*clip);
-        }
+    for (const AudioClip* clip : clips) {
+        if (!clip || clip->Encoded().empty() || DecodedClipKeeper::IsLong(*clip) || uploaded_.count(clip->Id()) ||
+            !preloaded_.insert(clip->Id()).second)
+            continue;
+        const std::vector<uint8_t>& encoded = clip->Encoded();
+        kv_audio_js_clip_encoded(int(clip->Id()), encoded.data(), int(encoded.size()), clip->Length(), 0);
+    }
 }
 
 }  // namespace kv

@@ -29,7 +29,7 @@ public:
     ~WebAudioBackend() override;
     void Submit(std::span<const VoiceFrame> voices, float masterVolume) override;
     // Queues the compressed clips for decoding, two at a time; a clip a voice asks for meanwhile
-    // goes first. Long ones are queued last, and let go when no voice uses them (DecodedClipKeeper).
+    // goes first. Long clips are left to their first play (DecodedClipKeeper).
     void Preload(std::span<const AudioClip* const> clips) override;
 
 private:
