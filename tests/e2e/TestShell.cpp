@@ -3,8 +3,9 @@
 // standard output, and a probe script that reports the game canvas's place in the window.
 //   karvaleescapedesktop_testshell [WIDTHxHEIGHT] [--frame-probe] [--clear-only] [--render-scale S]
 //                                  [--script FILE] [--startup-probe]
-// --frame-probe   every 2 s, one line "[fps] frames N mean_ms M worst_ms W over_50ms S" of the animation-frame
-//                 intervals seen by the game page (or by the clear-only page)
+// --frame-probe   every 2 s, one line "[fps] frames N mean_ms M worst_ms W over_50ms S" of the
+//                 animation-frame intervals seen by the game page (or by the clear-only page); this
+//                 run leaves out the message-channel checks, as --startup-probe does
 // --clear-only    the ceiling to compare with: the front page is replaced by one WebGL2 canvas
 //                 filling the view that only clears each frame (the game never starts)
 // --render-scale  the 3D scene's drawing scale (0.25 to 1) instead of the engine's default
@@ -20,9 +21,8 @@
 
 namespace {
 
-// Runs in every frame. The game page's line carries the canvas rectangle in CSS pixels; the
-// front page also talks to the shell over the message channel.
-constexpr const char* kProbeScript = R"JS(
+// Runs in every frame: the game page's line carries the canvas rectangle in CSS pixels.
+constexpr const char* kCanvasProbeScript = R"JS(
 (() => {
     const report = () => {
         const canvas = document.getElementById("game-canvas");
@@ -31,8 +31,15 @@ constexpr const char* kProbeScript = R"JS(
         console.log(`[e2e] canvas ${Math.round(r.left)} ${Math.round(r.top)} ${Math.round(r.width)} ${Math.round(r.height)} in ${window.innerWidth} ${window.innerHeight}`);
     };
     setInterval(report, 500);
-    // The real message channel, from the top page only: `greet`, an opener request it must
-    // refuse, and a message over the size cap, refused before it reaches the shell.
+})();
+)JS";
+
+// The real message channel, from the top page only: `greet`, an opener request it must refuse, a
+// message over the size cap, refused before it reaches the shell, and frames that must not reach
+// it. Left out of the measuring runs: the 50 MB message alone leaves the JavaScript engine's heap
+// holding 100-150 MB of pages it never gives back, which would swamp any memory figure.
+constexpr const char* kChannelProbeScript = R"JS(
+(() => {
     if (window === window.top && window.kvShell) {
         const channel = window.kvShell;
         channel.invoke("greet", {name: "e2e"}).then(
@@ -235,9 +242,11 @@ int main(int argc, char** argv) {
         }
     }
     // Order matters: the clear-only page must exist before the probe looks for what draws, and a
-    // test's own script runs before the probe's slower work (its 50 MB message).
-    // The start-up figures leave out the probe's channel checks (its 50 MB message included).
-    options.userScript = extraScript + "\n" + (startupProbe ? "" : kProbeScript) + renderScale;
+    // test's own script runs before the channel checks' slower work (their 50 MB message).
+    // The measuring runs (start-up, frame rate and memory) leave the channel checks out.
+    const bool measuring = startupProbe || frameProbe;
+    options.userScript =
+        extraScript + "\n" + kCanvasProbeScript + (measuring ? "" : kChannelProbeScript) + renderScale;
     if (clearOnly) options.userScript = std::string(kClearOnlyScript) + options.userScript;
     if (frameProbe) options.userScript += kFrameProbeScript;
     if (startupProbe) options.userStartScript = kStartupProbeScript;
