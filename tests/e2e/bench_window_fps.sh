@@ -11,7 +11,9 @@
 # frame are what to compare between builds.
 #   bench_window_fps [RUNS]   (default 1; each run takes about four minutes)
 # Environment: KV_BENCH_SIZE (default 1280x720), KV_BENCH_SECONDS (frame window, default 20),
-# KV_BENCH_MEMORY_AT (seconds after start for PSS, default 60), KV_BENCH_GAME_ARGS (more test-shell
+# KV_BENCH_MEMORY_AT (seconds after start for PSS, default 60), KV_BENCH_MEMORY_DETAIL (any value:
+# each place's PSS by mapping beside the bare view's: anonymous memory, heap, each library's code),
+# KV_BENCH_GAME_ARGS (more test-shell
 # options for the game runs, e.g. "--render-scale 0.75" to pin the 3D scene's scale, which otherwise
 # follows the frame rate between 0.4 and 0.75), KV_BENCH_PLACES (default "demo maze intro"; also "title"),
 # KV_BENCH_LIGHTS (e.g. "1 2 4 8": the maze again with at most that many lights per object, no
@@ -72,6 +74,35 @@ web_pss() {
     echo "$total"
 }
 
+# The PSS (kB) of the web processes below $1 by mapping, one "KB GROUP" a line: "anonymous",
+# "[heap]" and the like, and each file as "NAME code" (executable) or "NAME data".
+web_pss_groups() {
+    local pid
+    for pid in $(web_processes "$1"); do cat "/proc/$pid/smaps" 2>/dev/null; done | awk '
+        /^[0-9a-f]+-[0-9a-f]+ / {
+            group = $6 == "" ? "anonymous" : $6
+            if (group ~ /^\//) { sub(/.*\//, "", group); group = group ($2 ~ /x/ ? " code" : " data") }
+            next
+        }
+        /^Pss:/ { kb[group] += $2 }
+        END { for (g in kb) print kb[g], g }'
+}
+
+# Prints the groups of two runs side by side, in MB, the largest differences first: $1 the bare
+# view's groups file, $2 the place's, $3 the place's name.
+report_groups() {
+    awk -v place="$3" '
+        NR == FNR { k = $1; $1 = ""; bare[substr($0, 2)] = k; next }
+        { k = $1; $1 = ""; here[substr($0, 2)] = k }
+        END {
+            for (g in bare) if (!(g in here)) here[g] = 0
+            for (g in here) {
+                d = here[g] - bare[g]
+                if (here[g] >= 1024 || bare[g] >= 1024) printf "%10.1f %10.1f %+10.1f   %s\n", bare[g] / 1024, here[g] / 1024, d / 1024, g
+            }
+        }' "$1" "$2" | sort -k3 -g -r | awk -v place="$3" 'NR == 1 { printf "    %10s %10s %10s   PSS by mapping, MB\n", "bare view", place, "difference" } { print "    " $0 }'
+}
+
 # CPU seconds (user + system) used so far by the web processes below $1, and by every process
 # below it: "WEB ALL".
 web_cpu_seconds() {
@@ -121,6 +152,7 @@ measure() {
         local rest=$((memory_at - (SECONDS - started)))
         if [ "$rest" -gt 0 ]; then sleep "$rest"; fi
         pss=$(web_pss "$runner")
+        [ -n "${KV_BENCH_MEMORY_DETAIL:-}" ] && web_pss_groups "$runner" >"$out/$1.groups"
     fi
     stop "$runner"
     grep -o '\[fps\] frames [0-9]* mean_ms [0-9.]* worst_ms [0-9.]* over_50ms [0-9]*' "$log" |
@@ -153,6 +185,9 @@ for ((i = 1; i <= runs; ++i)); do
         # shellcheck disable=SC2086  # the options are meant to split
         read -r gfps gworst gpss gcpu gall gslow < <(measure "$place-$i" "$memory_at" --script "$script" ${KV_BENCH_GAME_ARGS:-})
         report "run $i: $place" "$gfps" "$gworst" "$gpss" "$gcpu" "$gall" "$gslow" "$cfps" "$cpss"
+        if [ -s "$out/clear-$i.groups" ] && [ -s "$out/$place-$i.groups" ]; then
+            report_groups "$out/clear-$i.groups" "$out/$place-$i.groups" "$place"
+        fi
     done
     for lights in ${KV_BENCH_LIGHTS:-}; do
         script=$(place_script maze "$lights") || continue
