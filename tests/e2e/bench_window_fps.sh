@@ -91,7 +91,7 @@ web_pss_groups() {
 # Prints the groups of two runs side by side, in MB, the largest differences first: $1 the bare
 # view's groups file, $2 the place's, $3 the place's name.
 report_groups() {
-    awk -v place="$3" '
+    awk '
         NR == FNR { k = $1; $1 = ""; bare[substr($0, 2)] = k; next }
         { k = $1; $1 = ""; here[substr($0, 2)] = k }
         END {

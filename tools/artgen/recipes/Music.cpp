@@ -3,6 +3,7 @@
 // joins without a jump.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "tools/artgen/Noise.h"
 #include "tools/artgen/recipes/SoundKit.h"
@@ -25,6 +26,18 @@ void Kick(Clip& c, float at, float gain) {
     Clip k(kRate, 0.4);
     dsp::Add(k, [](float t) { return std::sin(dsp::kTwoPi * (48 * t + 60 * (1 - std::exp(-t * 30)) / 30)) * dsp::Hit(t, 0.002f, 0.12f); });
     c.Mix(k, at, gain);
+}
+
+// A heartbeat: `beats` double beats `period` s apart from `start`, the second of each `gap` s after
+// the first; `gains(b)` gives beat b's two gains.
+template <class Gains>
+void Heartbeat(Clip& c, float start, float period, int beats, float gap, Gains gains) {
+    for (int b = 0; b < beats; ++b) {
+        const float at = start + period * static_cast<float>(b);
+        const auto [first, second] = gains(b);
+        Kick(c, at, first);
+        Kick(c, at + gap, second);
+    }
 }
 
 void Hat(Clip& c, float at, std::uint64_t seed, float gain) {
@@ -51,19 +64,12 @@ void Bgm(ArtContext& ctx, const std::string& name) {
               drone ? 0.75f : (i >= 12 ? 0.7f : 0.9f));
     }
     // The heartbeat: one beat every 1.5 s in A, every 1.2 s in B, none in C, fading in over D.
-    for (int b = 0; b < 8; ++b) {
-        Kick(c, 1.5f * static_cast<float>(b), 0.35f);
-        Kick(c, 1.5f * static_cast<float>(b) + 0.28f, 0.22f);
-    }
-    for (int b = 0; b < 10; ++b) {
-        Kick(c, 12.0f + 1.2f * static_cast<float>(b), 0.38f);
-        Kick(c, 12.0f + 1.2f * static_cast<float>(b) + 0.26f, 0.24f);
-    }
-    for (int b = 0; b < 8; ++b) {
-        float gain = 0.1f + 0.25f * static_cast<float>(b) / 7.0f;
-        Kick(c, 36.0f + 1.5f * static_cast<float>(b), gain);
-        Kick(c, 36.0f + 1.5f * static_cast<float>(b) + 0.28f, gain * 0.63f);
-    }
+    Heartbeat(c, 0.0f, 1.5f, 8, 0.28f, [](int) { return std::pair{0.35f, 0.22f}; });
+    Heartbeat(c, 12.0f, 1.2f, 10, 0.26f, [](int) { return std::pair{0.38f, 0.24f}; });
+    Heartbeat(c, 36.0f, 1.5f, 8, 0.28f, [](int b) {
+        const float gain = 0.1f + 0.25f * static_cast<float>(b) / 7.0f;
+        return std::pair{gain, gain * 0.63f};
+    });
     // Bells: the first phrase's four, then the darker ones of B, a single high one in C and a
     // falling line in D.
     const struct {
