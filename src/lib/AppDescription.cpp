@@ -31,14 +31,16 @@ AppDescription BuildDefaultDescription() {
     // The built-in page services (application, event, window, web view, image, resources, menu,
     // tray, path) have no commands in this shell; their default grants are recorded so the
     // description says what the window may use. The opener's default grant adds its two
-    // commands and its URL schemes; `greet` is the app's own command.
+    // commands and its URL schemes; `greet` is the app's own command, and the pointer commands
+    // are the shell's capture of the pointer for the game (PointerCapture).
     WindowPermissions main;
     main.window = "main";
     main.permissionIds = {"core:app:default",     "core:event:default", "core:window:default",
                           "core:webview:default", "core:image:default", "core:resources:default",
                           "core:menu:default",    "core:tray:default",  "core:path:default",
                           "opener:default"};
-    main.commands = {"greet", "plugin:opener|open_url", "plugin:opener|reveal_item_in_dir"};
+    main.commands = {"greet",        "plugin:opener|open_url", "plugin:opener|reveal_item_in_dir",
+                     "pointer|mode", "pointer|capture",        "pointer|release"};
     main.openerSchemes = Opener::DefaultSchemes();
     description.permissions.push_back(std::move(main));
 

@@ -43,6 +43,17 @@ MessageChannel::Reply MessageChannel::Handle(std::string_view senderUri, std::st
         if (!opener.RevealItemInDir(*path, &error)) return Error(error);
         return {true, "null"};
     }
+    if (message->command.rfind("pointer|", 0) == 0 && pointer != nullptr) {
+        if (message->command == "pointer|mode") return {true, nlohmann::json(pointer->Mode()).dump()};
+        if (message->command == "pointer|capture") {
+            if (!pointer->Capture(&error)) return Error(error);
+            return {true, "true"};
+        }
+        if (message->command == "pointer|release") {
+            pointer->Release();
+            return {true, "null"};
+        }
+    }
     return Error("command \"" + message->command + "\" has no handler");
 }
 

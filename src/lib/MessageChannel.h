@@ -16,6 +16,19 @@
 
 namespace karvaleescapedesktop_lib {
 
+// What the channel's pointer commands ask of the shell (PointerCapture in the window).
+//   "pointer|mode"     -> "shell" (the shell captures the pointer) or "page" (the page uses the
+//                         web view's own pointer lock)
+//   "pointer|capture"  -> true, or an error saying why not
+//   "pointer|release"  -> null
+class PointerControl {
+  public:
+    virtual ~PointerControl() = default;
+    virtual const char* Mode() const = 0;
+    virtual bool Capture(std::string* error) = 0;
+    virtual void Release() = 0;
+};
+
 class MessageChannel {
   public:
     struct Reply {
@@ -23,14 +36,16 @@ class MessageChannel {
         std::string value;  // JSON text when ok, otherwise the reason
     };
 
-    MessageChannel(const WindowPermissions& permissions, Opener& opener)
-        : permissions(permissions), opener(opener) {}
+    // `pointer` may be null (no window to capture in): its commands are then refused.
+    MessageChannel(const WindowPermissions& permissions, Opener& opener, PointerControl* pointer = nullptr)
+        : permissions(permissions), opener(opener), pointer(pointer) {}
 
     Reply Handle(std::string_view senderUri, std::string_view messageJson) const;
 
   private:
     const WindowPermissions& permissions;
     Opener& opener;
+    PointerControl* pointer;
 };
 
 }  // namespace karvaleescapedesktop_lib

@@ -258,9 +258,12 @@ struct Shell::Callbacks {
         return TRUE;
     }
 
-    static gboolean OnPermissionRequest(WebKitWebView* view, WebKitPermissionRequest* request, gpointer) {
+    // The web view's own pointer lock only where the shell does not capture the pointer itself.
+    static gboolean OnPermissionRequest(WebKitWebView* view, WebKitPermissionRequest* request, gpointer data) {
+        auto* shell = static_cast<Shell*>(data);
         const char* uri = webkit_web_view_get_uri(view);
-        if (WEBKIT_IS_POINTER_LOCK_PERMISSION_REQUEST(request) && uri != nullptr && IsAppOrigin(uri)) {
+        if (WEBKIT_IS_POINTER_LOCK_PERMISSION_REQUEST(request) && uri != nullptr && IsAppOrigin(uri) &&
+            std::string_view(shell->pointer->Mode()) == "page") {
             webkit_permission_request_allow(request);
         } else {
             webkit_permission_request_deny(request);
@@ -288,6 +291,15 @@ struct Shell::Callbacks {
         return TRUE;
     }
 
+    // A pointer capture message to the top page, as a "kvshell-pointer" event on its document
+    // (dispatched from the channel's world, like the channel's replies).
+    static void TellPage(Shell* shell, const std::string& message) {
+        const std::string script = "document.dispatchEvent(new CustomEvent(\"kvshell-pointer\", {detail: " +
+                                   nlohmann::json(message).dump() + "}));";
+        webkit_web_view_evaluate_javascript(shell->webView, script.c_str(), -1, kChannelWorld, nullptr, nullptr,
+                                            nullptr, nullptr);
+    }
+
     static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
     // A crash once running reloads the start page once; a second one ends the process, since a
@@ -295,6 +307,7 @@ struct Shell::Callbacks {
     static void OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
                                        gpointer data) {
         auto* shell = static_cast<Shell*>(data);
+        shell->pointer->Release();
         if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
         const char* why =
             reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "exceeded its memory limit" : "crashed";
@@ -325,7 +338,6 @@ bool Shell::Open(std::string* error) {
         return false;
     }
     opener = std::make_unique<Opener>(launcher, permissions->openerSchemes);
-    channel = std::make_unique<MessageChannel>(*permissions, *opener);
 
     // Ephemeral: local storage, caches, HSTS and salts live in memory only; the game keeps
     // nothing between runs.
@@ -408,11 +420,17 @@ bool Shell::Open(std::string* error) {
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(webView));
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 
+    pointer = std::make_unique<PointerCapture>(window, GTK_WIDGET(webView),
+                                               [this](const std::string& message) { Callbacks::TellPage(this, message); });
+    channel = std::make_unique<MessageChannel>(*permissions, *opener, pointer.get());
+
     startUrl = AppUrl("/" + config->startPage);
     webkit_web_view_load_uri(webView, startUrl.c_str());
     // Drawn while the web process starts (the load above launches it), not before.
     SetWindowIcon(GTK_WINDOW(window), lookup.Find(kIconPath));
     gtk_widget_show_all(window);
+    // Keys reach the pages from the start, not only after a first click.
+    gtk_widget_grab_focus(GTK_WIDGET(webView));
     return true;
 }
 

@@ -1,7 +1,9 @@
 // Shell: the window "main" with its web view, on GTK and WebKitGTK. It serves the embedded table
 // through the app scheme (with a content policy that keeps every load on the app origin), answers
 // the top page's message channel, keeps every frame on the app origin, stores nothing between
-// runs (ephemeral web context), and reloads the start page once after a web process crash.
+// runs (ephemeral web context), captures the pointer for the game where the web view's own lock
+// would cost the picture (PointerCapture), and reloads the start page once after a web process
+// crash.
 // All of it runs on the GTK main thread.
 #pragma once
 
@@ -10,6 +12,7 @@
 #include "src/lib/GioLauncher.h"
 #include "src/lib/MessageChannel.h"
 #include "src/lib/Opener.h"
+#include "src/lib/PointerCapture.h"
 
 #include <memory>
 #include <string>
@@ -52,6 +55,7 @@ class Shell {
     AssetLookup lookup;
     GioLauncher launcher;
     std::unique_ptr<Opener> opener;
+    std::unique_ptr<PointerCapture> pointer;
     std::unique_ptr<MessageChannel> channel;
     GtkWidget* window = nullptr;
     WebKitWebView* webView = nullptr;

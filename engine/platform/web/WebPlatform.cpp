@@ -47,6 +47,46 @@ EM_JS(void, kv_web_focus, (const char* selector), {
     var canvas = document.querySelector(UTF8ToString(selector));
     if (canvas && document.activeElement !== canvas) canvas.focus();
 });
+
+// The shell's pointer capture, reached through the front page (the page that frames this one):
+// requests go up as window messages, the capture's changes and the player's motion come back
+// (see the front page's script). Without a framing page of this origin the mode stays "page":
+// the browser's own pointer lock.
+EM_JS(void, kv_web_pointer_init, (), {
+    var framed = window.parent !== window;
+    var state = Module["kvPointer"] = {mode: framed ? 0 : 1, captured: false, dx: 0, dy: 0};
+    if (!framed) return;
+    window.addEventListener("message", function(event) {
+        if (event.source !== window.parent || event.origin !== location.origin) return;
+        var text = event.data && event.data.kvPointer;
+        if (typeof text !== "string") return;
+        var words = text.split(" ");
+        if (words[0] === "mode") state.mode = words[1] === "shell" ? 2 : 1;
+        else if (words[0] === "captured") state.captured = true;
+        else if (words[0] === "released" || words[0] === "refused") state.captured = false;
+        else if (words[0] === "motion" && state.captured) {
+            var dx = Number(words[1]), dy = Number(words[2]), ratio = window.devicePixelRatio || 1;
+            if (isFinite(dx) && isFinite(dy)) { state.dx += dx / ratio; state.dy += dy / ratio; }
+        }
+    });
+    window.parent.postMessage({kvPointerRequest: "mode"}, location.origin);
+});
+
+EM_JS(void, kv_web_pointer_request, (const char* what), {
+    if (window.parent !== window) window.parent.postMessage({kvPointerRequest: UTF8ToString(what)}, location.origin);
+});
+
+// Bits 0-1: who captures the pointer, 0 not known yet (the framing page has not answered), 1 the
+// page's pointer lock, 2 the shell; bit 2: the shell holds it now. The motion since the last call,
+// in CSS pixels, goes to motion[0..1].
+EM_JS(int, kv_web_pointer_poll, (double* motion), {
+    var state = Module["kvPointer"];
+    if (!state) return 0;
+    HEAPF64[motion >> 3] = state.dx;
+    HEAPF64[(motion >> 3) + 1] = state.dy;
+    state.dx = state.dy = 0;
+    return state.mode | (state.captured ? 4 : 0);
+});
 // clang-format on
 
 namespace kv {
@@ -104,8 +144,11 @@ EM_BOOL OnKeyEvent(int type, const EmscriptenKeyboardEvent* e, void* user) {
 EM_BOOL OnMouseEvent(int type, const EmscriptenMouseEvent* e, void* user) {
     auto* self = static_cast<WebPlatform*>(user);
     switch (type) {
-        case EMSCRIPTEN_EVENT_MOUSEDOWN: self->OnMouseButton(e->button, true); break;
-        case EMSCRIPTEN_EVENT_MOUSEUP: self->OnMouseButton(e->button, false); break;
+        case EMSCRIPTEN_EVENT_MOUSEDOWN:
+        case EMSCRIPTEN_EVENT_MOUSEUP:
+            self->OnMouseButton(e->button, type == EMSCRIPTEN_EVENT_MOUSEDOWN, static_cast<double>(e->targetX),
+                                static_cast<double>(e->targetY));
+            break;
         case EMSCRIPTEN_EVENT_MOUSEMOVE:
             self->OnMouseMove(static_cast<double>(e->targetX), static_cast<double>(e->targetY),
                               static_cast<double>(e->movementX), static_cast<double>(e->movementY));
@@ -174,6 +217,9 @@ bool WebPlatform::Init(const std::string& canvasSelector, std::string* error) {
     emscripten_set_pointerlockchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, OnPointerLock);
     // The right button belongs to the game, not to a context menu.
     kv_web_block_context_menu(c);
+    kv_web_pointer_init();
+    // Keys reach the game from the start.
+    kv_web_focus(c);
     readout_.shown = kv_web_readout_requested() != 0;
     return true;
 }
@@ -196,10 +242,53 @@ void WebPlatform::SyncCanvasSize() {
 }
 
 void WebPlatform::ApplyCursor(CursorLockMode mode, bool visible) {
-    wantLock_ = mode == CursorLockMode::Locked;
-    if (wantLock_ && !pointerLocked_) emscripten_request_pointerlock(canvas_.c_str(), EM_TRUE);  // deferred to a gesture if needed
-    if (!wantLock_ && pointerLocked_) emscripten_exit_pointerlock();
-    kv_web_set_cursor_visible(canvas_.c_str(), visible && !wantLock_ ? 1 : 0);
+    const bool want = mode == CursorLockMode::Locked;
+    cursorVisible_ = visible;
+    // Asked for on the change only: a capture the player ended (Esc) waits for a click.
+    if (want && !wantLock_ && !captured_) RequestCapture(true);
+    if (!want && (captured_ || pointerLocked_)) ReleaseCapture();
+    wantLock_ = want;
+    ShowCursor();
+}
+
+void WebPlatform::RequestCapture(bool deferred) {
+    if (captureMode_ == CaptureMode::Shell)
+        kv_web_pointer_request("capture");
+    else if (captureMode_ == CaptureMode::Page)
+        emscripten_request_pointerlock(canvas_.c_str(), deferred ? EM_TRUE : EM_FALSE);  // deferred: to the next gesture
+}
+
+void WebPlatform::ReleaseCapture() {
+    if (captureMode_ == CaptureMode::Shell) kv_web_pointer_request("release");
+    if (pointerLocked_) emscripten_exit_pointerlock();
+    captured_ = false;
+    ShowCursor();
+}
+
+// Hidden while the pointer is captured, or when the game hides it without wanting a capture; shown
+// while the game wants a capture it does not have, so the click that takes it back aims somewhere.
+void WebPlatform::ShowCursor() {
+    const bool hidden = !cursorVisible_ && (captured_ || !wantLock_);
+    kv_web_set_cursor_visible(canvas_.c_str(), hidden ? 0 : 1);
+}
+
+void WebPlatform::PollPointer() {
+    double motion[2] = {0, 0};
+    const int state = kv_web_pointer_poll(motion);
+    captureMode_ = static_cast<CaptureMode>(state & 3);
+    const bool captured = captureMode_ == CaptureMode::Shell ? (state & 4) != 0 : pointerLocked_;
+    if (captured != captured_) {
+        captured_ = captured;
+        ShowCursor();
+    }
+    // A capture granted after the game stopped wanting it (the answer was on its way).
+    if (captured_ && !wantLock_) ReleaseCapture();
+    if (runtime_ && captured_ && (motion[0] != 0 || motion[1] != 0)) AddMotion(motion[0], motion[1]);
+}
+
+void WebPlatform::AddMotion(double cssX, double cssY) {
+    const float sx = cssSize_.x > 0 ? size_.x / cssSize_.x : 1, sy = cssSize_.y > 0 ? size_.y / cssSize_.y : 1;
+    runtime_->GetInput().AddMouseMotion(Vec2{static_cast<float>(cssX) * sx, static_cast<float>(cssY) * sy});
 }
 
 void WebPlatform::OnKey(const char* code, bool down) {
@@ -212,20 +301,38 @@ void WebPlatform::OnKey(const char* code, bool down) {
     if (key != KeyCode::None) runtime_->GetInput().SetKey(key, down);
 }
 
-void WebPlatform::OnMouseButton(int button, bool down) {
+void WebPlatform::OnMouseButton(int button, bool down, double targetX, double targetY) {
+    if (button < 0 || button > 2) return;
+    const int bit = 1 << button;
     if (down) {
         kv_web_focus(canvas_.c_str());
-        if (wantLock_ && !pointerLocked_) emscripten_request_pointerlock(canvas_.c_str(), EM_FALSE);
+        // The click that takes the capture back only does that: it must not also act in the world.
+        if (wantLock_ && !captured_) {
+            RequestCapture(false);
+            swallowedButtons_ |= bit;
+            return;
+        }
+    } else if ((swallowedButtons_ & bit) != 0) {
+        swallowedButtons_ &= ~bit;
+        return;
     }
-    if (!runtime_ || button < 0 || button > 2) return;
+    if (!runtime_) return;
+    if (!captured_) SetPointerPosition(targetX, targetY);
     runtime_->GetInput().SetMouseButton(button, down);
 }
 
+// Motion turns the view only while the pointer is captured; a free pointer only points.
 void WebPlatform::OnMouseMove(double targetX, double targetY, double movementX, double movementY) {
     if (!runtime_) return;
-    float sx = cssSize_.x > 0 ? size_.x / cssSize_.x : 1, sy = cssSize_.y > 0 ? size_.y / cssSize_.y : 1;
-    runtime_->GetInput().AddMouseMotion(Vec2{static_cast<float>(movementX) * sx, static_cast<float>(movementY) * sy});
-    if (!pointerLocked_) runtime_->GetInput().SetMousePosition(Vec2{static_cast<float>(targetX) * sx, static_cast<float>(targetY) * sy});
+    if (!captured_)
+        SetPointerPosition(targetX, targetY);
+    else if (captureMode_ != CaptureMode::Shell)
+        AddMotion(movementX, movementY);
+}
+
+void WebPlatform::SetPointerPosition(double cssX, double cssY) {
+    const float sx = cssSize_.x > 0 ? size_.x / cssSize_.x : 1, sy = cssSize_.y > 0 ? size_.y / cssSize_.y : 1;
+    runtime_->GetInput().SetMousePosition(Vec2{static_cast<float>(cssX) * sx, static_cast<float>(cssY) * sy});
 }
 
 void WebPlatform::OnWheel(double deltaY, int deltaMode) {
@@ -263,6 +370,7 @@ void WebPlatform::Frame() {
     double dt = std::min(interval, 0.25);
     lastFrame_ = now;
     SyncCanvasSize();
+    PollPointer();
     PollGamepad();
     double tickStart = Now();
     if (frame_) frame_(firstFrame_ ? 1.0 / 60 : dt);

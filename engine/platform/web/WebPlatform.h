@@ -9,9 +9,13 @@
 //   platform.Run([&](double dt) { runtime.Tick(dt); }); // returns at once; frames follow
 //
 // The canvas's drawing buffer follows its CSS size times the device pixel ratio, checked every
-// frame; ScreenSize() is that buffer. Mouse positions are in buffer pixels. While the game wants
-// the cursor locked, mouse movement comes from pointer lock (movementX/Y); a browser that drops
-// the lock (Escape) gets it asked for again at the next click on the canvas.
+// frame; ScreenSize() is that buffer. Mouse positions are in buffer pixels.
+//
+// While the game wants the cursor locked, the pointer is captured: by the desktop shell where it
+// offers that (it holds the pointer and sends the motion, through the framing page), otherwise by
+// the browser's pointer lock (movementX/Y). Only captured motion turns the view. A capture that
+// ends without the game asking (Escape, the window losing the focus) is asked for again by the next
+// click on the canvas, and that click does nothing else.
 //
 // Development read-out: F3 (or "#frametimes" in the game page's address) shows frame rate, mean
 // and worst frame interval and the engine's own time per frame, twice a second. Off by default.
@@ -39,15 +43,23 @@ public:
 
     // Called by the html5 callbacks; public only for them.
     void OnKey(const char* code, bool down);
-    void OnMouseButton(int button, bool down);
+    void OnMouseButton(int button, bool down, double targetX, double targetY);
     void OnMouseMove(double targetX, double targetY, double movementX, double movementY);
     void OnWheel(double deltaY, int deltaMode);
     void OnPointerLockChange(bool locked);
     bool PointerLocked() const { return pointerLocked_; }
+    bool PointerCaptured() const { return captured_; }
 
 private:
     void SyncCanvasSize();
+    void PollPointer();
     void PollGamepad();
+    // `deferred`: the browser's lock waits for the next user gesture (outside an input handler).
+    void RequestCapture(bool deferred);
+    void ReleaseCapture();
+    void ShowCursor();
+    void AddMotion(double cssX, double cssY);
+    void SetPointerPosition(double cssX, double cssY);
     void Frame();
     static void FrameThunk(void* self);
     // `interval`: seconds since the previous frame; `tick`: seconds spent in the engine's frame.
@@ -69,7 +81,12 @@ private:
     double lastFrame_ = 0;
     bool firstFrame_ = true;
     bool wantLock_ = false;
-    bool pointerLocked_ = false;
+    bool cursorVisible_ = true;
+    bool pointerLocked_ = false;  // the browser's pointer lock
+    enum class CaptureMode { Unknown, Page, Shell };  // who captures: not known yet, the page's lock, the shell
+    CaptureMode captureMode_ = CaptureMode::Unknown;
+    bool captured_ = false;       // either way, the pointer is held now
+    int swallowedButtons_ = 0;    // buttons whose press took the capture back: their release is dropped
 };
 
 }  // namespace kv
