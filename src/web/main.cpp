@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "game/host/GameHost.h"
+#include "game/player/SimpleFirstPersonController.h"
 
 #include <GLES3/gl3.h>
 #include <emscripten/emscripten.h>
@@ -99,6 +100,12 @@ EM_JS(int, kv_web_switch_override, (const char* name), {
     let value = window[UTF8ToString(name)];
     return typeof value === "boolean" ? (value ? 1 : 0) : -1;
 });
+// `window.kvPlayerProbe = true` (a development switch, read once at start): twice a second, one
+// console line "[player] X Y Z yaw YAW pitch PITCH" of the player's body and view, for window tests
+// that must see where real input took the player.
+EM_JS(void, kv_web_player_line, (const char* line), {
+    console.log(UTF8ToString(line));
+});
 EM_JS(int, kv_web_start_at_override, (float* out), {
     let text = typeof window.kvStartAt === "string" ? window.kvStartAt : "";
     const fromHash = (hash) => {
@@ -144,11 +151,25 @@ struct Engine {
     int frames = 0;
     int ticks = 0;
     bool placePlayer = false;  // a start point from kv_web_start_at_override, applied once the scene has run
+    bool playerProbe = false;  // window.kvPlayerProbe: the player's place on the console
     float startAt[4] = {};
 };
 
 Engine* gEngine = nullptr;     // lives as long as the page: frames run after main returns
 std::vector<uint8_t> gData;    // the data container, from the loader until the content is loaded
+
+// The player's body and view on the console (window.kvPlayerProbe).
+void ReportPlayer() {
+    kv::SceneObject* player = kv::SceneObject::FindWithTag("Player");
+    if (!player) return;
+    const kv::Vec3 at = player->GetTransform().Position();
+    float pitch = 0;
+    if (auto* controller = player->GetComponent<kv::game::SimpleFirstPersonController>()) pitch = controller->CameraPitch();
+    char line[128];
+    std::snprintf(line, sizeof line, "[player] %.3f %.3f %.3f yaw %.3f pitch %.3f", at.x, at.y, at.z,
+                  player->GetTransform().EulerAngles().y, pitch);
+    kv_web_player_line(line);
+}
 
 // Puts the player (or the rendering camera) at the start-point override.
 void PlacePlayer(const Engine& engine) {
@@ -234,6 +255,7 @@ void FinishStart() {
         first = false;
         if (gEngine->ticks == kWarmMipmapsAfterTicks) WarmMipmapPath();
         if (gEngine->ticks == kDeferredContentAfterTicks) gEngine->host->LoadDeferredContent();
+        if (gEngine->playerProbe && gEngine->ticks % 15 == 0) ReportPlayer();
     });
 }
 
@@ -275,6 +297,7 @@ int main() {
     if (int prepass = kv_web_switch_override("kvDepthPrepass"); prepass >= 0) host.Render().SetDepthPrepass(prepass == 1);
     if (int points = kv_web_switch_override("kvPointsPerVertex"); points >= 0) host.Render().SetPointsPerVertex(points == 1);
     engine->placePlayer = kv_web_start_at_override(engine->startAt) > 0;
+    engine->playerProbe = kv_web_switch_override("kvPlayerProbe") == 1;
 
     // The rest waits for the data container, which the page's loader may still be inflating.
     kv_web_request_data();
