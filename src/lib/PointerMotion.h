@@ -15,7 +15,6 @@
 #pragma once
 
 #include <cmath>
-#include <optional>
 #include <utility>
 
 namespace karvaleescapedesktop_lib {
@@ -26,14 +25,14 @@ class PointerMotion {
 
     void Start(double x, double y) {
         last = {x, y};
-        warp.reset();
+        warp = Warp{};
         dx = dy = 0;
     }
 
     void Moved(double x, double y, double now) {
-        if (warp && now - warp->at > kWarpForgetSeconds) warp.reset();
-        if (warp && x == warp->x && y == warp->y) {
-            warp.reset();
+        if (warp.pending && now - warp.at > kWarpForgetSeconds) warp.pending = false;
+        if (warp.pending && x == warp.x && y == warp.y) {
+            warp.pending = false;
         } else {
             dx += x - last.first;
             dy += y - last.second;
@@ -42,12 +41,12 @@ class PointerMotion {
     }
 
     // A warp to (x, y) has been asked for at `now`; only one is on its way at a time.
-    void Warped(double x, double y, double now) { warp = Warp{x, y, now}; }
-    bool WarpPending() const { return warp.has_value(); }
+    void Warped(double x, double y, double now) { warp = Warp{true, x, y, now}; }
+    bool WarpPending() const { return warp.pending; }
 
     // The last position seen is more than `radius` from (x, y), and no warp is on its way.
     bool FarFrom(double x, double y, double radius) const {
-        return !warp && std::hypot(last.first - x, last.second - y) > radius;
+        return !warp.pending && std::hypot(last.first - x, last.second - y) > radius;
     }
 
     std::pair<double, double> Take() {
@@ -58,10 +57,11 @@ class PointerMotion {
 
   private:
     struct Warp {
-        double x, y, at;
+        bool pending = false;
+        double x = 0, y = 0, at = 0;
     };
     std::pair<double, double> last{0, 0};
-    std::optional<Warp> warp;
+    Warp warp;
     double dx = 0, dy = 0;
 };
 

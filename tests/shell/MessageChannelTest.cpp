@@ -144,5 +144,43 @@ TEST(AppOrigin, FramesStayOnTheAppOrigin) {
     }
 }
 
+// The pointer commands reach the window's capture, and only from the app's pages.
+TEST(MessageChannelPointerTest, CommandsReachTheCaptureAndItsRefusalIsTheReply) {
+    struct FakeCapture : PointerControl {
+        const char* Mode() const override { return "shell"; }
+        bool Capture(std::string* error) override {
+            ++captures;
+            if (grant) return true;
+            *error = "refused: no recent input";
+            return false;
+        }
+        void Release() override { ++releases; }
+        bool grant = true;
+        int captures = 0, releases = 0;
+    } capture;
+    const AppDescription description = BuildDefaultDescription();
+    RecordingLauncher launcher;
+    Opener opener{launcher, description.PermissionsFor("main")->openerSchemes};
+    const MessageChannel channel{*description.PermissionsFor("main"), opener, &capture};
+
+    const auto mode = channel.Handle(kPage, R"({"cmd":"pointer|mode"})");
+    EXPECT_TRUE(mode.ok);
+    EXPECT_EQ(mode.value, "\"shell\"");
+    EXPECT_EQ(channel.Handle(kPage, R"({"cmd":"pointer|capture"})").value, "true");
+    capture.grant = false;
+    const auto refused = channel.Handle(kPage, R"({"cmd":"pointer|capture"})");
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.value, "refused: no recent input");
+    EXPECT_TRUE(channel.Handle(kPage, R"({"cmd":"pointer|release"})").ok);
+    EXPECT_FALSE(channel.Handle("https://example.com/", R"({"cmd":"pointer|capture"})").ok);
+    EXPECT_FALSE(channel.Handle(kPage, R"({"cmd":"pointer|warp"})").ok);
+    EXPECT_EQ(capture.captures, 2);
+    EXPECT_EQ(capture.releases, 1);
+
+    // Without a window to capture in, the commands are refused rather than answered.
+    const MessageChannel windowless{*description.PermissionsFor("main"), opener};
+    EXPECT_FALSE(windowless.Handle(kPage, R"({"cmd":"pointer|mode"})").ok);
+}
+
 }  // namespace
 }  // namespace karvaleescapedesktop_lib
