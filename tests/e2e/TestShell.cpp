@@ -98,6 +98,11 @@ constexpr const char* kChannelProbeScript = R"JS(
 // page in clear-only mode): its callbacks run once per presented frame of that document.
 constexpr const char* kFrameProbeScript = R"JS(
 (() => {
+    // The capture the benchmark's click asks for, confirmed once (the shell's message to the top page).
+    if (window === window.top)
+        document.addEventListener("kvshell-pointer", (e) => {
+            if (e.detail === "captured") console.log("[fps] pointer captured");
+        });
     const draws = document.getElementById("game-canvas") || (window === window.top && window.kvClearOnly);
     if (!draws) return;
     let last = 0, count = 0, sum = 0, worst = 0, slow = 0, since = performance.now();

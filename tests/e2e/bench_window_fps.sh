@@ -4,14 +4,17 @@
 # web view's compositing leaves on this machine's software GL. Places: the demo room ("Demo"),
 # the maze of "03 Main Scene" (the player put in a corridor by the page's start-point override),
 # the intro (scene 0: its frames from the timeline on, which ends on the title) and, on request,
-# the title alone ("01 MAIN MENU"). Prints frames per second, the worst frame, the ratio to
+# the title alone ("01 MAIN MENU") and the first room of "03 Main Scene" ("room01"). In the places a
+# player walks (demo, room01, maze) the pointer is captured as a player's is, by a click, and the mouse
+# keeps moving a few pixels to and fro through the frame window. Prints frames per second, the worst frame, the ratio to
 # the ceiling, the CPU time per frame of the web process and of the whole window (shell, web and
 # network processes, X server) and the web process's memory (PSS) after a minute. Other programs on
 # the machine move the frame rates (the rasterizer needs the cores); the ratio and the CPU time per
 # frame are what to compare between builds.
 #   bench_window_fps [RUNS]   (default 1; each run takes about four minutes)
 # Environment: KV_BENCH_SIZE (default 1280x720), KV_BENCH_SECONDS (frame window, default 20),
-# KV_BENCH_MEMORY_AT (seconds after start for PSS, default 60), KV_BENCH_MEMORY_DETAIL (any value:
+# KV_BENCH_MEMORY_AT (seconds after start for PSS, default 60), KV_BENCH_POINTER ("captured", the
+# default, "free", or both: "captured free" measures each walking place both ways), KV_BENCH_MEMORY_DETAIL (any value:
 # each place's PSS by mapping beside the bare view's: anonymous memory, heap, each library's code),
 # KV_BENCH_GAME_ARGS (more test-shell
 # options for the game runs, e.g. "--render-scale 0.75" to pin the 3D scene's scale, which otherwise
@@ -40,6 +43,8 @@ place_script() {
         demo) echo 'if (document.getElementById("game-canvas")) window.kvStartScene = "Demo";' >"$file" ;;
         # A long corridor in the middle of the maze, looking west along it (the body 1 m above the floor).
         maze) echo 'if (document.getElementById("game-canvas")) { window.kvStartScene = "03 Main Scene"; window.kvStartAt = "80,6,-43,-90"; }' >"$file" ;;
+        # Room 01 from the player's start, looking at the safes.
+        room01) echo 'if (document.getElementById("game-canvas")) { window.kvStartScene = "03 Main Scene"; window.kvStartAt = "6,6,-13,0"; }' >"$file" ;;
         intro) echo '' >"$file" ;;
         # The title: its 3D floor and spot under the full-window backdrop panel and the logo.
         title) echo 'if (document.getElementById("game-canvas")) window.kvStartScene = "01 MAIN MENU";' >"$file" ;;
@@ -119,7 +124,7 @@ web_cpu_seconds() {
 stop() {
     local pids
     pids=$(tree "$1")
-    pkill -TERM -P "$1" -f karvaleescapedesktop_testshell 2>/dev/null
+    pkill -TERM -f "^$shell" --parent "$(echo $pids | tr ' ' ',')" 2>/dev/null
     for _ in 1 2 3 4 5 6; do
         kill -0 "$1" 2>/dev/null || break
         sleep 0.5
@@ -129,13 +134,32 @@ stop() {
     wait "$1" 2>/dev/null
 }
 
+# Runs the shell ("$@") under the X server of xvfb-run; with $KV_BENCH_HOLD set, once the page draws
+# (its first probe line in $KV_BENCH_LOG) it clicks the window's centre, which captures the pointer
+# in a walking place, and then moves the mouse 6 px right and back every 40 ms, in one xdotool.
+# A file, since xvfb-run's shell drops exported functions.
+cat >"$out/hold-pointer" <<'HOLD'
+#!/usr/bin/env bash
+"$@" &
+shell=$!
+if [ -n "${KV_BENCH_HOLD:-}" ]; then
+    while kill -0 "$shell" 2>/dev/null && ! grep -qs '\[fps\] frames' "$KV_BENCH_LOG"; do sleep 0.5; done
+    moves=()
+    for _ in $(seq 1500); do moves+=(mousemove_relative 6 0 sleep 0.02 mousemove_relative -- -6 0 sleep 0.02); done
+    xdotool mousemove 640 360 click 1 sleep 1 "${moves[@]}" >/dev/null 2>&1 &
+fi
+wait "$shell"
+HOLD
+chmod +x "$out/hold-pointer"
+
 # One page: runs the shell for the frame window and the memory moment ($2 seconds after start,
 # 0: none), then prints "FPS WORST_MS PSS_MB WEB_CPU_MS_PER_FRAME ALL_CPU_MS_PER_FRAME SLOW" (SLOW: the
 # frames over 50 ms, in thousandths of all frames) from its
 # probe lines and the CPU time over the frame window.
 measure() {
     local log="$out/$1.log" memory_at=$2
-    xvfb-run -a -s "-screen 0 1920x1080x24" "$shell" "$size" --frame-probe "${@:3}" >"$log" 2>&1 &
+    KV_BENCH_HOLD="${KV_BENCH_HOLD:-}" KV_BENCH_LOG="$log" xvfb-run -a -s "-screen 0 1920x1080x24" "$out/hold-pointer" \
+        "$shell" "$size" --frame-probe "${@:3}" >"$log" 2>&1 &
     local runner=$!
     # The frame window starts with the probe line after the warm-up.
     local first=$((warmup / 2 + 1)) last=$(((warmup + window) / 2 + 1)) cpu0="" cpu1="" have
@@ -169,7 +193,7 @@ measure() {
 # One result line: LABEL FPS WORST PSS WEB_CPU ALL_CPU SLOW against the ceiling's FPS and PSS.
 report() {
     awk -v l="$1" -v f="$2" -v w="$3" -v p="$4" -v c="$5" -v a="$6" -v s="$7" -v cf="$8" -v cp="$9" 'BEGIN {
-        printf "%-28s %5.1f fps (%.2f of the ceiling), worst %4d ms (%.1f of 1000 over 50), CPU ms/frame: web %5.1f, window %5.1f", \
+        printf "%-38s %5.1f fps (%.2f of the ceiling), worst %4d ms (%.1f of 1000 over 50), CPU ms/frame: web %5.1f, window %5.1f", \
                l, f, (cf > 0 ? f / cf : 0), w, s, c, a
         if (p > 0) printf ", PSS %4d MB (%.2fx the bare view)", p, (cp > 0 ? p / cp : 0)
         printf "\n"
@@ -180,14 +204,24 @@ echo "window $size, Xvfb software GL; frames over ${window} s after ${warmup} s;
 for ((i = 1; i <= runs; ++i)); do
     read -r cfps cworst cpss ccpu call cslow < <(measure "clear-$i" "$memory_at" --clear-only)
     report "run $i: clear-only (ceiling)" "$cfps" "$cworst" "$cpss" "$ccpu" "$call" "$cslow" "$cfps" "$cpss"
-    for place in ${KV_BENCH_PLACES:-demo maze intro}; do
+    for place in ${KV_BENCH_PLACES:-demo room01 maze intro}; do
         script=$(place_script "$place") || continue
-        # shellcheck disable=SC2086  # the options are meant to split
-        read -r gfps gworst gpss gcpu gall gslow < <(measure "$place-$i" "$memory_at" --script "$script" ${KV_BENCH_GAME_ARGS:-})
-        report "run $i: $place" "$gfps" "$gworst" "$gpss" "$gcpu" "$gall" "$gslow" "$cfps" "$cpss"
-        if [ -s "$out/clear-$i.groups" ] && [ -s "$out/$place-$i.groups" ]; then
-            report_groups "$out/clear-$i.groups" "$out/$place-$i.groups" "$place"
-        fi
+        pointers=free
+        case "$place" in demo | room01 | maze) pointers=${KV_BENCH_POINTER:-captured} ;; esac
+        for pointer in $pointers; do
+            label="$place" hold=""
+            [ "$pointers" != free ] && label="$place, pointer $pointer"
+            [ "$pointer" = captured ] && hold=1
+            # shellcheck disable=SC2086  # the options are meant to split
+            read -r gfps gworst gpss gcpu gall gslow < <(KV_BENCH_HOLD=$hold measure "$place-$pointer-$i" "$memory_at" --script "$script" ${KV_BENCH_GAME_ARGS:-})
+            report "run $i: $label" "$gfps" "$gworst" "$gpss" "$gcpu" "$gall" "$gslow" "$cfps" "$cpss"
+            if [ -n "$hold" ] && ! grep -qs '\[fps\] pointer captured' "$out/$place-$pointer-$i.log"; then
+                echo "    (the click did not capture the pointer: the mouse moved a free pointer)"
+            fi
+            if [ -s "$out/clear-$i.groups" ] && [ -s "$out/$place-$pointer-$i.groups" ]; then
+                report_groups "$out/clear-$i.groups" "$out/$place-$pointer-$i.groups" "$place"
+            fi
+        done
     done
     for lights in ${KV_BENCH_LIGHTS:-}; do
         script=$(place_script maze "$lights") || continue
