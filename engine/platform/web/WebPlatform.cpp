@@ -43,9 +43,12 @@ EM_JS(int, kv_web_readout_requested, (), {
     return (location.hash + location.search).indexOf("frametimes") >= 0 ? 1 : 0;
 });
 
+// The canvas takes the keys; the focus ring a focus given without a click would draw stays off.
 EM_JS(void, kv_web_focus, (const char* selector), {
     var canvas = document.querySelector(UTF8ToString(selector));
-    if (canvas && document.activeElement !== canvas) canvas.focus();
+    if (!canvas) return;
+    canvas.style.outline = "none";
+    if (document.activeElement !== canvas) canvas.focus({preventScroll: true});
 });
 
 // The shell's pointer capture, reached through the front page (the page that frames this one):
