@@ -52,9 +52,6 @@ mkdir -p "$share/man/man6" "$share/doc/$package"
 gzip -9n <"$here/karvaleescapedesktop.6" >"$share/man/man6/karvaleescapedesktop.6.gz"
 gzip -9n <"$here/debian/changelog" >"$share/doc/$package/changelog.gz"
 install -m 644 "$here/debian/copyright" "$share/doc/$package/copyright"
-if [[ -f $here/debian/$package.lintian-overrides ]]; then
-    install -D -m 644 "$here/debian/$package.lintian-overrides" "$share/lintian/overrides/$package"
-fi
 
 find "$pkg" -type d -exec chmod 755 {} +
 find "$pkg" -type f ! -path "*/usr/games/*" -exec chmod 644 {} +
