@@ -81,6 +81,8 @@ desktop="$inst/usr/share/applications/$appId.desktop"
 metainfo="$inst/usr/share/metainfo/$appId.metainfo.xml"
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
+# The whole installed tree: the metainfo's launchable is the desktop entry the package installs.
+appstreamcli validate-tree --no-net "$inst" || fail "appstreamcli validate-tree"
 dpkg-deb -f "$deb" Depends | grep -q 'libwebkit2gtk-4.1-0' || fail "Depends lacks the computed WebKitGTK dependency"
 readelf -S "$exe" | grep -q '\.symtab' && fail "the installed executable is not stripped"
 grep -q "^Icon=$appId\$" "$desktop" || fail "the desktop entry's Icon is not $appId"
