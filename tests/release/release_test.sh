@@ -92,6 +92,7 @@ for size in 16 32 48 64 128 256; do
 done
 [[ -s $inst/usr/share/icons/hicolor/scalable/apps/$appId.svg ]] || fail "no scalable icon"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release entry for $version"
+zgrep -q "KARVALE ESCAPE $version" "$inst/usr/share/man/man6/karvaleescapedesktop.6.gz" || fail "the man page is not of $version"
 for shot in $(grep -o '<image>[^<]*</image>' "$metainfo" | sed -e 's|</image>||' -e 's|.*/||'); do
     [[ -f $root/docs/screenshots/$shot ]] || fail "metainfo screenshot $shot is not in docs/screenshots"
 done
