@@ -2,8 +2,9 @@
 # Builds karvaleescape_<version>_amd64.deb from the native Release build, with no second build:
 #   packaging/build-deb.sh [OUT_DIR]        (default: build/; `make deb` runs it)
 # The version is the one of debian/changelog, and must be the one the executable reports. The
-# package is put together by hand and built by dpkg-deb: dpkg-shlibdeps computes the shared-library
-# dependencies and dpkg-gencontrol writes the control file, as a debian/rules build would.
+# package is put together here and built by dpkg-deb rather than CPack: it takes the executable as
+# it is, with no install rules or second configure, and dpkg-shlibdeps (dependencies) and
+# dpkg-gencontrol (control file) do what they do in a debian/rules build.
 # KV_DEB_EXE and KV_DEB_ICON name another executable or icon (default: the native build's).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
