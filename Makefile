@@ -4,7 +4,7 @@ SHELL := /bin/bash
 export NODE_PATH := /usr/share/nodejs
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps native web asan bench check-format clean
+.PHONY: run test deps native web asan deb bench check-format clean
 
 run: deps native web
 	./build/bin/karvaleescapedesktop
@@ -30,6 +30,10 @@ asan: deps
 	cmake --preset native-asan >/dev/null
 	cmake --build --preset native-asan -j $(JOBS) --target \
 	    $$(ctest --test-dir build/asan -L unit -N | awk '/Test +#/ {print $$3}')
+
+# The Debian package of the game, from the native build: build/karvaleescape_<version>_amd64.deb.
+deb: native
+	./packaging/build-deb.sh
 
 bench: native
 	@for b in build/bin/bench_*; do echo "== $$b"; $$b; done

@@ -1,11 +1,13 @@
 // The application description and the start-up thread, including the exit path when the
 // description cannot be built.
+#include "src/lib/InfoOptions.h"
 #include "src/lib/Run.h"
 
 #include <gtest/gtest.h>
 #include <pthread.h>
 
 #include <stdexcept>
+#include <vector>
 
 namespace karvaleescapedesktop_lib {
 namespace {
@@ -55,6 +57,31 @@ TEST(StartupDeathTest, AFailingDescriptionExitsWith101AndSaysWhy) {
     const DescriptionBuilder failing = []() -> AppDescription { throw std::runtime_error("no window list"); };
     EXPECT_EXIT(RunWith(failing, ShellOptions{}), ::testing::ExitedWithCode(101),
                 "application context panicked during creation: no window list");
+}
+
+// Only the exact words --help and --version answer; anything else starts the game as before.
+TEST(InfoOptions, FindsTheFirstHelpOrVersionAndNothingElse) {
+    struct Case {
+        std::vector<const char*> args;
+        std::optional<InfoOption> expected;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt},
+        {{"--help"}, InfoOption::Help},
+        {{"--version"}, InfoOption::Version},
+        {{"level.json", "--version", "--help"}, InfoOption::Version},
+        {{"-h", "--HELP", "--help=all", "-version", "help"}, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FindInfoOption(c.args), c.expected) << c.args.size() << " arguments";
+}
+
+TEST(InfoOptions, TextsNameTheGameItsVersionAndThatThereAreNoOptions) {
+    const AppDescription description = BuildDefaultDescription();
+    EXPECT_EQ(InfoOptionText(InfoOption::Version, description), "KARVALE ESCAPE 0.1.0\n");
+    const std::string help = InfoOptionText(InfoOption::Help, description);
+    EXPECT_EQ(help.rfind("KARVALE ESCAPE 0.1.0\n", 0), 0u);
+    EXPECT_NE(help.find("Usage: karvaleescapedesktop [--help | --version]"), std::string::npos);
+    EXPECT_NE(help.find("every other argument is ignored"), std::string::npos);
 }
 
 }  // namespace
