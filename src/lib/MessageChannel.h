@@ -1,7 +1,12 @@
 // MessageChannel: answers command messages from pages (see CommandMessage.h for the format).
 //
-// The shell delivers messages of the window's top-level page only (pages call
-// window.kvShell.invoke(cmd, args); sub-frames cannot reach the channel). A message is answered
+// The shell delivers messages of the window's top-level page only: the front page calls
+// window.kvShell.invoke(cmd, args), and the bridge behind it exists in the top frame alone. No
+// other document can reach it through its parent either, since a frame may show nothing but the
+// front page and the game page (IsAllowedFrameUri in every navigation, and the content policy's
+// frame-src): a srcdoc, blank, sandboxed or foreign frame is refused before it holds any script.
+// The game page itself never calls the channel; it posts window messages to the front page, which
+// decides what to pass on. A message is answered
 // only when that page is on the app origin and its window's permissions grant the command;
 // everything else gets an error reply. Replies carry a JSON value on success and a one-line
 // reason on failure. Pure logic: the WebKit side (Shell) only moves
