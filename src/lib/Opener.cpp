@@ -184,12 +184,14 @@ std::optional<std::string> Opener::RevealableUri(std::string_view path) const {
 }
 
 bool Opener::RevealItemInDir(std::string_view path, std::string* error) {
-    const std::optional<std::string> uri = RevealableUri(path);
+    // The gate is asked first and its refusal reads like any other: otherwise a page with no
+    // player input could tell a revealable path (refused by the gate) from any other.
+    const bool allowed = gate.TryLaunch(nullptr);
+    const std::optional<std::string> uri = allowed ? RevealableUri(path) : std::nullopt;
     if (!uri) {
         if (error != nullptr) *error = kRevealRefusal;
         return false;
     }
-    if (!gate.TryLaunch(error)) return false;
     return launcher.ShowItem(*uri, error);
 }
 

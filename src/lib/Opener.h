@@ -11,7 +11,8 @@
 //     mail clients that honour such a field send the file along;
 //   - a revealed item must be one the player could have picked: an existing regular file or
 //     folder inside the user's home, with no hidden part in its path (symbolic links resolved).
-//     Every refused reveal gets the same answer, so a page cannot learn which host files exist;
+//     Every refused reveal gets the same answer (also one the LaunchGate refuses), so a page
+//     cannot learn which host files exist;
 //   - every launch, of a URL or a reveal, needs the LaunchGate's consent (the player's input
 //     just before, one a second).
 #pragma once

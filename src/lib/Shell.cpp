@@ -244,9 +244,9 @@ struct Shell::Callbacks {
         return FALSE;
     }
 
-    // Frames show only the front page and the game page. A link the user follows to an allowed outside URL goes to
-    // the opener (the desktop's browser or mail client); anything else goes nowhere. New windows
-    // are never opened.
+    // Frames show only the front page and the game page. A link the user follows to an allowed
+    // outside URL goes to the opener (the desktop's browser or mail client); anything else goes
+    // nowhere. New windows are never opened.
     static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer data) {
         auto* shell = static_cast<Shell*>(data);

@@ -217,9 +217,12 @@ TEST_F(MessageChannelTest, LaunchesNeedThePlayerAndComeOneASecond) {
     const size_t before = launcher.launched.size();
     for (int i = 0; i < 100; ++i) OpenNow("mailto:a@example.com");
     EXPECT_EQ(launcher.launched.size() - before, 1u);
+    // A reveal needs the player too, and its refusal then reads as every other reveal refusal
+    // (a different one would tell the page that the path could be shown).
     now += 5'000'000;
-    EXPECT_FALSE(Send("plugin:opener|reveal_item_in_dir", "path", home.path + "/Documents").ok)
-        << "a reveal needs the player too";
+    const auto reveal = Send("plugin:opener|reveal_item_in_dir", "path", home.path + "/Documents");
+    EXPECT_FALSE(reveal.ok);
+    EXPECT_EQ(reveal.value, Opener::kRevealRefusal);
     EXPECT_TRUE(launcher.shown.empty());
 }
 
