@@ -1,5 +1,6 @@
 #include "engine/assets/DataContainer.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kv {
@@ -74,6 +75,14 @@ std::optional<DataContainer> DataContainer::ParseRecords(std::span<const uint8_t
                                    std::to_string(entry.offset) + ") runs past the end of the file");
         }
         container.entries.push_back(std::move(entry));
+    }
+    // One name, one record: a second would be hidden behind the first by every lookup.
+    std::vector<std::string_view> names;
+    names.reserve(container.entries.size());
+    for (const DataEntry& entry : container.entries) names.emplace_back(entry.name);
+    std::sort(names.begin(), names.end());
+    if (auto twice = std::adjacent_find(names.begin(), names.end()); twice != names.end()) {
+        return Fail(error, "\"" + std::string(*twice) + "\" is the name of two records");
     }
     container.bytes = bytes;
     return container;

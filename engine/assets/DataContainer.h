@@ -6,7 +6,9 @@
 //   u32        header size: bytes from the start of the file to the end of the last record
 //   records    u32 offset, u32 size, u32 name length, then the name (no terminator)
 // Offsets count from the start of the file. Every record must lie inside the header and every
-// payload inside the file; anything else is rejected by Parse with a readable reason.
+// payload inside the file, and no two records may share a name; anything else is rejected by
+// Parse with a readable reason. Payloads carry no checksum of their own: the shipped container
+// travels inside a gzip stream, whose CRC-32 the web view checks as it inflates.
 //
 // Ownership: a parsed container owns its bytes: Parse(span) copies them, so the caller's buffer may
 // go away right after it; Parse(vector&&) takes the buffer over without a copy (for large files). Entries and

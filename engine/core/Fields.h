@@ -111,11 +111,15 @@ struct FieldInfo : MemberAccess {
     std::string name;
     std::string (*typeName)() = nullptr;  // "float", "Ref<Text>", "list<AudioClip>"...
     bool state = false;                   // run-time state: scene data may not set it
-    bool (*readMember)(const MemberSlot&, void* self, const Json&, LoadContext&) = nullptr;
+    bool (*readMember)(const FieldInfo&, void* self, const Json&, LoadContext&) = nullptr;
     std::string (*dumpMember)(const MemberSlot&, const void* self) = nullptr;
     std::string (*jsonMember)(const MemberSlot&, const void* self) = nullptr;
+    // A rule on the values scene data may give: bool (*)(const M&, std::string* reason), M the
+    // member's type (see Fields::Rule). A value it refuses is a named error; the field keeps the
+    // value it had.
+    void (*check)() = nullptr;
 
-    bool Read(void* self, const Json& j, LoadContext& ctx) const { return readMember(member, Self(self), j, ctx); }
+    bool Read(void* self, const Json& j, LoadContext& ctx) const { return readMember(*this, Self(self), j, ctx); }
     std::string Dump(const void* self) const { return dumpMember(member, Self(self)); }
     // The value as JSON text, as scene data writes it.
     std::string JsonText(const void* self) const { return jsonMember(member, Self(self)); }
@@ -149,10 +153,39 @@ public:
     Fields(std::vector<FieldInfo>& fields, std::vector<OperationInfo>& operations)
         : fields_(fields), operations_(operations) {}
 
+    // What a field declaration may add: rules on the values scene data gives it.
+    //   f.Field("radius", &CharacterController::radius).NonNegative();
+    //   f.Field("layout", &MazeBuilder::layout).Check(&MazeBuilder::CheckLayout);
     template <class M, class B>
-    void Field(std::string name, M B::*member) {
+    class Rule {
+    public:
+        explicit Rule(FieldInfo& info) : info_(info) {}
+        // A number below zero, or a vector with a component below zero, is refused.
+        Rule& NonNegative() { return Check(&NotNegative); }
+        // `check` returns false, with *reason, for a value the field must not take.
+        Rule& Check(bool (*check)(const M& value, std::string* reason)) {
+            info_.check = reinterpret_cast<void (*)()>(check);
+            info_.readMember = &ReadCheckedMember<M, B>;
+            return *this;
+        }
+
+    private:
+        static bool NotNegative(const M& value, std::string* reason) {
+            bool ok = true;
+            if constexpr (std::is_arithmetic_v<M>) ok = value >= 0;
+            else
+                for (int i = 0; i < M::length(); ++i) ok = ok && value[i] >= 0;
+            if (!ok) *reason = "must not be negative, found " + FieldCodec<M>::Dump(value);
+            return ok;
+        }
+        FieldInfo& info_;
+    };
+
+    template <class M, class B>
+    Rule<M, B> Field(std::string name, M B::*member) {
         static_assert(std::is_base_of_v<B, C> || std::is_same_v<B, C>, "Fields::Field: member of another class");
         fields_.push_back(Info<M>(std::move(name), member, false));
+        return Rule<M, B>(fields_.back());
     }
 
     // Run-time state: dumped by kvplay and expect-able, listed apart by scenecheck, and refused
@@ -207,8 +240,19 @@ private:
         return info;
     }
     template <class M, class B>
-    static bool ReadMember(const MemberSlot& m, void* self, const Json& j, LoadContext& ctx) {
-        return FieldCodec<M>::Read(j, static_cast<C*>(self)->*m.As<M B::*>(), ctx);
+    static bool ReadMember(const FieldInfo& f, void* self, const Json& j, LoadContext& ctx) {
+        return FieldCodec<M>::Read(j, static_cast<C*>(self)->*f.member.As<M B::*>(), ctx);
+    }
+    template <class M, class B>
+    static bool ReadCheckedMember(const FieldInfo& f, void* self, const Json& j, LoadContext& ctx) {
+        M& value = static_cast<C*>(self)->*f.member.As<M B::*>();
+        M before = value;
+        if (!FieldCodec<M>::Read(j, value, ctx)) return false;
+        std::string reason;
+        if (reinterpret_cast<bool (*)(const M&, std::string*)>(f.check)(value, &reason)) return true;
+        value = std::move(before);
+        ctx.Error(reason);
+        return false;
     }
     template <class M, class B>
     static std::string DumpMember(const MemberSlot& m, const void* self) {
@@ -218,7 +262,7 @@ private:
     static std::string JsonMember(const MemberSlot& m, const void* self) {
         return FieldCodec<M>::JsonText(static_cast<const C*>(self)->*m.As<M B::*>());
     }
-    static bool RefuseStateRead(const MemberSlot&, void*, const Json&, LoadContext& ctx) { return RefuseState(ctx); }
+    static bool RefuseStateRead(const FieldInfo&, void*, const Json&, LoadContext& ctx) { return RefuseState(ctx); }
 
     template <class A>
     static constexpr ArgKind ArgKindOf() {

@@ -346,6 +346,8 @@ private:
                     if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
                         Report(file, here, "a component needs a \"type\", found " + json::Text(c));
                         c = Json::object({{"type", ""}});  // skipped when built: no such type
+                    } else if (c["type"].get_ref<const std::string&>().empty()) {
+                        Report(file, here, "a component's \"type\" is empty");
                     }
             }
         }
@@ -702,6 +704,19 @@ std::vector<std::string> JsonSceneProvider::SceneNames() const {
     return names;
 }
 
+namespace {
+
+// A scene with a million broken objects must not write a million lines: the first ones show
+// what is wrong, a count the rest.
+void LogBounded(const std::vector<std::string>& problems) {
+    const size_t listed = std::min(problems.size(), JsonSceneProvider::kMaxLoggedErrors);
+    for (size_t i = 0; i < listed; ++i) Log::Error(problems[i]);
+    if (problems.size() > listed)
+        Log::Error("... and " + std::to_string(problems.size() - listed) + " more errors in this scene");
+}
+
+}  // namespace
+
 std::unique_ptr<ScenePreparation> JsonSceneProvider::Prepare(const std::string& name) {
     auto it = scenes_.find(name);
     if (it == scenes_.end()) return nullptr;
@@ -718,11 +733,11 @@ std::unique_ptr<ScenePreparation> JsonSceneProvider::Prepare(const std::string& 
     }
     if (!verdict->second.empty()) {
         Log::Error(it->second.file + ": scene \"" + name + "\" refused: its data is malformed");
-        for (const std::string& problem : verdict->second) Log::Error(problem);
+        LogBounded(verdict->second);
         return nullptr;
     }
     // Well-formed data that names something absent: logged as a later build would log it.
-    for (const std::string& problem : first->Errors()) Log::Error(problem);
+    LogBounded(first->Errors());
     return first;
 }
 

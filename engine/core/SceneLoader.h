@@ -45,6 +45,11 @@ namespace kv {
 
 class JsonSceneProvider : public SceneProvider {
 public:
+    struct Source {
+        std::string text;
+        std::string file;
+    };
+
     explicit JsonSceneProvider(AssetCatalog* catalog = &AssetCatalog::Global()) : catalog_(catalog) {}
 
     // `file` names the source in error messages.
@@ -62,13 +67,17 @@ public:
     // receives what is legal but likely a mistake.
     std::vector<std::string> Check(const std::string& name, std::vector<std::string>* warnings = nullptr);
 
+    // A load logs this many of a scene's errors, then their count.
+    static constexpr size_t kMaxLoggedErrors = 50;
+
+    // The source a scene was added from; null if there is none.
+    const Source* FindScene(const std::string& name) const {
+        auto it = scenes_.find(name);
+        return it == scenes_.end() ? nullptr : &it->second;
+    }
+
     // Objects created per Step() of a background load.
     void SetObjectsPerStep(int count) { objectsPerStep_ = count; }
-
-    struct Source {
-        std::string text;
-        std::string file;
-    };
 
 private:
     friend class JsonScenePreparation;

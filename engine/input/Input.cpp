@@ -54,10 +54,23 @@ void InputState::SetMouseButton(int button, bool down) {
     liveButtons_[i] = down;
 }
 
-void InputState::AddMouseMotion(Vec2 pixels) { pendingMotion_ += pixels; }
-void InputState::SetMousePosition(Vec2 pixels) { screenMouse_ = pixels; }
-void InputState::AddWheel(float lines) { pendingWheel_ += lines; }
-void InputState::SetStick(Vec2 leftStick) { stick_ = leftStick; }
+// Every platform's raw values pass here, so a bad device or a bad script cannot put a NaN or an
+// infinity into the view's rotation (which would then stay NaN for good): non-finite values are
+// dropped, and what a frame gathers is clamped.
+void InputState::AddMouseMotion(Vec2 pixels) {
+    if (!std::isfinite(pixels.x) || !std::isfinite(pixels.y)) return;
+    pendingMotion_ = glm::clamp(pendingMotion_ + glm::clamp(pixels, -kMaxMouseMotion, kMaxMouseMotion),
+                                -kMaxMouseMotion, kMaxMouseMotion);
+}
+void InputState::SetMousePosition(Vec2 pixels) {
+    if (std::isfinite(pixels.x) && std::isfinite(pixels.y)) screenMouse_ = pixels;
+}
+void InputState::AddWheel(float lines) {
+    if (std::isfinite(lines)) pendingWheel_ = std::clamp(pendingWheel_ + std::clamp(lines, -kMaxWheel, kMaxWheel), -kMaxWheel, kMaxWheel);
+}
+void InputState::SetStick(Vec2 leftStick) {
+    stick_ = std::isfinite(leftStick.x) && std::isfinite(leftStick.y) ? glm::clamp(leftStick, -1.0f, 1.0f) : Vec2{0};
+}
 
 void InputState::BeginFrame() {
     anyDown_ = false;

@@ -32,6 +32,10 @@ enum class MouseButton : uint8_t { Left = 0, Right = 1, Middle = 2 };
 class InputState {
 public:
     static constexpr float kStickDeadZone = 0.19f;
+    // What one frame's motion and wheel may add up to: far beyond any real hand (four 4K screen
+    // widths in one frame), so only broken values are cut. Non-finite values are dropped.
+    static constexpr float kMaxMouseMotion = 16384;  // pixels, each axis
+    static constexpr float kMaxWheel = 100;         // lines
 
     // Raw events, from the platform or a script, between frames.
     void SetKey(KeyCode key, bool down);

@@ -4,7 +4,7 @@ namespace kv {
 
 void BoxCollider::Describe(Fields<BoxCollider>& f) {
     f.Inherit<Collider>();
-    f.Field("size", &BoxCollider::size);
+    f.Field("size", &BoxCollider::size).NonNegative();
 }
 
 physics::Shape BoxCollider::BuildShape(const physics::Pose& pose) const {

@@ -4,8 +4,8 @@ namespace kv {
 
 void CapsuleCollider::Describe(Fields<CapsuleCollider>& f) {
     f.Inherit<Collider>();
-    f.Field("radius", &CapsuleCollider::radius);
-    f.Field("height", &CapsuleCollider::height);
+    f.Field("radius", &CapsuleCollider::radius).NonNegative();
+    f.Field("height", &CapsuleCollider::height).NonNegative();
     f.Field("direction", &CapsuleCollider::direction);
 }
 

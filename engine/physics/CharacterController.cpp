@@ -19,8 +19,8 @@ constexpr int kResolveIterations = 6;
 
 void CharacterController::Describe(Fields<CharacterController>& f) {
     f.Field("center", &CharacterController::center);
-    f.Field("height", &CharacterController::height);
-    f.Field("radius", &CharacterController::radius);
+    f.Field("height", &CharacterController::height).NonNegative();
+    f.Field("radius", &CharacterController::radius).NonNegative();
     f.Field("slopeLimit", &CharacterController::slopeLimit);
     f.Field("stepOffset", &CharacterController::stepOffset);
     f.Field("skinWidth", &CharacterController::skinWidth);

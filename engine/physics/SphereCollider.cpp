@@ -4,7 +4,7 @@ namespace kv {
 
 void SphereCollider::Describe(Fields<SphereCollider>& f) {
     f.Inherit<Collider>();
-    f.Field("radius", &SphereCollider::radius);
+    f.Field("radius", &SphereCollider::radius).NonNegative();
 }
 
 physics::Shape SphereCollider::BuildShape(const physics::Pose& pose) const {

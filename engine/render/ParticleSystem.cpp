@@ -173,7 +173,10 @@ float ParticleSystem::RandomRange(Vec2 range) {
 }
 
 void ParticleSystem::Simulate(float dt) {
-    if (dt <= 0) return;
+    if (!(dt > 0)) return;  // NaN too
+    // One step covers a frame of at most the longest frame time: a time scale of 1e30 made a
+    // step so long that the cycle loop below could no longer shrink it, and never ended.
+    dt = std::min(dt, Time::kMaximumDeltaTime);
 
     // Age and move the living first, so that this frame's newcomers start at age 0 where emitted.
     const Vec3 gravity{0, -kGravity * gravityModifier * dt, 0};

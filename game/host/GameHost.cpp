@@ -23,6 +23,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace kv::game {
@@ -271,6 +272,19 @@ ContentReport GameHost::LoadDirectories(const std::string& assetsDir, const std:
         }
     };
     loadTexts("Scenes", "scenes/", report.scenes);
+    // The runtime finds a scene by its file's name; a scene that calls itself by another file's
+    // name is a copy that was never renamed, and the two would be taken for one.
+    std::map<std::string, std::string> fileOfName;
+    for (const std::string& name : provider_.SceneNames()) {
+        const JsonSceneProvider::Source* source = provider_.FindScene(name);
+        nlohmann::json doc = nlohmann::json::parse(source->text, nullptr, false, true);
+        const std::string declared =
+            doc.is_object() && doc.contains("name") && doc["name"].is_string() ? doc["name"].get<std::string>() : name;
+        auto [first, fresh] = fileOfName.emplace(declared, source->file);
+        if (!fresh)
+            report.errors.push_back(source->file + ": name: the scene name \"" + declared + "\" is also the name of " +
+                                    first->second);
+    }
     loadTexts("Prefabs", "prefabs/", report.prefabs);
 
     std::ifstream manifest(fs::path(artDir) / "manifest.txt");

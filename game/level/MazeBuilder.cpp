@@ -13,7 +13,14 @@
 namespace kv::game {
 
 void MazeBuilder::Describe(Fields<MazeBuilder>& f) {
-    f.Field("layout", &MazeBuilder::layout);
+    // A layout the reader refuses (empty, not text, too big) is a content error of the scene that
+    // names it, which scenecheck reports, not only a warning when the maze is built.
+    f.Field("layout", &MazeBuilder::layout).Check([](TextAsset* const& text, std::string* reason) {
+        std::string error;
+        if (text == nullptr || MazeLayout::Parse(text->text, &error)) return true;
+        *reason = "maze \"" + text->Name() + "\": " + error;
+        return false;
+    });
     f.Field("origin", &MazeBuilder::origin);
     f.Field("cellSize", &MazeBuilder::cellSize);
     f.Field("wallHeight", &MazeBuilder::wallHeight);

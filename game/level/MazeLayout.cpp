@@ -1,5 +1,6 @@
 #include "game/level/MazeLayout.h"
 
+#include <cstdio>
 #include <map>
 
 namespace kv::game {
@@ -22,9 +23,18 @@ std::optional<MazeLayout> MazeLayout::Parse(std::string_view text, std::string* 
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line.starts_with("# ")) continue;
         std::string where = "line " + std::to_string(lineNumber) + ": ";
+        if (line.size() > static_cast<size_t>(kMaxColumns))
+            return fail(where + std::to_string(line.size()) + " cells in a row, more than the " +
+                        std::to_string(kMaxColumns) + " a maze may have");
+        if (layout.rows_.size() == static_cast<size_t>(kMaxRows))
+            return fail(where + "more than the " + std::to_string(kMaxRows) + " rows a maze may have");
         for (char c : line) {
-            if (kCellCharacters.find(c) == std::string_view::npos)
-                return fail(where + "unknown cell character '" + std::string(1, c) + "'");
+            if (kCellCharacters.find(c) == std::string_view::npos) {
+                const bool printable = c >= ' ' && c < 0x7F;
+                char code[8];
+                std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(c));
+                return fail(where + "unknown cell character " + (printable ? "'" + std::string(1, c) + "'" : std::string(code)));
+            }
             if (c == '#' || c == '.') continue;
             auto [it, fresh] = letterLine.emplace(c, lineNumber);
             if (!fresh)
@@ -33,6 +43,8 @@ std::optional<MazeLayout> MazeLayout::Parse(std::string_view text, std::string* 
         if (!layout.rows_.empty() && line.size() != layout.rows_[0].size())
             return fail(where + std::to_string(line.size()) + " cells where the rows above have " +
                         std::to_string(layout.rows_[0].size()));
+        if ((layout.rows_.size() + 1) * line.size() > static_cast<size_t>(kMaxCells))
+            return fail(where + "more than the " + std::to_string(kMaxCells) + " cells a maze may have");
         layout.rows_.emplace_back(line);
     }
     if (layout.rows_.empty()) return fail("no rows");

@@ -4,7 +4,10 @@
 // Text: one character per cell, one line per row, the first row the north side. Blank lines and
 // comment lines (starting with "# ", hash and space) are skipped; every other line is a row.
 //   '#' wall   '.' floor   'S' entrance   'A' 'B' the ending doors   'a'..'g' the seven card places
-// Every row has the same length; each letter appears at most once.
+// Every row has the same length; each letter appears at most once. A maze has at most kMaxRows
+// rows, kMaxColumns columns and kMaxCells cells (a few times the game's own 11 x 17): the world
+// builds a block per wall run and a visibility table per cell pair, which grow past any frame
+// budget (and memory) long before a text file does.
 #pragma once
 
 #include <optional>
@@ -32,6 +35,9 @@ struct MazeCellRect {
 class MazeLayout {
 public:
     static constexpr std::string_view kCellCharacters = "#.SABabcdefg";
+    static constexpr int kMaxRows = 64;
+    static constexpr int kMaxColumns = 64;
+    static constexpr int kMaxCells = 1024;
 
     // Reads `text`; on a fault returns nothing and sets *error to one line naming it
     // ("line 7: 16 cells where the rows above have 17").

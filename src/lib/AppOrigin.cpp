@@ -25,7 +25,12 @@ bool IsAppOrigin(std::string_view uri) {
 }
 
 bool IsAllowedFrameUri(std::string_view uri) {
-    return uri == "about:blank" || uri == "about:srcdoc" || IsAppOrigin(uri);
+    if (!IsAppOrigin(uri)) return false;
+    // Past "karvale://localhost" (IsAppOrigin holds: no user info, no port), up to a query or
+    // fragment. The path is compared as written: an escape ("/index%2Ehtml") is not these pages.
+    std::string_view path = uri.substr(kAppScheme.size() + 3 + kAppHost.size());
+    path = path.substr(0, path.find_first_of("?#"));
+    return path == kFrontPagePath || path == kGamePagePath;
 }
 
 }  // namespace karvaleescapedesktop_lib

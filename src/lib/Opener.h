@@ -6,9 +6,20 @@
 //   - a URL must parse as an absolute URI (g_uri_parse, strict), contain no whitespace or control
 //     characters, and use one of the allowed schemes (by default http, https, mailto, tel);
 //     http and https also need a host;
-//   - a revealed path must be absolute and name an existing file or folder.
+//   - a mailto: URL may carry only the fields "to", "cc", "bcc", "subject" and "body", and nothing
+//     in it, however cased or percent-encoded, may name a file ("attach", "attachment", "file"...):
+//     mail clients that honour such a field send the file along;
+//   - a revealed item must be one the player could have picked: an existing regular file or
+//     folder inside the user's home, with no hidden part in its path (symbolic links resolved).
+//     Every refused reveal gets the same answer (also one the LaunchGate refuses), so a page
+//     cannot learn which host files exist;
+//   - every launch, of a URL or a reveal, needs the LaunchGate's consent (the player's input
+//     just before, one a second).
 #pragma once
 
+#include "src/lib/LaunchGate.h"
+
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,18 +38,25 @@ class Opener {
 
     static std::vector<std::string> DefaultSchemes() { return {"http", "https", "mailto", "tel"}; }
 
-    Opener(Launcher& launcher, std::vector<std::string> allowedSchemes)
-        : launcher(launcher), allowedSchemes(std::move(allowedSchemes)) {}
+    static constexpr const char* kRevealRefusal = "opener: this item cannot be shown";
+
+    // `home`: the folder revealed items must lie in; empty for the user's own (g_get_home_dir).
+    Opener(Launcher& launcher, std::vector<std::string> allowedSchemes, LaunchGate& gate, std::string home = {});
 
     bool OpenUrl(std::string_view url, std::string* error);
     bool RevealItemInDir(std::string_view path, std::string* error);
 
-    // The URL check of OpenUrl alone.
+    // The URL check of OpenUrl alone (no launch, the gate is not asked).
     bool IsAllowedUrl(std::string_view url, std::string* error) const;
+
+    // The file: URI to show for `path`, or nothing when it may not be revealed (see above).
+    std::optional<std::string> RevealableUri(std::string_view path) const;
 
   private:
     Launcher& launcher;
     std::vector<std::string> allowedSchemes;
+    LaunchGate& gate;
+    std::string home;  // resolved, without a trailing "/"
 };
 
 }  // namespace karvaleescapedesktop_lib

@@ -4,6 +4,7 @@
 #include "src/lib/BrotliDecoder.h"
 #include "src/lib/BrotliInputStream.h"
 #include "src/lib/CommandMessage.h"
+#include "src/lib/CrashRecovery.h"
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -42,13 +43,15 @@ constexpr const char* kConsoleForwardScript = R"JS(
 })();
 )JS";
 
-// Sent with every response of the app scheme: every load stays on the app origin. The game page's
+// Sent with every response of the app scheme: every load stays on the app origin, and the only
+// page a frame may show is the game page (see IsAllowedFrameUri). The game page's
 // start call and style sheet are inline; the engine loader compiles the code module as it streams
 // ('wasm-unsafe-eval'), runs the inflated framework script inline and plays media from blob: URLs.
 constexpr const char* kContentSecurityPolicy =
     "default-src 'self'; script-src 'self' 'unsafe-inline' 'wasm-unsafe-eval' blob:; "
     "style-src 'self' 'unsafe-inline'; img-src 'self' blob: data:; media-src 'self' blob: data:; "
-    "connect-src 'self' blob: data:; worker-src 'self' blob:; font-src 'self' data:; frame-src 'self'; "
+    "connect-src 'self' blob: data:; worker-src 'self' blob:; font-src 'self' data:; "
+    "frame-src karvale://localhost/karvaleescape/index.html; "
     "object-src 'none'; base-uri 'self'; form-action 'none'";
 
 // The message channel lives in a script world of its own. Only the top frame's document gets the
@@ -231,9 +234,19 @@ struct Shell::Callbacks {
         return TRUE;
     }
 
-    // Frames stay on the app origin. A link the user follows to an allowed outside URL goes to
-    // the opener (the desktop's browser or mail client); anything else goes nowhere. New windows
-    // are never opened.
+    // A click, key press or touch that GTK delivered: the player's own, which no page can make.
+    // It lets the opener launch once, shortly after (LaunchGate). Never handled here.
+    static gboolean OnUserInput(GtkWidget*, GdkEvent* event, gpointer data) {
+        const GdkEventType type = event->type;
+        if (type == GDK_BUTTON_PRESS || type == GDK_KEY_PRESS || type == GDK_TOUCH_BEGIN) {
+            static_cast<Shell*>(data)->gate->NoteUserInput();
+        }
+        return FALSE;
+    }
+
+    // Frames show only the front page and the game page. A link the user follows to an allowed
+    // outside URL goes to the opener (the desktop's browser or mail client); anything else goes
+    // nowhere. New windows are never opened.
     static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer data) {
         auto* shell = static_cast<Shell*>(data);
@@ -302,8 +315,8 @@ struct Shell::Callbacks {
 
     static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
-    // A crash once running reloads the start page once; a second one ends the process, since a
-    // web process that keeps crashing would otherwise leave a blank window forever.
+    // A crash shows the shell's own page in the same window (see CrashRecovery); the shell itself
+    // never stops for it.
     static void OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
                                        gpointer data) {
         auto* shell = static_cast<Shell*>(data);
@@ -311,14 +324,11 @@ struct Shell::Callbacks {
         if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
         const char* why =
             reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "exceeded its memory limit" : "crashed";
-        if (++shell->webProcessFailures > 1) {
-            std::fprintf(stderr,
-                         "error while running the application: the web view %s again after a reload\n", why);
-            std::fflush(stderr);
-            std::abort();
-        }
-        g_warning("the web view %s; reloading the start page", why);
-        webkit_web_view_load_uri(view, shell->startUrl.c_str());
+        const CrashRecovery::Action action = shell->crashes.OnCrash(g_get_monotonic_time());
+        std::fprintf(stderr, "%s\n", CrashRecovery::LogLine(action, why).c_str());
+        std::fflush(stderr);
+        const std::string page = CrashRecovery::PageHtml(action, shell->startUrl);
+        webkit_web_view_load_alternate_html(view, page.c_str(), shell->startUrl.c_str(), shell->startUrl.c_str());
     }
 };
 
@@ -337,7 +347,9 @@ bool Shell::Open(std::string* error) {
         *error = "the application description has no window \"main\"";
         return false;
     }
-    opener = std::make_unique<Opener>(launcher, permissions->openerSchemes);
+    gate = std::make_unique<LaunchGate>(g_get_monotonic_time,
+                                        [](const std::string& line) { g_warning("%s", line.c_str()); });
+    opener = std::make_unique<Opener>(launcher, permissions->openerSchemes, *gate);
 
     // Ephemeral: local storage, caches, HSTS and salts live in memory only; the game keeps
     // nothing between runs.
@@ -399,6 +411,7 @@ bool Shell::Open(std::string* error) {
     }
     g_signal_connect(webView, "create", G_CALLBACK(Callbacks::OnCreate), this);
     g_signal_connect(webView, "web-process-terminated", G_CALLBACK(Callbacks::OnWebProcessTerminated), this);
+    g_signal_connect(webView, "event", G_CALLBACK(Callbacks::OnUserInput), this);
 
     window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     // Black from the window's first frame, before the web view has drawn anything.

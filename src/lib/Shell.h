@@ -2,13 +2,14 @@
 // through the app scheme (with a content policy that keeps every load on the app origin), answers
 // the top page's message channel, keeps every frame on the app origin, stores nothing between
 // runs (ephemeral web context), captures the pointer for the game where the web view's own lock
-// would cost the picture (PointerCapture), and reloads the start page once after a web process
-// crash.
+// would cost the picture (PointerCapture), and shows a page of its own when the web process
+// crashes.
 // All of it runs on the GTK main thread.
 #pragma once
 
 #include "src/lib/AppDescription.h"
 #include "src/lib/AssetLookup.h"
+#include "src/lib/CrashRecovery.h"
 #include "src/lib/GioLauncher.h"
 #include "src/lib/MessageChannel.h"
 #include "src/lib/Opener.h"
@@ -54,13 +55,14 @@ class Shell {
     ShellOptions options;
     AssetLookup lookup;
     GioLauncher launcher;
+    std::unique_ptr<LaunchGate> gate;
     std::unique_ptr<Opener> opener;
     std::unique_ptr<PointerCapture> pointer;
     std::unique_ptr<MessageChannel> channel;
     GtkWidget* window = nullptr;
     WebKitWebView* webView = nullptr;
     std::string startUrl;
-    int webProcessFailures = 0;  // crashes of the web process since start
+    CrashRecovery crashes;
 };
 
 }  // namespace karvaleescapedesktop_lib

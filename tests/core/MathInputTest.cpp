@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <vector>
+
 namespace kv {
 namespace {
 
@@ -132,6 +136,48 @@ TEST(Input, AxesDownUpAndTapsWithinOneFrame) {
     EXPECT_TRUE(in.GetMouseButtonUp(0));
     in.BeginFrame();
     EXPECT_FALSE(in.GetMouseButton(0));
+}
+
+// A broken device or script cannot hand the game a NaN or an endless turn: non-finite values are
+// dropped where they come in, and a frame's motion and wheel are clamped.
+TEST(Input, NonFiniteValuesAreDroppedAndAFramesMotionIsClamped) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const float limit = InputState::kMaxMouseMotion;
+    struct Case {
+        const char* name;
+        std::vector<Vec2> moves;
+        Vec2 expected;  // the frame's motion in pixels
+    };
+    const Case cases[] = {
+        {"ordinary motion passes as it is", {{10, -20}, {5, 5}}, {15, -15}},
+        {"an infinite move is dropped, the rest kept", {{10, 0}, {inf, inf}, {0, 3}}, {10, 3}},
+        {"NaN in one axis drops the move", {{nan, 4}, {2, 2}}, {2, 2}},
+        {"a huge finite move is clamped", {{1e30f, -1e30f}}, {limit, -limit}},
+        {"many large moves add up to the clamp", {{8000, 0}, {8000, 0}, {8000, 0}}, {limit, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputState in;
+        for (Vec2 move : c.moves) in.AddMouseMotion(move);
+        in.BeginFrame();
+        EXPECT_EQ(in.MouseDelta(), c.expected);
+        EXPECT_TRUE(std::isfinite(in.GetAxisRaw("Mouse X")) && std::isfinite(in.GetAxisRaw("Mouse Y")));
+    }
+    InputState in;
+    in.AddWheel(nan);
+    in.AddWheel(1e30f);
+    in.SetStick({nan, 0.5f});
+    in.SetMousePosition({inf, 3});
+    in.BeginFrame();
+    EXPECT_FLOAT_EQ(in.Wheel(), InputState::kMaxWheel);
+    EXPECT_EQ(in.GetAxisRaw("Horizontal"), 0);
+    EXPECT_TRUE(std::isfinite(in.MousePosition().x));
+    in.SetStick({5, -inf});
+    in.BeginFrame();
+    EXPECT_EQ(in.GetAxisRaw("Horizontal"), 0) << "a stick with an infinite axis reads as centred";
+    in.SetStick({5, 0});
+    in.BeginFrame();
+    EXPECT_FLOAT_EQ(in.GetAxisRaw("Horizontal"), 1);
 }
 
 TEST(Input, GamepadStickDeadZoneAndInvertedSecondAxis) {

@@ -35,8 +35,8 @@ constexpr const char* kCanvasProbeScript = R"JS(
 )JS";
 
 // The real message channel, from the top page only: `greet`, an opener request it must refuse, a
-// message over the size cap, refused before it reaches the shell, and frames that must not reach
-// it. Left out of the measuring runs: the 50 MB message alone leaves the JavaScript engine's heap
+// message over the size cap, refused before it reaches the shell, and frames that must never run
+// (a sandboxed srcdoc, a same-origin srcdoc, another page of the app). Left out of the measuring runs: the 50 MB message alone leaves the JavaScript engine's heap
 // holding 100-150 MB of pages it never gives back, which would swamp any memory figure.
 constexpr const char* kChannelProbeScript = R"JS(
 (() => {
@@ -80,6 +80,24 @@ constexpr const char* kChannelProbeScript = R"JS(
             } catch (e) { report("event", "blocked"); }
         <\/script>`;
         document.body.appendChild(sandboxed);
+        // A frame of the app's own origin that is not the game page (srcdoc, another path): it
+        // would reach the channel through its parent, so it must never run.
+        const sameOrigin = document.createElement("iframe");
+        sameOrigin.style.display = "none";
+        sameOrigin.srcdoc = `<script>
+            window.kvRan = true;
+            parent.postMessage("[e2e] frame same-origin: ran", "*");
+            parent.kvShell.invoke("greet", {name: "frame"}).then((r) => parent.postMessage("[e2e] frame same-origin: answered " + r, "*"));
+        <\/script>`;
+        document.body.appendChild(sameOrigin);
+        const otherPage = document.createElement("iframe");
+        otherPage.style.display = "none";
+        otherPage.src = "/icon.svg";
+        document.body.appendChild(otherPage);
+        setTimeout(() => {
+            const ran = (frame) => { try { return frame.contentWindow.kvRan === true || frame.contentDocument.URL !== "about:blank"; } catch (e) { return "unreadable"; } };
+            console.log(`[e2e] same-origin frames ran: srcdoc ${ran(sameOrigin)} other page ${ran(otherPage)}`);
+        }, 1500);
         // A frame sent off the app origin must stay where it was (about:blank, still readable).
         const probe = document.createElement("iframe");
         probe.style.display = "none";

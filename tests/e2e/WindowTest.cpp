@@ -407,11 +407,10 @@ TEST_F(WindowTest, LoaderStreamsTheBuildFilesWithoutTheArrayBufferFallback) {
     EXPECT_TRUE(waitForLine("[e2e] opener error:")) << ReadText(output);
     EXPECT_TRUE(waitForLine("[e2e] foreign frame at about:blank")) << ReadText(output);
     EXPECT_EQ(ReadText(output).find("[e2e] opener reply:"), std::string::npos) << ReadText(output);
-    // Only the top page reaches the channel: a sandboxed frame finds no handler, cannot reach
-    // the top page's interface, and cannot raise events in its document.
-    for (const char* line :
-         {"[e2e] frame handler: absent", "[e2e] frame parent: blocked", "[e2e] frame event: blocked"})
-        EXPECT_TRUE(waitForLine(line)) << line << "\n" << ReadText(output);
+    // Only the top page reaches the channel: no frame but the game page ever runs, so neither a
+    // sandboxed nor a same-origin srcdoc frame nor another page of the app can reach its parent.
+    EXPECT_TRUE(waitForLine("[e2e] same-origin frames ran: srcdoc false other page false")) << ReadText(output);
+    EXPECT_EQ(ReadText(output).find("[e2e] frame "), std::string::npos) << ReadText(output);
     EXPECT_EQ(ReadText(output).find("answered"), std::string::npos) << ReadText(output);
     // A 50 MB message is refused by its size, not after crossing to the shell.
     EXPECT_TRUE(waitForLine("[e2e] oversized error: message is larger than 64 KiB")) << ReadText(output);
@@ -694,30 +693,64 @@ size_t Count(const std::string& text, const std::string& what) {
     return count;
 }
 
-// A crashed web process gets one reload of the front page; a second crash ends the process with
-// a clear message instead of leaving a blank window.
-TEST_F(WindowTest, AWebProcessCrashReloadsOnceAndASecondEndsTheProcess) {
+// A crashed web process leaves the window up with the shell's own page and one line on standard
+// error: after a first crash the page starts the game again by itself; a second crash soon after
+// keeps the page until the player presses its button (a real click), and the shell never stops.
+TEST_F(WindowTest, AWebProcessCrashShowsARestartPageAndNeverEndsTheShell) {
+    const std::string script = WriteScript("crash", R"JS(
+(() => {
+    if (window !== window.top) return;
+    const button = document.getElementById("start-again");
+    if (!button) return console.log("[e2e] front page loaded");
+    const r = button.getBoundingClientRect();
+    console.log(`[e2e] restart page ${document.body.textContent.includes("The game stopped unexpectedly.") ? "says so" : "is silent"}` +
+                ` button ${Math.round(r.left + r.width / 2)} ${Math.round(r.top + r.height / 2)} refresh ${document.querySelector("meta[http-equiv]") ? "yes" : "no"}`);
+})();
+)JS");
     const std::string output = OutputFile("testshell-crash");
-    Process shell(KV_TEST_SHELL_EXE, {}, output);
-    ASSERT_NE(WaitForWindow(), 0u);
-    const char* loaded = "[e2e] greet reply:";  // once per load of the front page
-    ASSERT_TRUE(WaitFor(kStartTimeout, [&] { return Count(ReadText(output), loaded) == 1; }))
-        << ReadText(output);
-    for (int crash = 1; crash <= 2; ++crash) {
+    Process shell(KV_TEST_SHELL_EXE, {"--script", script}, output);
+    const Window window = WaitForWindow();
+    ASSERT_NE(window, 0u);
+    auto loads = [&] { return Count(ReadText(output), "[e2e] front page loaded"); };
+    ASSERT_TRUE(WaitFor(kStartTimeout, [&] { return loads() == 1; })) << ReadText(output);
+    auto crash = [&] {
         const std::vector<pid_t> web = WebProcessesOf(shell.Pid());
-        ASSERT_FALSE(web.empty()) << "crash " << crash << ": no web process found";
         for (pid_t pid : web) kill(pid, SIGKILL);
-        if (crash == 1) {
-            EXPECT_TRUE(WaitFor(kStartTimeout, [&] { return Count(ReadText(output), loaded) == 2; }))
-                << "the front page was not loaded again\n"
-                << ReadText(output);
-        }
-    }
-    const auto status = shell.WaitExit(10s);
-    ASSERT_TRUE(status) << "the shell kept running after a second crash";
-    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGABRT);
-    EXPECT_NE(ReadText(output).find("the web view crashed again after a reload"), std::string::npos)
+        return !web.empty();
+    };
+
+    ASSERT_TRUE(crash()) << "no web process found";
+    EXPECT_TRUE(WaitFor(10s, [&] { return Count(ReadText(output), "[e2e] restart page says so") == 1; }))
         << ReadText(output);
+    EXPECT_EQ(Count(ReadText(output), "the web view crashed; showing the restart page"), 1u) << ReadText(output);
+    EXPECT_NE(ReadText(output).find("refresh yes"), std::string::npos) << ReadText(output);
+    Save(display.Capture(window), "crash-first");
+    EXPECT_TRUE(WaitFor(kStartTimeout, [&] { return loads() == 2; })) << "no restart by itself\n" << ReadText(output);
+
+    ASSERT_TRUE(crash()) << "no web process found after the restart";
+    ASSERT_TRUE(WaitFor(10s, [&] { return Count(ReadText(output), "[e2e] restart page says so") == 2; }))
+        << ReadText(output);
+    EXPECT_EQ(Count(ReadText(output), "crashed again within a minute"), 1u) << ReadText(output);
+    std::this_thread::sleep_for(5s);
+    EXPECT_FALSE(shell.WaitExit(0ms)) << "the shell ended\n" << ReadText(output);
+    EXPECT_EQ(loads(), 2u) << "restarted by itself after a second crash";
+    EXPECT_EQ(display.Windows(kTitle).size(), 1u);
+    const Image page = display.Capture(window);
+    Save(page, "crash-second");
+    EXPECT_LT(Measure(page, IsBlack).blackShare, 1.0) << "the page shows nothing";
+
+    const std::string text = ReadText(output);
+    const size_t at = text.rfind("[e2e] restart page says so button ");
+    int x = 0, y = 0;
+    char refresh[8] = {};
+    ASSERT_EQ(std::sscanf(text.c_str() + at, "[e2e] restart page says so button %d %d refresh %7s", &x, &y, refresh), 3);
+    EXPECT_STREQ(refresh, "no");
+    const std::string click = "xdotool mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
+                              std::to_string(y) + " click 1 >/dev/null 2>&1";
+    ASSERT_EQ(std::system(click.c_str()), 0) << click;
+    EXPECT_TRUE(WaitFor(kStartTimeout, [&] { return loads() == 3; })) << "the button did not start again\n"
+                                                                      << ReadText(output);
+    EXPECT_EQ(ReadText(output).find("[error]"), std::string::npos);
 }
 
 // What a page may not do on its own: permission requests are denied, window.open opens nothing,

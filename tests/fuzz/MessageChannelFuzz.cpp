@@ -50,7 +50,11 @@ class CheckingLauncher : public Opener::Launcher {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const AppDescription description = BuildDefaultDescription();
     static CheckingLauncher launcher;
-    static Opener opener(launcher, description.PermissionsFor("main")->openerSchemes);
+    // The player clicked just before every message, and a second has passed since the last: the
+    // launcher sees everything the checks let through.
+    static int64_t now = 0;
+    static LaunchGate gate([] { return now; }, nullptr);
+    static Opener opener(launcher, description.PermissionsFor("main")->openerSchemes, gate);
     static const MessageChannel channel(*description.PermissionsFor("main"), opener);
     static const char* const senders[] = {"karvale://localhost/index.html",
                                           "karvale://localhost/karvaleescape/",
@@ -62,6 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool ownPage = data[0] % 6 < 2;
     const std::string message(reinterpret_cast<const char*>(data + 1), size - 1);
     launcher.expected.clear();
+    now += 2 * LaunchGate::kMinIntervalUs;
+    gate.NoteUserInput();
     const nlohmann::json parsed = nlohmann::json::parse(message, nullptr, false);
     if (parsed.is_object() && parsed.contains("args") && parsed["args"].is_object() &&
         parsed["args"].contains("url") && parsed["args"]["url"].is_string())

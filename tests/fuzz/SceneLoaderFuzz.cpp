@@ -1,7 +1,9 @@
 // libFuzzer target: scene data never crashes the loader. The input is a data container (when it
 // parses as one: its "scenes/" and "prefabs/" entries are read, nested containers one level down)
 // or else one scene's text, used with a few fixed prefabs. Every scene is checked, then loaded
-// and run for a frame; bad data may only produce errors and a refused scene.
+// and run for a frame; bad data may only produce errors and a refused scene. The maze reader
+// (game/level/MazeLayout, the scenes' "maze" text) reads the same input, and a container's
+// "text/" entries: a layout it accepts stays inside its bounds.
 #include "engine/assets/DataContainer.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
@@ -9,8 +11,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/text/ITextLabel.h"
+#include "game/level/MazeLayout.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace kv {
@@ -120,11 +124,27 @@ void RegisterOnce() {
 
 std::string Text(std::span<const uint8_t> bytes) { return std::string(bytes.begin(), bytes.end()); }
 
+void ReadMaze(const std::string& text) {
+    using game::MazeLayout;
+    auto maze = MazeLayout::Parse(text, nullptr);
+    if (!maze) return;
+    if (maze->Rows() > MazeLayout::kMaxRows || maze->Columns() > MazeLayout::kMaxColumns ||
+        maze->Rows() * maze->Columns() > MazeLayout::kMaxCells)
+        std::abort();
+    int walls = 0;
+    for (const auto& rect : maze->WallRects()) walls += rect.rows * rect.columns;
+    int counted = 0;
+    for (int r = 0; r < maze->Rows(); ++r)
+        for (int c = 0; c < maze->Columns(); ++c) counted += maze->IsWall(r, c);
+    if (walls != counted) std::abort();  // the wall rectangles cover the walls exactly once
+}
+
 void AddEntries(JsonSceneProvider& provider, const DataContainer& container, int depth) {
     for (const DataEntry& entry : container.Entries()) {
         std::span<const uint8_t> bytes = container.Bytes(entry);
         if (entry.name.rfind("scenes/", 0) == 0) provider.AddScene(entry.name.substr(7), Text(bytes), entry.name);
         else if (entry.name.rfind("prefabs/", 0) == 0) provider.AddPrefab(entry.name.substr(8), Text(bytes), entry.name);
+        else if (entry.name.rfind("text/", 0) == 0) ReadMaze(Text(bytes));
         else if (depth == 0)
             if (auto inner = DataContainer::Parse(bytes, nullptr)) AddEntries(provider, *inner, depth + 1);
     }
@@ -143,7 +163,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         AddEntries(provider, *container, 0);
     } else {
         for (const auto& [name, text] : kPrefabs) provider.AddPrefab(name, text, std::string(name) + ".json");
-        provider.AddScene("Fuzz", std::string(reinterpret_cast<const char*>(data), size), "Fuzz.json");
+        const std::string text(reinterpret_cast<const char*>(data), size);
+        ReadMaze(text);
+        provider.AddScene("Fuzz", text, "Fuzz.json");
     }
     Runtime runtime;
     runtime.SetSceneProvider(&provider);

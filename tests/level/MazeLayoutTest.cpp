@@ -30,21 +30,34 @@ TEST(MazeLayoutParse, ReadsRowsSkippingCommentsBlankLinesAndCarriageReturns) {
 }
 
 TEST(MazeLayoutParse, RefusesBadTextNamingTheLine) {
+    auto rows = [](int count, int columns) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += std::string(static_cast<size_t>(columns), '#') + "\n";
+        return text;
+    };
     struct Case {
-        const char* text;
+        std::string text;
         const char* message;
     } cases[] = {
         {"###\n#.\n###\n", "line 2: 2 cells where the rows above have 3"},
+        // Bounded: a 300 x 300 maze took 20 s and a gigabyte to build.
+        {rows(2, 65), "line 1: 65 cells in a row, more than the 64 a maze may have"},
+        {rows(65, 3), "line 65: more than the 64 rows a maze may have"},
+        {rows(32, 33), "line 32: more than the 1024 cells a maze may have"},
+        {rows(5000, 5000), "line 1: 5000 cells in a row, more than the 64 a maze may have"},
+        {std::string("##\n#\0\n", 6), "line 2: unknown cell character 0x00"},
+        {"\x7F""ELF\x02\x01", "line 1: unknown cell character 0x7F"},
         {"###\n#x#\n", "line 2: unknown cell character 'x'"},
         {"#.#\n#. \n", "line 2: unknown cell character ' '"},
         {"#a#\n#a#\n", "line 2: 'a' again (first on line 1)"},
         {"# only a comment\n\n", "no rows"},
         {"", "no rows"},
     };
+    EXPECT_TRUE(MazeLayout::Parse(rows(16, 64), nullptr)) << "at the limits";
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_FALSE(MazeLayout::Parse(c.text, &error)) << c.text;
-        EXPECT_EQ(error, c.message) << c.text;
+        EXPECT_FALSE(MazeLayout::Parse(c.text, &error)) << c.text.substr(0, 40);
+        EXPECT_EQ(error, c.message) << c.text.substr(0, 40);
     }
 }
 

@@ -117,6 +117,24 @@ TEST(DataContainer, CorruptFieldsAreRejectedWithAReason) {
     }
 }
 
+// Two records of one name (written by hand: the writer refuses them) are refused as a whole: a
+// lookup would only ever see the first.
+TEST(DataContainer, ADuplicatedRecordNameIsRejected) {
+    kv::DataContainerWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.Add("scenes/A.json", Text("{}"), &error));
+    ASSERT_TRUE(writer.Add("scenes/B.json", Text("[]"), &error));
+    std::vector<uint8_t> file = *writer.Write(&error);
+    const std::string bytes(file.begin(), file.end());
+    const size_t second = bytes.find("scenes/B.json");
+    ASSERT_NE(second, std::string::npos);
+    file[second + 7] = 'A';
+    for (auto [name, read] : kReaders) {
+        EXPECT_FALSE(read(std::span<const uint8_t>(file), &error)) << name;
+        EXPECT_EQ(error, "data container: \"scenes/A.json\" is the name of two records") << name;
+    }
+}
+
 TEST(DataContainerWriter, RefusesEmptyAndDuplicateNames) {
     kv::DataContainerWriter writer;
     std::string error;

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -125,6 +127,24 @@ TEST(ParticleSystem, OddSceneValuesStayWithinBounds) {
         EXPECT_EQ(w.System()->ParticleCount(), c.expected);
         EXPECT_EQ(w.renderer.LastStats().particles, c.expected);
     }
+}
+
+// A frame far longer than any real one (a huge time scale, an endless value) is simulated as the
+// longest frame time: the step ends, and the system keeps to its bounds.
+TEST(ParticleSystem, AStepIsBoundedByTheLongestFrameTime) {
+    for (float dt : {1e28f, std::numeric_limits<float>::infinity(), 1e9f}) {
+        SCOPED_TRACE(dt);
+        ParticleWorld w(Sparks(R"("rateOverTime": 64, "maxParticles": 1000, "duration": 0.5, "startLifetime": [9, 9])"));
+        w.System()->Simulate(dt);
+        EXPECT_EQ(w.System()->ParticleCount(), static_cast<int>(64 * Time::kMaximumDeltaTime));
+        EXPECT_LE(w.System()->CycleTime(), 0.5f);
+        w.System()->Simulate(std::numeric_limits<float>::quiet_NaN());
+        EXPECT_EQ(w.System()->ParticleCount(), static_cast<int>(64 * Time::kMaximumDeltaTime));
+    }
+    ParticleWorld w(Sparks(R"("rateOverTime": 64, "startLifetime": [9, 9])"));
+    w.runtime.SetTimeScale(1e30f);
+    w.Frames(3);
+    EXPECT_GT(w.System()->ParticleCount(), 0);
 }
 
 TEST(ParticleSystem, ParticlesDieAtTheEndOfTheirLifetime) {

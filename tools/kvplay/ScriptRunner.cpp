@@ -161,7 +161,13 @@ bool ScriptRunner::RunLine(const std::string& raw, int n) {
     if (cmd == "wait" || cmd == "frames") {
         double v;
         if (!need(2) || !ParseNumber(tok[1], v) || v < 0) return Fail(n, cmd + " needs a number that is not negative");
-        int frames = cmd == "frames" ? static_cast<int>(v) : static_cast<int>(std::ceil(v / kFrameSeconds - 1e-9));
+        const double count = cmd == "frames" ? v : std::ceil(v / kFrameSeconds - 1e-9);
+        if (cmd == "frames" && count != std::floor(count)) return Fail(n, "frames needs a whole number");
+        if (count > kMaxFramesPerCommand)
+            return Fail(n, cmd + " " + tok[1] + " is more than " + std::to_string(kMaxFramesPerCommand) + " frames (" +
+                               std::to_string(static_cast<int>(kMaxFramesPerCommand * kFrameSeconds)) +
+                               " s) in one command");
+        const int frames = static_cast<int>(count);
         for (int i = 0; i < frames; ++i) Frame();
         return true;
     }

@@ -61,6 +61,8 @@ public:
     void Watch(const std::string& path);
 
     static constexpr double kFrameSeconds = 1.0 / 60.0;
+    // One wait or frames command runs at most this many frames (an hour of game time).
+    static constexpr int kMaxFramesPerCommand = 60 * 60 * 60;
 
 private:
     bool RunLine(const std::string& line, int number);

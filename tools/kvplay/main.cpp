@@ -9,6 +9,7 @@
 #include "tools/kvplay/GameHooks.h"
 #include "tools/kvplay/ScriptRunner.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -53,7 +54,10 @@ int main(int argc, char** argv) {
             std::cout << kUsage;
             return 0;
         }
-        if (arg == "--scene" && (v = value())) scene = v;
+        if (arg == "--scene" && (v = value())) {
+            scene = v;
+            if (scene.empty()) return Usage("--scene needs a scene name or build index");
+        }
         else if (arg == "--seed" && (v = value())) seed = std::strtoull(v, nullptr, 10);
         else if (arg == "--assets" && (v = value())) assets = v;
         else if (arg == "--art" && (v = value())) art = v;
@@ -84,14 +88,32 @@ int main(int argc, char** argv) {
         std::cerr << "kvplay: no build list in " << assets << "/Scenes/BuildList.json\n";
         return 1;
     }
-    bool started;
-    char* end = nullptr;
-    long index = std::strtol(scene.c_str(), &end, 10);
-    if (end && *end == '\0') started = host.StartScene(static_cast<int>(index));
-    else started = host.StartScene(scene);
-    if (!started) return 1;
+    // A scene by its build index (digits only) or by its name.
+    const auto& buildList = host.GetRuntime().BuildList();
+    std::string name = scene;
+    if (scene.find_first_not_of("0123456789") == std::string::npos) {
+        int index = -1;
+        const auto [end, failure] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
+        if (failure != std::errc() || end != scene.data() + scene.size() || index >= static_cast<int>(buildList.size())) {
+            std::cerr << "kvplay: --scene " << scene << ": no scene at that build index (the build list has "
+                      << buildList.size() << ", 0 to " << buildList.size() - 1 << ")\n";
+            return 1;
+        }
+        name = buildList[static_cast<size_t>(index)];
+    } else if (!host.Provider().HasScene(scene)) {
+        std::cerr << "kvplay: --scene " << scene << ": no scene of that name\n";
+        return 1;
+    }
+    // Content errors logged while the game runs (a missing prefab, a broken reference) fail the
+    // run, as errors found while loading the folders do.
+    int errors = 0;
+    kv::Log::AddSink([&](kv::LogLevel level, std::string_view) {
+        if (level >= kv::LogLevel::Error) ++errors;
+    });
+    if (!host.StartScene(name)) return 1;
     for (auto& w : watches) runner.Watch(w);
     bool ok = runner.Run(text.str());
     std::cout.flush();
-    return ok && report.errors.empty() ? 0 : 1;
+    if (errors > 0) std::cerr << "kvplay: the content logged " << errors << " errors\n";
+    return ok && report.errors.empty() && errors == 0 ? 0 : 1;
 }

@@ -1,7 +1,8 @@
 // scenecheck: builds every scene of the game aside (no component runs) and lists every broken
 // reference, unknown component or field, bad value and missing asset, one line each, as
-// "file: object path: Type.field: reason". Exits 1 if anything is wrong. Warnings (two objects of
-// one parent with the same name) are listed too but do not fail the check.
+// "file: object path: Type.field: reason" (the first 200, then a count of the rest). Exits 1 if
+// anything is wrong. Warnings (two objects of one parent with the same name) are listed too but
+// do not fail the check.
 // `--components` prints instead every registered component type with its fields, state and
 // operations as JSON: the scene author's reference, taken from each class's Describe.
 #include "engine/core/ComponentRegistry.h"
@@ -10,11 +11,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <iostream>
 #include <set>
 #include <string>
 
 namespace {
+
+constexpr size_t kMaxListed = 200;  // problems, and warnings, listed before the rest are counted
 
 constexpr const char* kUsage =
     "usage: scenecheck [--assets DIR] [--art DIR]\n"
@@ -104,8 +108,14 @@ int main(int argc, char** argv) {
         for (std::string& w : sceneWarnings) warnings.push_back(std::move(w));
     }
 
-    for (const std::string& p : problems) std::cout << p << '\n';
-    for (const std::string& w : warnings) std::cout << "warning: " << w << '\n';
+    // Bounded: a scene of a million broken objects lists the first ones and counts the rest.
+    auto list = [](const std::vector<std::string>& lines, const char* prefix, const char* kind) {
+        const size_t shown = std::min(lines.size(), kMaxListed);
+        for (size_t i = 0; i < shown; ++i) std::cout << prefix << lines[i] << '\n';
+        if (lines.size() > shown) std::cout << prefix << "... and " << lines.size() - shown << " more " << kind << '\n';
+    };
+    list(problems, "", "problems");
+    list(warnings, "warning: ", "warnings");
     std::cout << "scenecheck: " << known.size() << " scenes, " << report.prefabs << " prefabs, " << report.assets
               << " assets, " << problems.size() << " problems, " << warnings.size() << " warnings\n";
     return problems.empty() ? 0 : 1;
