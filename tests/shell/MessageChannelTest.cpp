@@ -279,7 +279,7 @@ TEST(AppOrigin, FramesShowOnlyTheTwoPages) {
 }
 
 // The pointer commands reach the window's capture, and only from the app's pages.
-TEST(MessageChannelPointerTest, CommandsReachTheCaptureAndItsRefusalIsTheReply) {
+TEST_F(MessageChannelTest, PointerCommandsReachTheCaptureAndItsRefusalIsTheReply) {
     struct FakeCapture : PointerControl {
         const char* Mode() const override { return "shell"; }
         bool Capture(std::string* error) override {
@@ -292,9 +292,6 @@ TEST(MessageChannelPointerTest, CommandsReachTheCaptureAndItsRefusalIsTheReply) 
         bool grant = true;
         int captures = 0, releases = 0;
     } capture;
-    const AppDescription description = BuildDefaultDescription();
-    RecordingLauncher launcher;
-    Opener opener{launcher, description.PermissionsFor("main")->openerSchemes};
     const MessageChannel channel{*description.PermissionsFor("main"), opener, &capture};
 
     const auto mode = channel.Handle(kPage, R"({"cmd":"pointer|mode"})");
