@@ -85,5 +85,24 @@ TEST(RenderScaleGovernorTest, TheRendererFollowsItUntilAFixedScaleIsSet) {
     EXPECT_FLOAT_EQ(renderer.RenderScale(), 0.9f);
 }
 
+// A held still view (a puzzle's close-up) is drawn at the full resolution, and its slow frames do
+// not step the scale down: released, the scene is drawn at the scale it had before.
+TEST(RenderScaleGovernorTest, AHeldStillViewIsDrawnAtFullScaleAndLeavesTheScaleAlone) {
+    HeadlessPlatform platform{Vec2{1280, 720}};
+    Runtime runtime{&platform};
+    RenderSystem renderer;
+    runtime.AddSystem(&renderer);
+    renderer.SetAdaptiveScale(0.4f, 0.75f, 30);
+    runtime.Tick(1.0 / 30);
+    EXPECT_EQ(renderer.LastPlan().sceneSize, (Vec2{960, 540}));
+    renderer.SetFullScaleHold(true);
+    for (int i = 0; i < 45; ++i) runtime.Tick(1.0 / 12);
+    EXPECT_EQ(renderer.LastPlan().sceneSize, (Vec2{1280, 720}));
+    renderer.SetFullScaleHold(false);
+    runtime.Tick(1.0 / 30);
+    EXPECT_FLOAT_EQ(renderer.RenderScale(), 0.75f);
+    EXPECT_EQ(renderer.LastPlan().sceneSize, (Vec2{960, 540}));
+}
+
 }  // namespace
 }  // namespace kv
