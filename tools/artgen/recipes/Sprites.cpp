@@ -31,8 +31,8 @@ Image GlitchWord(const Font& font, const std::string& text, float size, float tr
 Image Crosshair(bool interact) {
     Image img(64, 64);
     if (interact) {
-        img.StrokeCircle(32, 32, 18, 3, kWhite.WithAlpha(0.9f));
-        img.FillCircle(32, 32, 4, kGreen);
+        // An open ring: what it aims at stays visible inside it.
+        img.StrokeCircle(32, 32, 18, 2.5f, kWhite.WithAlpha(0.9f));
         for (int i = 0; i < 4; ++i) {
             float a = static_cast<float>(i) * 1.5708f;
             img.Line(32 + std::cos(a) * 22, 32 + std::sin(a) * 22, 32 + std::cos(a) * 29, 32 + std::sin(a) * 29, 3, kWhite);
