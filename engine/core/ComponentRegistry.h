@@ -26,6 +26,7 @@ struct ComponentType {
     const void* (*constSelf)(const Component*) = nullptr;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    std::vector<SiblingRequirement> requirements;  // components it needs beside it on its object
 
     const FieldInfo* FindField(std::string_view field) const;
     const OperationInfo* FindOperation(std::string_view operation) const;
@@ -43,7 +44,7 @@ public:
         type.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
         type.self = [](Component* c) -> void* { return static_cast<T*>(c); };
         type.constSelf = [](const Component* c) -> const void* { return static_cast<const T*>(c); };
-        Fields<T> f(type.fields, type.operations);
+        Fields<T> f(type.fields, type.operations, &type.requirements);
         T::Describe(f);
         return Add(std::move(type));
     }

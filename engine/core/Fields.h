@@ -4,6 +4,7 @@
 //       f.Field("correctPassword", &Keypad::correctPassword);
 //       f.Operation("AddDigit", &Keypad::AddDigit);   // callable from a button in scene data
 //       f.State("enteredCode", &Keypad::enteredCode);  // run-time state: dumped, never read
+//       f.Requires<AudioSource>();                     // a component it needs on its own object
 //   }
 //
 // The scene loader reads fields from JSON through this list, scenecheck validates with it and
@@ -125,6 +126,17 @@ struct FieldInfo : MemberAccess {
     std::string JsonText(const void* self) const { return jsonMember(member, Self(self)); }
 };
 
+// A component another one needs beside it on its own object (a button's sounds need a sound
+// source there): the scene loader reports an object that lacks it.
+namespace detail {
+std::string ComponentTypeName(const std::type_info& type);
+}  // namespace detail
+
+struct SiblingRequirement {
+    std::string (*typeName)() = nullptr;
+    bool (*present)(const SceneObject& object) = nullptr;
+};
+
 // The error a State field gives when scene data tries to set it.
 bool RefuseState(LoadContext& ctx);
 
@@ -150,8 +162,9 @@ struct OperationInfo : MemberAccess {
 template <class C>
 class Fields {
 public:
-    Fields(std::vector<FieldInfo>& fields, std::vector<OperationInfo>& operations)
-        : fields_(fields), operations_(operations) {}
+    Fields(std::vector<FieldInfo>& fields, std::vector<OperationInfo>& operations,
+           std::vector<SiblingRequirement>* requirements = nullptr)
+        : fields_(fields), operations_(operations), requirements_(requirements) {}
 
     // What a field declaration may add: rules on the values scene data gives it.
     //   f.Field("radius", &CharacterController::radius).NonNegative();
@@ -202,7 +215,7 @@ public:
         static_assert(std::is_base_of_v<B, C>, "Fields::Inherit: not a base class");
         std::vector<FieldInfo> baseFields;
         std::vector<OperationInfo> baseOps;
-        Fields<B> base(baseFields, baseOps);
+        Fields<B> base(baseFields, baseOps, requirements_);
         B::Describe(base);
         for (auto& f : baseFields) {
             f.toBase.insert(f.toBase.begin(), &ToBase<B>);
@@ -212,6 +225,15 @@ public:
             op.toBase.insert(op.toBase.begin(), &ToBase<B>);
             operations_.push_back(std::move(op));
         }
+    }
+
+    // A component of type T (or derived from it) must sit on the same object.
+    template <class T>
+    void Requires() {
+        if (!requirements_) return;
+        requirements_->push_back(SiblingRequirement{
+            [] { return detail::ComponentTypeName(typeid(T)); },
+            [](const SceneObject& object) { return object.GetComponent<T>() != nullptr; }});
     }
 
     // An operation scene data can wire to: no argument, or one int, float, bool, string or object.
@@ -300,6 +322,7 @@ private:
 
     std::vector<FieldInfo>& fields_;
     std::vector<OperationInfo>& operations_;
+    std::vector<SiblingRequirement>* requirements_;
 };
 
 // ------------------------------------------------------------------------------------ value codecs

@@ -667,6 +667,10 @@ private:
             }
             field->Read(p.type->self(p.component), value, ctx);
         }
+        for (const SiblingRequirement& needed : p.type->requirements)
+            if (!needed.present(*p.object))
+                Broken(p.file, p.object->Path(),
+                       p.type->name + ": needs " + needed.typeName() + " on the same object");
     }
 
     static inline const Json kNoFields = Json::object();

@@ -77,9 +77,9 @@ Vec2 RenderSystem::SceneSize(Vec2 screen, float scale) {
 
 void RenderSystem::Render() {
     stats_ = RenderStats{};
-    if (governor_) renderScale_ = governor_->AddFrame(Time::UnscaledDeltaTime());
+    if (governor_ && !fullScaleHold_) renderScale_ = governor_->AddFrame(Time::UnscaledDeltaTime());
     BuildPlan(plan_, stats_, lightsPerObject_, pointsPerVertex_);
-    plan_.sceneSize = SceneSize(plan_.screen, renderScale_);
+    plan_.sceneSize = SceneSize(plan_.screen, fullScaleHold_ ? 1.0f : renderScale_);
     plan_.depthPrepass = depthPrepass_;
     stats_.overlayQuads = static_cast<int>(overlay_.Quads().size());
     backend_->Draw(plan_, overlay_, stats_);

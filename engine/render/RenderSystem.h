@@ -136,6 +136,10 @@ public:
     // `maxScale`. SetRenderScale ends it.
     void SetAdaptiveScale(float minScale, float maxScale, float targetFps);
     bool AdaptiveScale() const { return governor_ != nullptr; }
+    // While held, the 3D scene is drawn at the full resolution whatever the render scale, and the
+    // governor is not fed: for a still view that shows fine detail (a puzzle's close-up), where
+    // the frame rate does not matter. Released, the scale is as it was.
+    void SetFullScaleHold(bool hold) { fullScaleHold_ = hold; }
 
     // How many lights at most shade one object, 1 to kMaxLightsPerObject (clamped; default all).
     // Each light an object keeps costs about as much per pixel as the rest of its shading, so
@@ -170,6 +174,7 @@ private:
     FramePlan plan_;
     RenderStats stats_;
     float renderScale_ = 1;
+    bool fullScaleHold_ = false;
     int lightsPerObject_ = kMaxLightsPerObject;
     bool depthPrepass_ = true;
     bool pointsPerVertex_ = true;

@@ -21,6 +21,15 @@ float Heading(const Vec3& v) { return std::atan2(v.x, v.z) * kRad2Deg; }
 }  // namespace
 
 bool AimAt(SceneObject& target, std::string* error) {
+    Collider* collider = target.GetComponent<Collider>();
+    if (!collider) collider = target.GetComponentInChildren<Collider>();
+    if (!collider) return Fail(error, "\"" + target.Path() + "\" has no collider to aim at");
+    collider->SyncTransform();
+    const physics::Shape& shape = collider->WorldShape();
+    return AimAtPoint(shape.IsBox() ? shape.center : (shape.a + shape.b) * 0.5f, error);
+}
+
+bool AimAtPoint(const Vec3& aimPoint, std::string* error) {
     auto* player = SceneObject::FindObjectOfType<SimpleFirstPersonController>();
     if (!player) return Fail(error, "no active player to aim with");
     SceneObject* camera = player->playerCamera.Get();
@@ -28,12 +37,6 @@ bool AimAt(SceneObject& target, std::string* error) {
     auto* controller = player->GetComponent<CharacterController>();
     if (PlayerControlBlocker::IsBlocked) return Fail(error, "player control is blocked");
     if (!controller || !controller->IsActiveAndEnabled()) return Fail(error, "the player's controller is disabled");
-    Collider* collider = target.GetComponent<Collider>();
-    if (!collider) collider = target.GetComponentInChildren<Collider>();
-    if (!collider) return Fail(error, "\"" + target.Path() + "\" has no collider to aim at");
-    collider->SyncTransform();
-    const physics::Shape& shape = collider->WorldShape();
-    Vec3 aimPoint = shape.IsBox() ? shape.center : (shape.a + shape.b) * 0.5f;
 
     // The camera may sit off the body's axis, so its position moves with the yaw: a few rounds
     // settle it.

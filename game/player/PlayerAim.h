@@ -3,6 +3,8 @@
 // drives, so the pitch clamp applies.
 #pragma once
 
+#include "engine/math/Math.h"
+
 #include <string>
 
 namespace kv {
@@ -15,5 +17,7 @@ namespace kv::game {
 // with a camera), the player's control is blocked or its controller disabled (the mouse would do
 // nothing either), or the target has no collider (on itself or below it).
 bool AimAt(SceneObject& target, std::string* error);
+// The same for a world point (a test aiming at one part of a thing).
+bool AimAtPoint(const Vec3& point, std::string* error);
 
 }  // namespace kv::game

@@ -18,6 +18,7 @@ void ButtonAudioPlayer::Describe(Fields<ButtonAudioPlayer>& f) {
     f.Operation("PlayHoverSound", &ButtonAudioPlayer::PlayHoverSound);
     f.Operation("StopHover", &ButtonAudioPlayer::StopHover);
     f.State("audioSource", &ButtonAudioPlayer::audioSource);
+    f.Requires<AudioSource>();
 }
 
 void ButtonAudioPlayer::Awake() {

@@ -13,6 +13,7 @@ void ButtonHoverSound::Describe(Fields<ButtonHoverSound>& f) {
     f.State("audioSource", &ButtonHoverSound::audioSource);
     f.State("lastPlayTime", &ButtonHoverSound::lastPlayTime);
     f.State("isClicked", &ButtonHoverSound::isClicked);
+    f.Requires<AudioSource>();
 }
 
 void ButtonHoverSound::Awake() {

@@ -2,7 +2,8 @@
 // per `minInterval` of game time, and a click sound on the first click only. After that click the
 // button stays silent, hover included, until its object is enabled again.
 //
-// Plays one-shots on the source already on its object (none: silent); Awake makes that source 2D.
+// Plays one-shots on the source already on its object, which the scene must give it (the loader
+// and scenecheck name an object without one; at run time it stays silent); Awake makes it 2D.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "game/host/GameHost.h"
+#include "game/player/PlayerControlBlocker.h"
 #include "game/player/SimpleFirstPersonController.h"
 
 #include <GLES3/gl3.h>
@@ -250,6 +251,8 @@ void FinishStart() {
             for (const kv::AudioClip* clip : gEngine->host->Catalog().All<kv::AudioClip>()) clips.push_back(clip);
             gEngine->host->Audio().Preload(clips);
         }
+        // A puzzle, paper or menu owns the screen: the world is still, so its close-up is drawn sharp.
+        gEngine->host->Render().SetFullScaleHold(kv::game::PlayerControlBlocker::IsBlocked);
         gEngine->host->GetRuntime().Tick(dt);
         if (first) kv_web_mark("first-tick-done");
         first = false;

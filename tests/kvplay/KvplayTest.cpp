@@ -127,6 +127,16 @@ TEST(Tools, HelpPrintsTheUsageAndSucceeds) {
     }
 }
 
+// A component that needs another beside it (hover and click sounds need their sound source): the
+// object without one is named, the one with it passes, and the check fails.
+TEST(Tools, SceneCheckNamesAnObjectLackingAComponentItsComponentNeeds) {
+    std::string out;
+    EXPECT_EQ(RunTool("scenecheck --assets tests/kvplay/fixtures/needs-sibling --art /nonexistent", out), 1);
+    EXPECT_THAT(out, HasSubstr("Buttons.json: Canvas/Silent: ButtonHoverSound: needs AudioSource on the same object"));
+    EXPECT_THAT(out, ::testing::Not(HasSubstr("Canvas/Heard")));
+    EXPECT_THAT(out, HasSubstr("1 problems"));
+}
+
 // The reference comes from Describe: every registered type, fields in declaration order with
 // their defaults, state apart, operations with their argument kind.
 TEST(Tools, ComponentListCoversEveryRegisteredType) {
@@ -144,7 +154,7 @@ TEST(Tools, ComponentListCoversEveryRegisteredType) {
         listed.insert(entry.at("type").get<std::string>());
         std::vector<std::string> keys;
         for (auto& [key, value] : entry.items()) keys.push_back(key);
-        EXPECT_THAT(keys, ::testing::ElementsAre("type", "fields", "state", "operations"));
+        EXPECT_THAT(keys, ::testing::ElementsAre("type", "fields", "state", "operations", "requires"));
     }
     EXPECT_EQ(listed, registered);
 
@@ -169,6 +179,7 @@ TEST(Tools, ComponentListCoversEveryRegisteredType) {
     EXPECT_THAT(raycaster["fields"].dump(), HasSubstr(R"({"name":"crosshairController","type":"Ref<CrosshairController>","default":null})"));
     auto prompt = find("LookAtText");
     EXPECT_THAT(prompt["operations"].dump(), HasSubstr(R"({"name":"ShowPrompt","argument":null})"));
+    EXPECT_EQ(find("ButtonHoverSound")["requires"], nlohmann::ordered_json::parse(R"(["AudioSource"])"));
     auto button = find("Button");
     EXPECT_THAT(button["fields"].dump(), HasSubstr(R"("type":"event","default":[])"));
 }

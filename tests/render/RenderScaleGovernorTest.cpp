@@ -70,12 +70,21 @@ TEST(RenderScaleGovernorTest, StallsAndNonsenseIntervalsAreNotFrames) {
     EXPECT_FLOAT_EQ(governor.Scale(), 0.75f);
 }
 
-TEST(RenderScaleGovernorTest, TheRendererFollowsItUntilAFixedScaleIsSet) {
+// A renderer on a 1280 x 720 headless screen, its scale following the frame rate.
+struct AdaptiveRenderer {
     HeadlessPlatform platform{Vec2{1280, 720}};
     Runtime runtime{&platform};
     RenderSystem renderer;
-    runtime.AddSystem(&renderer);
-    renderer.SetAdaptiveScale(0.5f, 0.75f, 30);
+    explicit AdaptiveRenderer(float minScale) {
+        runtime.AddSystem(&renderer);
+        renderer.SetAdaptiveScale(minScale, 0.75f, 30);
+    }
+};
+
+TEST(RenderScaleGovernorTest, TheRendererFollowsItUntilAFixedScaleIsSet) {
+    AdaptiveRenderer w(0.5f);
+    Runtime& runtime = w.runtime;
+    RenderSystem& renderer = w.renderer;
     EXPECT_TRUE(renderer.AdaptiveScale());
     for (int i = 0; i < 28; ++i) runtime.Tick(1.0 / 27);  // a little slow for a second: one step
     EXPECT_NEAR(renderer.RenderScale(), 0.7f, 1e-5f);
@@ -83,6 +92,23 @@ TEST(RenderScaleGovernorTest, TheRendererFollowsItUntilAFixedScaleIsSet) {
     EXPECT_FALSE(renderer.AdaptiveScale());
     for (int i = 0; i < 45; ++i) runtime.Tick(1.0 / 15);
     EXPECT_FLOAT_EQ(renderer.RenderScale(), 0.9f);
+}
+
+// A held still view (a puzzle's close-up) is drawn at the full resolution, and its slow frames do
+// not step the scale down: released, the scene is drawn at the scale it had before.
+TEST(RenderScaleGovernorTest, AHeldStillViewIsDrawnAtFullScaleAndLeavesTheScaleAlone) {
+    AdaptiveRenderer w(0.4f);
+    Runtime& runtime = w.runtime;
+    RenderSystem& renderer = w.renderer;
+    runtime.Tick(1.0 / 30);
+    EXPECT_EQ(renderer.LastPlan().sceneSize, (Vec2{960, 540}));
+    renderer.SetFullScaleHold(true);
+    for (int i = 0; i < 45; ++i) runtime.Tick(1.0 / 12);
+    EXPECT_EQ(renderer.LastPlan().sceneSize, (Vec2{1280, 720}));
+    renderer.SetFullScaleHold(false);
+    runtime.Tick(1.0 / 30);
+    EXPECT_FLOAT_EQ(renderer.RenderScale(), 0.75f);
+    EXPECT_EQ(renderer.LastPlan().sceneSize, (Vec2{960, 540}));
 }
 
 }  // namespace

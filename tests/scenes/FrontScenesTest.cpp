@@ -47,6 +47,21 @@ TEST(FrontRoad, ByClicksFromTheIntroToTheMainScene) {
     EXPECT_TRUE(game.Run(ReadScript("front_road.kvplay")));
 }
 
+// The title's START by pointer: the pointer's arrival ticks, the click plays the title jingle, and
+// both come from the button's own source.
+TEST(Title, StartButtonTicksOnHoverAndPlaysTheJingleOnClick) {
+    Game game("01 MAIN MENU");
+    game.Frames(2);
+    EXPECT_TRUE(game.Run("click \"Canvas/START BUTTON\"\nwait 0.2\n"));
+    ASSERT_EQ(game.Count("CLICK"), 1);
+    ASSERT_EQ(game.Count("KARVALE ESCAPE"), 1);
+    for (const auto& s : game.sounds) {
+        if (s.clip == "CLICK" || s.clip == "KARVALE ESCAPE") {
+            EXPECT_EQ(s.source, "Canvas/START BUTTON") << s.clip;
+        }
+    }
+}
+
 class ResultScreen : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ResultScreen, TakesNoInputAndReturnsToTheTitleWhenItsWaitEnds) {

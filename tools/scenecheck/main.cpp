@@ -4,7 +4,8 @@
 // anything is wrong. Warnings (two objects of one parent with the same name) are listed too but
 // do not fail the check.
 // `--components` prints instead every registered component type with its fields, state and
-// operations as JSON: the scene author's reference, taken from each class's Describe.
+// operations as JSON, and the components each needs on its own object: the scene author's
+// reference, taken from each class's Describe.
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "game/host/GameHost.h"
@@ -60,7 +61,13 @@ nlohmann::ordered_json Components() {
             const char* argument = ArgumentName(op.arg);
             operations.push_back({{"name", op.name}, {"argument", argument ? Json(argument) : Json()}});
         }
-        types.push_back({{"type", type->name}, {"fields", fields}, {"state", state}, {"operations", operations}});
+        Json needs = Json::array();
+        for (const kv::SiblingRequirement& needed : type->requirements) needs.push_back(needed.typeName());
+        types.push_back({{"type", type->name},
+                         {"fields", fields},
+                         {"state", state},
+                         {"operations", operations},
+                         {"requires", needs}});
     }
     return types;
 }

@@ -3,7 +3,7 @@
 // - "Paper room 1": the clear safe is the right one;
 // - "Character Hint <name>": that subject's padlock code;
 // - the CD pieces ("FINAL HINT 1" to "4"): one digit of the keypad code 6853 each, with its place;
-// - "Paper Lever": the lever order 4, 2, 3, 1;
+// - "Paper Lever": the rule of the lever order (the scratch counts are on the levers themselves);
 // - the maze, twin and map papers: the maze's layout (Assets/Art/maze.txt), the way to both exit
 //   doors and where the seven access cards lie.
 #include <algorithm>
@@ -306,7 +306,7 @@ Image LeverPaper(const ArtFonts& f) {
     f.typewriter.Draw(img, "SHUTTER - MANUAL RELEASE", 400, 70, 32, kTypeInk, Align::Center);
     f.typewriter.Draw(img, "Wrong order trips the alarm.", 400, 115, 22, kTypeInk, Align::Center);
     f.typewriter.Draw(img, "Pull the fewest scratches first, the most last.", 400, 145, 22, kTypeInk, Align::Center);
-    const int scratches[] = {4, 2, 3, 1};  // lever 1 is pulled 4th, lever 2 2nd, lever 3 3rd, lever 4 1st
+    // The rule only: the plates are drawn bare, the scratches are on the levers in the hallway.
     for (int i = 0; i < 4; ++i) {
         float x = 130 + static_cast<float>(i) * 180, y = 340;
         img.FillRect(x - 40, y, 80, 120, Color::Rgb(0.35f, 0.36f, 0.34f), 6);
@@ -314,14 +314,9 @@ Image LeverPaper(const ArtFonts& f) {
         img.Line(x, y + 60, x + 30, y - 20, 10, kTypeInk);
         img.FillCircle(x + 30, y - 20, 14, kBlood);
         f.typewriter.Draw(img, "LEVER " + std::to_string(i + 1), x, y + 160, 22, kTypeInk, Align::Center);
-        // Scratches on a plate above the lever.
         img.FillRect(x - 50, y - 130, 100, 70, Color::Rgb(0.55f, 0.56f, 0.53f), 5);
         img.StrokeRect(x - 50, y - 130, 100, 70, 3, kTypeInk, 5);
-        int n = scratches[i];
-        for (int k = 0; k < n; ++k) {
-            float sx = x + (static_cast<float>(k) - static_cast<float>(n - 1) / 2) * 18;
-            img.Line(sx - 3, y - 118, sx + 3, y - 72, 4, kPencilRed);
-        }
+        f.typewriter.Draw(img, "?", x, y - 78, 40, kPencilRed, Align::Center);
     }
     return img;
 }

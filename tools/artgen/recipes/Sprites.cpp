@@ -31,8 +31,8 @@ Image GlitchWord(const Font& font, const std::string& text, float size, float tr
 Image Crosshair(bool interact) {
     Image img(64, 64);
     if (interact) {
-        img.StrokeCircle(32, 32, 18, 3, kWhite.WithAlpha(0.9f));
-        img.FillCircle(32, 32, 4, kGreen);
+        // An open ring: what it aims at stays visible inside it.
+        img.StrokeCircle(32, 32, 18, 2.5f, kWhite.WithAlpha(0.9f));
         for (int i = 0; i < 4; ++i) {
             float a = static_cast<float>(i) * 1.5708f;
             img.Line(32 + std::cos(a) * 22, 32 + std::sin(a) * 22, 32 + std::cos(a) * 29, 32 + std::sin(a) * 29, 3, kWhite);
@@ -308,6 +308,29 @@ Image AccessCard(const ArtFonts& fonts, const std::string& number, int index) {
     return img;
 }
 
+// The backdrop bar beside an ending picture (drawn 2x): a band of light that spills from the
+// picture's left edge and fades outwards over scanlines, with a bright seam where it meets the
+// picture. Success: the pale green of the way out; failure: alarm red crossed by faint hazard
+// stripes. The green one grows sideways, so nothing in it may depend on its width but the fade.
+Image EndingBackdrop(bool success, int width, int height) {
+    Image img(width, height);
+    const Color light = success ? Color::Rgb(0.72f, 1.0f, 0.78f) : Color::Rgb(0.95f, 0.18f, 0.12f);
+    const Color deep = success ? Color::Rgb(0.0f, 0.22f, 0.06f) : Color::Rgb(0.22f, 0.0f, 0.0f);
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    img.Shade([&](float x, float y) {
+        float t = x / w;  // 0 at the outer edge, 1 at the picture
+        float v = std::abs(y / h - 0.5f) * 2;  // 0 at mid-height, 1 at the ends
+        Color c = Lerp(deep, light, t * t * t);
+        float alpha = (0.12f + 0.8f * std::pow(t, 1.6f)) * (1 - 0.45f * v * v);
+        if (static_cast<int>(y) % 6 < 2) alpha *= 0.55f;  // scanlines
+        if (!success && static_cast<int>((x + y) / 28) % 2 == 0) c = c.Scaled(0.72f);  // hazard stripes
+        return c.WithAlpha(Clamp01(alpha));
+    });
+    img.FillRect(w - 6, 0, 6, h, light.WithAlpha(0.95f));
+    img.FillRect(w - 14, 0, 3, h, light.WithAlpha(0.45f));
+    return img;
+}
+
 Image EndingPicture(bool success) {
     Image img(800, 450);
     Noise n(success ? 81u : 82u);
@@ -418,6 +441,8 @@ void AddSpriteRecipes(std::vector<Recipe>& r) {
     }
     Spr(r, "Ending A", [](ArtContext&) { return EndingPicture(true); });
     Spr(r, "Ending B", [](ArtContext&) { return EndingPicture(false); });
+    Spr(r, "Ending A BG", [](ArtContext&) { return EndingBackdrop(true, 310, 900); });
+    Spr(r, "Ending B BG", [](ArtContext&) { return EndingBackdrop(false, 406, 900); });
 }
 
 }  // namespace kv::artgen
