@@ -89,6 +89,7 @@ struct FramePlan {
     std::vector<WorldQuad> worldQuads;
     std::vector<ParticleVertex> particleVertices;  // four per particle quad (ParticleSystem::PlanDraws)
     std::vector<ParticleDraw> particleDraws;        // one per visible system, farthest first
+    float brightness = 1;  // RenderSystem::Brightness() when planned
 };
 
 struct RenderStats {
@@ -150,6 +151,19 @@ public:
 
     // Whether finely cut meshes have their point lights shaded per vertex (default on; see above).
     void SetPointsPerVertex(bool on) { pointsPerVertex_ = on; }
+
+    // The player's brightness: a gamma applied to the 3D scene as it is copied into the window
+    // (each channel c becomes c^(1 / brightness)), so black stays black and white stays white
+    // while the dark greys between open up. The interface is not touched. One value for the
+    // process, kBrightnessMin to kBrightnessMax (clamped); nothing stores it.
+    static constexpr float kBrightnessMin = 0.7f;
+    static constexpr float kBrightnessMax = 2.2f;
+    static constexpr float kBrightnessDefault = 1.0f;
+    static void SetBrightness(float brightness);
+    static float Brightness();
+    // What the copy makes of a colour channel 0..1 at the current brightness (for interface art
+    // that must show the curve, such as a reference mark).
+    static float ApplyBrightness(float channel);
 
     Draw2D& Overlay() { return overlay_; }
     const FramePlan& LastPlan() const { return plan_; }

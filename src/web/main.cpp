@@ -89,6 +89,11 @@ EM_JS(int, kv_web_start_scene_override, (char* buffer, int size), {
 // `window.kvStartAt` or "#at=x,y,z[,yaw]" in the game page's or the front page's address puts
 // the player (the object tagged "Player", else the rendering camera's object) at a world point,
 // facing `yaw` degrees about y.
+// `window.kvBrightness` (a number) sets the player's brightness at start, as the options slider
+// would (screenshots of a room at several brightnesses). 0 when not set.
+EM_JS(double, kv_web_brightness_override, (), {
+    return typeof window.kvBrightness === "number" ? window.kvBrightness : 0;
+});
 EM_JS(int, kv_web_lights_per_object_override, (), {
     return typeof window.kvLightsPerObject === "number" ? window.kvLightsPerObject : 0;
 });
@@ -274,6 +279,8 @@ int main() {
     host.Render().SetLightsPerObject(lights > 0 ? lights : kLightsPerObject);
     if (int prepass = kv_web_switch_override("kvDepthPrepass"); prepass >= 0) host.Render().SetDepthPrepass(prepass == 1);
     if (int points = kv_web_switch_override("kvPointsPerVertex"); points >= 0) host.Render().SetPointsPerVertex(points == 1);
+    if (double brightness = kv_web_brightness_override(); brightness > 0)
+        kv::RenderSystem::SetBrightness(static_cast<float>(brightness));
     engine->placePlayer = kv_web_start_at_override(engine->startAt) > 0;
 
     // The rest waits for the data container, which the page's loader may still be inflating.

@@ -203,6 +203,40 @@ bool ScriptRunner::RunLine(const std::string& raw, int n) {
         } else return Fail(n, "usage: mouse down|up|click left|right|middle");
         return true;
     }
+    if (cmd == "pad") {
+        if (!need(3)) return Fail(n, "usage: pad down|up|press BUTTON");
+        auto button = PadButtonFromName(tok[2]);
+        if (!button) return Fail(n, "unknown pad button \"" + tok[2] + "\"");
+        if (tok[1] == "down") runtime_.GetInput().SetPadButton(*button, true);
+        else if (tok[1] == "up") runtime_.GetInput().SetPadButton(*button, false);
+        else if (tok[1] == "press") {
+            runtime_.GetInput().SetPadButton(*button, true);
+            Frame();
+            runtime_.GetInput().SetPadButton(*button, false);
+        } else return Fail(n, "usage: pad down|up|press BUTTON");
+        return true;
+    }
+    if (cmd == "stick") {
+        double x, y;
+        if (!need(4) || (tok[1] != "left" && tok[1] != "right") || !ParseNumber(tok[2], x) || !ParseNumber(tok[3], y))
+            return Fail(n, "usage: stick left|right X Y (raw axes -1..1, y down)");
+        Vec2 v{static_cast<float>(x), static_cast<float>(y)};
+        if (tok[1] == "left") runtime_.GetInput().SetStick(v);
+        else runtime_.GetInput().SetRightStick(v);
+        return true;
+    }
+    if (cmd == "focus") {
+        if (!need(2) || (tok[1] != "lost" && tok[1] != "back")) return Fail(n, "usage: focus lost|back");
+        runtime_.GetInput().SetFocused(tok[1] == "back");
+        return true;
+    }
+    if (cmd == "pad-to") {
+        if (!need(2)) return Fail(n, "pad-to needs a path");
+        if (!hooks_.padPoint) return Fail(n, "pad-to is not available yet");
+        std::string error;
+        if (!hooks_.padPoint(Rest(tok, 1), [this] { Frame(); }, &error)) return Fail(n, "pad-to " + Rest(tok, 1) + ": " + error);
+        return true;
+    }
     if (cmd == "wheel") {
         double v;
         if (!need(2) || !ParseNumber(tok[1], v)) return Fail(n, "wheel needs a number");

@@ -36,6 +36,7 @@ public:
     Vec2 ScreenSize() const override { return size_; }
     void ApplyCursor(CursorLockMode mode, bool visible) override;
     double Now() const override;
+    bool ToggleFullscreen() override;
 
     // Called by the html5 callbacks; public only for them.
     void OnKey(const char* code, bool down);
@@ -44,6 +45,7 @@ public:
     void OnWheel(double deltaY, int deltaMode);
     void OnPointerLockChange(bool locked);
     bool PointerLocked() const { return pointerLocked_; }
+    Runtime* AttachedRuntime() const { return runtime_; }
 
 private:
     void SyncCanvasSize();

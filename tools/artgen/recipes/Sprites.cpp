@@ -172,11 +172,13 @@ Image Wasd(const ArtFonts& fonts) {
 // The sprite keeps the scene's asset name ("KARVALEE ESCAPE"); the player reads the game's title.
 Image TitleLogo(const ArtFonts& fonts) {
     Image word = GlitchWord(fonts.display, "KARVALE ESCAPE", 200, 10, 31, 22);
-    Image img(word.Width(), word.Height() + 40);
+    // The tagline's size: the title shows this picture about 370 units high, two thirds of a
+    // pixel per unit in a 1280 x 720 window, where its letters must stay 12 pixels or more.
+    Image img(word.Width(), word.Height() + 58);
     img.Draw(word, 0, 0);
     float w = static_cast<float>(img.Width());
     img.FillRect(w * 0.08f, static_cast<float>(word.Height()) - 10, w * 0.84f, 4, kGreen);
-    fonts.ui.Draw(img, "A   N I G H T M A R E   W I T H   N O   M A P", w / 2, static_cast<float>(word.Height()) + 24, 22, kWhite.WithAlpha(0.7f), Align::Center);
+    fonts.ui.Draw(img, "A   N I G H T M A R E   W I T H   N O   M A P", w / 2, static_cast<float>(word.Height()) + 40, 34, kWhite.WithAlpha(0.75f), Align::Center);
     return img;
 }
 
