@@ -155,10 +155,12 @@ public:
     // The player's brightness: a gamma applied to the 3D scene as it is copied into the window
     // (each channel c becomes c^(1 / brightness)), so black stays black and white stays white
     // while the dark greys between open up. The interface is not touched. One value for the
-    // process, kBrightnessMin to kBrightnessMax (clamped); nothing stores it.
+    // process, kBrightnessMin to kBrightnessMax (clamped); nothing stores it. The default lets the
+    // unlit rooms read on an ordinary display (at 1, nearly every pixel of Room 04's view is below
+    // 16 of 255, at 1.3 about a third is); past 1.8 the fogged rooms wash out to a flat grey.
     static constexpr float kBrightnessMin = 0.7f;
-    static constexpr float kBrightnessMax = 2.2f;
-    static constexpr float kBrightnessDefault = 1.0f;
+    static constexpr float kBrightnessMax = 1.8f;
+    static constexpr float kBrightnessDefault = 1.3f;
     static void SetBrightness(float brightness);
     static float Brightness();
     // What the copy makes of a colour channel 0..1 at the current brightness (for interface art

@@ -103,8 +103,8 @@ TEST(OptionsPanel, SettingsBesideTheTwoSlidersApplyAtOnce) {
 
     auto& mark = game.At<Image>(std::string(kOptions) + "/Brightness Reference/Mark");
     float dim = mark.color.r;
-    brightness.SetValue(2);
-    EXPECT_FLOAT_EQ(RenderSystem::Brightness(), 2);
+    brightness.SetValue(brightness.MaxValue());
+    EXPECT_FLOAT_EQ(RenderSystem::Brightness(), RenderSystem::kBrightnessMax);
     EXPECT_GT(mark.color.r, dim * 2) << "the mark goes through the scene's curve";
     EXPECT_NEAR(mark.color.r, RenderSystem::ApplyBrightness(0.02f), 1e-6);
 
