@@ -71,6 +71,7 @@ public:
 
 private:
     bool RunLine(const std::string& line, int number);
+    bool Hold(const std::string& how, const char* tap, const std::function<void(bool)>& set);
     bool Fail(int number, const std::string& message);
     void Emit(const std::string& event);
     void ReportActivity();

@@ -138,7 +138,9 @@ Image KeyCap(const ArtFonts& fonts, const std::string& label, int width) {
     img.FillRect(4, 8, static_cast<float>(width) - 8, 84, Color::Rgb(0, 0, 0, 0.55f), 12);
     img.FillRect(4, 4, static_cast<float>(width) - 8, 82, Color::Rgb(0.12f, 0.13f, 0.13f, 0.92f), 12);
     img.StrokeRect(4, 4, static_cast<float>(width) - 8, 82, 3, kWhite, 12);
-    float size = label.size() > 1 ? 34.0f : 46.0f;
+    // One size for every cap: the HUD shows the Tab cap at under half a pixel a texel in a
+    // 1280 x 720 window, where its letters must stay 12 pixels or more.
+    const float size = 46.0f;
     fonts.uiBold.Draw(img, label, static_cast<float>(width) / 2, 45 + fonts.uiBold.CapHeight(size) / 2, size, kWhite, Align::Center);
     return img;
 }
