@@ -219,5 +219,54 @@ expect active Canvas/ESC UI/Main Panel)"));
     EXPECT_EQ(Time::TimeScale(), 1);
 }
 
+// The word search by pad: the pointer to the first letter, A held while the D-pad draws the line.
+TEST(OptionsGamepad, WordSearchDragsWhileAIsHeld) {
+    MainScene game;
+    game.PutPlayer(-10.3f, -3.6f, 0);
+    ASSERT_TRUE(game.Run(R"(aim Room 02/Interact Props/SafeSmall/small safe door cube
+pad press a
+frames 2
+expect active Canvas/WordSearch Puzzle UI
+pad-to Canvas/WordSearch Puzzle UI/Grid/Cell 0 0
+pad down a
+frames 2
+pad-to Canvas/WordSearch Puzzle UI/Grid/Cell 6 6
+pad up a
+frames 2
+expect field "Scripts/WordSearchManager" CustomWordSearchController.isSolved true)"));
+}
+
+// From the intro to the loading screen by pad alone: A clicks, and on the selection screen B is
+// the confirmation's NO.
+TEST(OptionsGamepad, FrontScenesByPadAlone) {
+    SceneGame game("");
+    ASSERT_TRUE(game.Run(R"(frames 2
+pad-to Canvas/Click to Start
+pad press a
+wait 1.2
+pad press a
+wait 0.2
+expect scene "01 MAIN MENU"
+frames 3
+pad-to Canvas/START BUTTON
+pad press a
+wait 4.6
+expect scene "02 Character Select"
+pad-to Canvas/default image/03 Kest
+pad press a
+wait 0.6
+expect active Canvas/POPUP/Select Pop-Up
+pad press b
+wait 0.6
+expect inactive Canvas/POPUP/Select Pop-Up
+pad-to Canvas/default image/03 Kest
+pad press a
+wait 0.6
+pad-to Canvas/POPUP/Select Pop-Up/YES
+pad press a
+wait 3
+expect scene "99 Loading Scene")"));
+}
+
 }  // namespace
 }  // namespace kv::test
