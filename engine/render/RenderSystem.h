@@ -156,8 +156,9 @@ public:
     // (each channel c becomes c^(1 / brightness)), so black stays black and white stays white
     // while the dark greys between open up. The interface is not touched. One value for the
     // process, kBrightnessMin to kBrightnessMax (clamped); nothing stores it. The default lets the
-    // unlit rooms read on an ordinary display (at 1, nearly every pixel of Room 04's view is below
-    // 16 of 255, at 1.3 about a third is); past 1.8 the fogged rooms wash out to a flat grey.
+    // unlit rooms read on an ordinary display (of Room 04's view, 97 to 99 % of the pixels are
+    // below 16 of 255 at 1, 5 to 30 % at 1.3 as its lamps flicker); past 1.8 the fogged rooms wash
+    // out to a flat grey.
     static constexpr float kBrightnessMin = 0.7f;
     static constexpr float kBrightnessMax = 1.8f;
     static constexpr float kBrightnessDefault = 1.3f;
