@@ -86,10 +86,15 @@ void InputState::SetFocused(bool focused) {
 }
 
 void InputState::StepPadPointer(float seconds, bool cursorFree) {
+    const bool freed = cursorFree && !cursorWasFree_;
+    cursorWasFree_ = cursorFree;
     if (!cursorFree) {
         padPointerMoved_ = false;
         return;
     }
+    // While the cursor was locked the interface's pointer sat at the screen's centre (what the
+    // player aimed with); a freed cursor starts there, not where the mouse was before the lock.
+    if (freed) screenMouse_ = Vec2{screenWidth_, screenHeight_} * 0.5f;
     auto live = [this](PadButton b) { return pad_.Live(static_cast<size_t>(b)); };
     Vec2 push{DeadZone(stick_.x), DeadZone(stick_.y)};  // y downwards, as the screen's
     // Squared, so that a small tilt places the pointer finely and a full one crosses the screen.

@@ -150,6 +150,7 @@ private:
     bool focused_ = true;
     bool focusLostSinceFrame_ = false;
     bool padPointerMoved_ = false;  // since the mouse last moved
+    bool cursorWasFree_ = true;     // at the previous StepPadPointer
 
     // The snapshot.
     bool anyDown_ = false;

@@ -198,6 +198,11 @@ TEST(Input, PadPointerMovesOnlyWhileTheCursorIsFree) {
     in.AddMouseMotion({3, 0});
     in.BeginFrame();
     EXPECT_FALSE(in.PadPointerShown());
+    // A cursor freed after a lock starts at the centre, where the locked pointer was.
+    in.StepPadPointer(0.1f, false);
+    in.StepPadPointer(0.1f, true);
+    in.BeginFrame();
+    EXPECT_EQ(in.MousePosition(), (Vec2{500, 250}));
 }
 
 // A window that loses the focus gets no key-up: the loss lets go of everything held, and holds
