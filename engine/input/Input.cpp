@@ -70,8 +70,11 @@ void InputState::SetStick(Vec2 leftStick) { stick_ = leftStick; }
 void InputState::SetRightStick(Vec2 rightStick) { rightStick_ = rightStick; }
 
 void InputState::SetPadButton(PadButton button, bool down) {
+    const bool was = pad_.Live(static_cast<size_t>(button));
     pad_.Set(static_cast<size_t>(button), down);
-    if (button == PadButton::A) SetMouseButton(0, down);
+    // Only A's changes reach the mouse: a platform reports every button every frame, and an A
+    // left up must not let go of the real mouse's held button.
+    if (button == PadButton::A && was != down) SetMouseButton(0, down);
 }
 
 void InputState::SetFocused(bool focused) {

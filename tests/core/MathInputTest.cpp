@@ -169,6 +169,11 @@ TEST(Input, GamepadButtonsAndAIsTheLeftClick) {
     EXPECT_TRUE(in.GetMouseButtonUp(0));
     EXPECT_FALSE(in.GetPadButtonDown(PadButton::Start));
     EXPECT_TRUE(in.GetPadButton(PadButton::Start));
+    // A pad reported as it stands every frame leaves the real mouse's held button alone.
+    in.SetMouseButton(0, true);
+    in.SetPadButton(PadButton::A, false);
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetMouseButton(0));
     EXPECT_EQ(PadButtonFromName("RB"), PadButton::RightBumper);
     EXPECT_EQ(PadButtonFromName("home"), PadButton::Home);
     EXPECT_FALSE(PadButtonFromName("z").has_value());

@@ -1,6 +1,7 @@
 // The browser platform: the WebGL2 context on the page's canvas, the frame loop on animation
-// frames, keyboard, mouse, wheel and gamepad input into the runtime's InputState, and the cursor
-// (pointer lock and the CSS cursor).
+// frames, keyboard, mouse, wheel, gamepad (both sticks, the standard mapping's buttons) and the
+// window's focus into the runtime's InputState, the cursor (pointer lock and the CSS cursor), and
+// full screen (the top document's).
 //
 //   kv::WebPlatform platform;
 //   if (!platform.Init("#game-canvas", &error)) ...;   // context current from here on
