@@ -196,7 +196,7 @@ pad press b
 frames 2
 expect inactive Canvas/Door Lock UI)"));
     EXPECT_FALSE(game::PlayerControlBlocker::IsBlocked);
-    EXPECT_TRUE(game.host.GetRuntime().GetInput().PadPointerShown() == false) << "no pointer while walking";
+    EXPECT_FALSE(game.host.GetRuntime().GetInput().PadPointerShown()) << "no pointer while walking";
 }
 
 // The menu by pad alone: Start opens it, the pointer and A reach Options, B goes back one panel
