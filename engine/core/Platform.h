@@ -17,6 +17,9 @@ public:
     virtual void ApplyCursor(CursorLockMode mode, bool visible) = 0;
     // Seconds on a monotonic clock.
     virtual double Now() const = 0;
+    // Switches the window between full screen and its own size; false where the platform has no
+    // full screen (headless).
+    virtual bool ToggleFullscreen() { return false; }
 };
 
 }  // namespace kv

@@ -78,7 +78,8 @@ void Runtime::Tick(double deltaSeconds) {
     unscaledTime_ += unscaledDeltaTime_;
     gameTime_ += deltaTime_;
 
-    if (platform_) input_.SetScreenHeight(platform_->ScreenSize().y);
+    if (platform_) input_.SetScreenSize(platform_->ScreenSize());
+    input_.StepPadPointer(unscaledDeltaTime_, cursorLock_ != CursorLockMode::Locked);
     input_.BeginFrame();
 
     // No event reaches a component before its Start, also one that an earlier system's events
@@ -514,6 +515,9 @@ bool Input::GetMouseButton(int button) { return State().GetMouseButton(button); 
 bool Input::GetMouseButtonDown(int button) { return State().GetMouseButtonDown(button); }
 bool Input::GetMouseButtonUp(int button) { return State().GetMouseButtonUp(button); }
 bool Input::AnyKeyDown() { return State().AnyKeyDown(); }
+bool Input::GetPadButton(PadButton button) { return State().GetPadButton(button); }
+bool Input::GetPadButtonDown(PadButton button) { return State().GetPadButtonDown(button); }
+bool Input::FocusLost() { return State().FocusLost(); }
 float Input::GetAxis(std::string_view name) { return State().GetAxis(name); }
 float Input::GetAxisRaw(std::string_view name) { return State().GetAxisRaw(name); }
 Vec2 Input::MousePosition() { return State().MousePosition(); }

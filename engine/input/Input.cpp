@@ -38,20 +38,23 @@ const char* KeyName(KeyCode key) {
     return i < std::size(kKeyNames) ? kKeyNames[i] : "?";
 }
 
+std::optional<PadButton> PadButtonFromName(std::string_view name) {
+    static constexpr const char* kNames[] = {"a",  "b",  "x",  "y",     "lb", "rb",   "lt",    "rt",   "select",
+                                             "start", "ls", "rs", "up", "down", "left", "right", "home"};
+    static_assert(std::size(kNames) == static_cast<size_t>(PadButton::Count));
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (size_t i = 0; i < std::size(kNames); ++i)
+        if (lower == kNames[i]) return static_cast<PadButton>(i);
+    return std::nullopt;
+}
+
 void InputState::SetKey(KeyCode key, bool down) {
-    size_t i = Index(key);
-    if (i == 0 || i >= kKeys) return;
-    if (down && !liveKeys_[i]) pressedSinceFrame_[i] = true;
-    if (!down && liveKeys_[i]) releasedSinceFrame_[i] = true;
-    liveKeys_[i] = down;
+    if (key != KeyCode::None) keys_.Set(Index(key), down);
 }
 
 void InputState::SetMouseButton(int button, bool down) {
-    if (button < 0 || button >= static_cast<int>(kButtons)) return;
-    auto i = static_cast<size_t>(button);
-    if (down && !liveButtons_[i]) buttonPressedSinceFrame_[i] = true;
-    if (!down && liveButtons_[i]) buttonReleasedSinceFrame_[i] = true;
-    liveButtons_[i] = down;
+    if (button >= 0) buttons_.Set(static_cast<size_t>(button), down);
 }
 
 // Every platform's raw values pass here, so a bad device or a bad script cannot put a NaN or an
@@ -61,9 +64,12 @@ void InputState::AddMouseMotion(Vec2 pixels) {
     if (!std::isfinite(pixels.x) || !std::isfinite(pixels.y)) return;
     pendingMotion_ = glm::clamp(pendingMotion_ + glm::clamp(pixels, -kMaxMouseMotion, kMaxMouseMotion),
                                 -kMaxMouseMotion, kMaxMouseMotion);
+    if (pixels != Vec2{0}) padPointerMoved_ = false;
 }
 void InputState::SetMousePosition(Vec2 pixels) {
-    if (std::isfinite(pixels.x) && std::isfinite(pixels.y)) screenMouse_ = pixels;
+    if (!std::isfinite(pixels.x) || !std::isfinite(pixels.y)) return;
+    if (pixels != screenMouse_) padPointerMoved_ = false;
+    screenMouse_ = pixels;
 }
 void InputState::AddWheel(float lines) {
     if (std::isfinite(lines)) pendingWheel_ = std::clamp(pendingWheel_ + std::clamp(lines, -kMaxWheel, kMaxWheel), -kMaxWheel, kMaxWheel);
@@ -71,24 +77,59 @@ void InputState::AddWheel(float lines) {
 void InputState::SetStick(Vec2 leftStick) {
     stick_ = std::isfinite(leftStick.x) && std::isfinite(leftStick.y) ? glm::clamp(leftStick, -1.0f, 1.0f) : Vec2{0};
 }
+void InputState::SetRightStick(Vec2 rightStick) {
+    rightStick_ =
+        std::isfinite(rightStick.x) && std::isfinite(rightStick.y) ? glm::clamp(rightStick, -1.0f, 1.0f) : Vec2{0};
+
+void InputState::SetPadButton(PadButton button, bool down) {
+    const bool was = pad_.Live(static_cast<size_t>(button));
+    pad_.Set(static_cast<size_t>(button), down);
+    // Only A's changes reach the mouse: a platform reports every button every frame, and an A
+    // left up must not let go of the real mouse's held button.
+    if (button == PadButton::A && was != down) SetMouseButton(0, down);
+}
+
+void InputState::SetFocused(bool focused) {
+    if (focused_ && !focused) {
+        focusLostSinceFrame_ = true;
+        keys_.ReleaseAll();
+        buttons_.ReleaseAll();
+        pad_.ReleaseAll();
+        stick_ = rightStick_ = Vec2{0};
+    }
+    focused_ = focused;
+}
+
+void InputState::StepPadPointer(float seconds, bool cursorFree) {
+    const bool freed = cursorFree && !cursorWasFree_;
+    cursorWasFree_ = cursorFree;
+    if (!cursorFree) {
+        padPointerMoved_ = false;
+        return;
+    }
+    // While the cursor was locked the interface's pointer sat at the screen's centre (what the
+    // player aimed with); a freed cursor starts there, not where the mouse was before the lock.
+    if (freed) screenMouse_ = Vec2{screenWidth_, screenHeight_} * 0.5f;
+    auto live = [this](PadButton b) { return pad_.Live(static_cast<size_t>(b)); };
+    Vec2 push{DeadZone(stick_.x), DeadZone(stick_.y)};  // y downwards, as the screen's
+    // Squared, so that a small tilt places the pointer finely and a full one crosses the screen.
+    push *= glm::length(push);
+    push.x += Axis(live(PadButton::DpadLeft), live(PadButton::DpadRight));
+    push.y += Axis(live(PadButton::DpadUp), live(PadButton::DpadDown));
+    if (push == Vec2{0}) return;
+    push = glm::clamp(push, Vec2{-1}, Vec2{1});
+    screenMouse_ += push * (kPadPointerSpeed * screenHeight_ * seconds);
+    screenMouse_ = glm::clamp(screenMouse_, Vec2{0}, Vec2{screenWidth_ - 1, screenHeight_ - 1});
+    padPointerMoved_ = true;
+}
 
 void InputState::BeginFrame() {
-    anyDown_ = false;
-    for (size_t i = 0; i < kKeys; ++i) {
-        down_[i] = pressedSinceFrame_[i];
-        up_[i] = releasedSinceFrame_[i];
-        // A key tapped and released between two frames reads as held for this one frame.
-        held_[i] = liveKeys_[i] || pressedSinceFrame_[i];
-        anyDown_ = anyDown_ || down_[i];
-        pressedSinceFrame_[i] = releasedSinceFrame_[i] = false;
-    }
-    for (size_t i = 0; i < kButtons; ++i) {
-        buttonDown_[i] = buttonPressedSinceFrame_[i];
-        buttonUp_[i] = buttonReleasedSinceFrame_[i];
-        buttonHeld_[i] = liveButtons_[i] || buttonPressedSinceFrame_[i];
-        anyDown_ = anyDown_ || buttonDown_[i];
-        buttonPressedSinceFrame_[i] = buttonReleasedSinceFrame_[i] = false;
-    }
+    anyDown_ = keys_.Cut();
+    anyDown_ = buttons_.Cut() || anyDown_;
+    pad_.Cut();
+    focusLost_ = focusLostSinceFrame_;
+    focusLostSinceFrame_ = false;
+    padPointerShown_ = padPointerMoved_;
     frameMotion_ = pendingMotion_;
     frameWheel_ = pendingWheel_;
     pendingMotion_ = Vec2{0};
@@ -96,12 +137,12 @@ void InputState::BeginFrame() {
     mousePosition_ = Vec2{screenMouse_.x, screenHeight_ - screenMouse_.y};
 }
 
-bool InputState::GetMouseButton(int b) const { return b >= 0 && b < 3 && buttonHeld_[static_cast<size_t>(b)]; }
-bool InputState::GetMouseButtonDown(int b) const { return b >= 0 && b < 3 && buttonDown_[static_cast<size_t>(b)]; }
-bool InputState::GetMouseButtonUp(int b) const { return b >= 0 && b < 3 && buttonUp_[static_cast<size_t>(b)]; }
+bool InputState::GetMouseButton(int b) const { return b >= 0 && buttons_.Held(static_cast<size_t>(b)); }
+bool InputState::GetMouseButtonDown(int b) const { return b >= 0 && buttons_.Down(static_cast<size_t>(b)); }
+bool InputState::GetMouseButtonUp(int b) const { return b >= 0 && buttons_.Up(static_cast<size_t>(b)); }
 
 float InputState::GetAxisRaw(std::string_view name) const {
-    auto key = [this](KeyCode k) { return held_[Index(k)]; };
+    auto key = [this](KeyCode k) { return keys_.Held(Index(k)); };
     if (name == "Horizontal") {
         float keys = Axis(key(KeyCode::A) || key(KeyCode::LeftArrow), key(KeyCode::D) || key(KeyCode::RightArrow));
         return keys != 0 ? keys : DeadZone(stick_.x);
@@ -114,6 +155,9 @@ float InputState::GetAxisRaw(std::string_view name) const {
     if (name == "Mouse X") return frameMotion_.x * 0.1f;
     if (name == "Mouse Y") return -frameMotion_.y * 0.1f;
     if (name == "Mouse ScrollWheel") return frameWheel_ * 0.1f;
+    // Pads report the right stick's y downwards too.
+    if (name == "Look X") return DeadZone(rightStick_.x);
+    if (name == "Look Y") return DeadZone(-rightStick_.y);
     return 0.0f;
 }
 

@@ -244,17 +244,22 @@ precision highp float;
 in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D uTexture;
+uniform float uGamma;  // 1 / the player's brightness (RenderSystem::SetBrightness)
 #ifdef BACKDROP
 uniform sampler2D uBackdrop;
 uniform vec4 uBackdropColor;
 uniform vec4 uBackdropUv;  // the canvas's 0..1 to the backdrop's uvs: xy * p + zw
 void main() {
     vec4 scene = texture(uTexture, vUv);
+    scene.rgb = pow(scene.rgb, vec3(uGamma));
     vec4 backdrop = texture(uBackdrop, vUv * uBackdropUv.xy + uBackdropUv.zw) * uBackdropColor;
     fragColor = vec4(mix(scene.rgb, backdrop.rgb, backdrop.a), scene.a);
 }
 #else
-void main() { fragColor = texture(uTexture, vUv); }
+void main() {
+    vec4 scene = texture(uTexture, vUv);
+    fragColor = vec4(pow(scene.rgb, vec3(uGamma)), scene.a);
+}
 #endif
 )";
 
@@ -359,8 +364,10 @@ public:
         glUniform1i(loc(overlayProgram_, "uTexture"), 0);
         glUseProgram(copyProgram_);
         glUniform1i(loc(copyProgram_, "uTexture"), 0);
+        copyGamma_ = loc(copyProgram_, "uGamma");
         glUseProgram(backdropCopy_.id);
         glUniform1i(loc(backdropCopy_.id, "uTexture"), 0);
+        backdropCopy_.gamma = loc(backdropCopy_.id, "uGamma");
         glUniform1i(loc(backdropCopy_.id, "uBackdrop"), 1);
         backdropCopy_.color = loc(backdropCopy_.id, "uBackdropColor");
         backdropCopy_.uvMap = loc(backdropCopy_.id, "uBackdropUv");
@@ -417,7 +424,7 @@ public:
             glViewport(0, 0, width, height);
             Vec4 uvMap;
             const bool backdrop = overlay.CoversScreen(overlayStart, plan.screen, uvMap);
-            CopySceneToCanvas(backdrop ? &overlay.Quads()[overlayStart] : nullptr, uvMap);
+            CopySceneToCanvas(backdrop ? &overlay.Quads()[overlayStart] : nullptr, uvMap, plan.brightness);
             if (backdrop) ++overlayStart;
         } else {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -465,7 +472,7 @@ private:
     // set), filtered bilinearly; at a scale of 1 every pixel samples its texel's centre, a plain copy.
     // With `backdrop` (an overlay quad covering the screen, `uvMap` its CoversScreen map) that quad
     // is blended over the scene in the same pass.
-    void CopySceneToCanvas(const Quad2D* backdrop, const Vec4& uvMap) {
+    void CopySceneToCanvas(const Quad2D* backdrop, const Vec4& uvMap, float brightness) {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
@@ -473,6 +480,7 @@ private:
             glUseProgram(backdropCopy_.id);
             glUniform4fv(backdropCopy_.color, 1, glm::value_ptr(backdrop->color));
             glUniform4fv(backdropCopy_.uvMap, 1, glm::value_ptr(uvMap));
+            glUniform1f(backdropCopy_.gamma, 1.0f / brightness);
             // Bind() works on the active unit and remembers what it bound there: unit 1 here, so
             // that memory is void afterwards.
             glActiveTexture(GL_TEXTURE1);
@@ -480,6 +488,7 @@ private:
             Bind(backdrop->texture);
         } else {
             glUseProgram(copyProgram_);
+            glUniform1f(copyGamma_, 1.0f / brightness);
         }
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, target_.color);
@@ -876,9 +885,10 @@ private:
     GLuint quadProgram_ = 0, depthProgram_ = 0, overlayProgram_ = 0;
     GLint overlayMatrix_ = -1;
     GLuint copyProgram_ = 0, copyVao_ = 0;
+    GLint copyGamma_ = -1;
     struct {
         GLuint id = 0;
-        GLint color = -1, uvMap = -1;
+        GLint color = -1, uvMap = -1, gamma = -1;
     } backdropCopy_;  // the copy's build that lays a backdrop over the scene (kCopyFragment)
     Vec2 overlayScreen_{0};  // the screen size the overlay program's matrix was set for
     std::vector<const DrawItem*> depthOrder_;

@@ -114,6 +114,14 @@ int RenderSystem::SelectLights(const Bounds& worldBounds, std::span<const Light*
     return count;
 }
 
+namespace {
+float gBrightness = RenderSystem::kBrightnessDefault;
+}
+
+void RenderSystem::SetBrightness(float brightness) { gBrightness = Clamp(brightness, kBrightnessMin, kBrightnessMax); }
+float RenderSystem::Brightness() { return gBrightness; }
+float RenderSystem::ApplyBrightness(float channel) { return std::pow(Clamp(channel, 0.0f, 1.0f), 1.0f / gBrightness); }
+
 void RenderSystem::BuildPlan(FramePlan& plan, RenderStats& stats, int lightsPerObject, bool pointsPerVertex) {
     plan.opaque.clear();
     plan.transparent.clear();
@@ -122,6 +130,7 @@ void RenderSystem::BuildPlan(FramePlan& plan, RenderStats& stats, int lightsPerO
     plan.particleDraws.clear();
     plan.lights.clear();
     plan.screen = Camera::ScreenSize();
+    plan.brightness = gBrightness;
     Camera* camera = Camera::Rendering();
     plan.hasCamera = camera != nullptr;
     if (!camera) return;

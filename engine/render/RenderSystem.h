@@ -89,6 +89,7 @@ struct FramePlan {
     std::vector<WorldQuad> worldQuads;
     std::vector<ParticleVertex> particleVertices;  // four per particle quad (ParticleSystem::PlanDraws)
     std::vector<ParticleDraw> particleDraws;        // one per visible system, farthest first
+    float brightness = 1;  // RenderSystem::Brightness() when planned
 };
 
 struct RenderStats {
@@ -154,6 +155,22 @@ public:
 
     // Whether finely cut meshes have their point lights shaded per vertex (default on; see above).
     void SetPointsPerVertex(bool on) { pointsPerVertex_ = on; }
+
+    // The player's brightness: a gamma applied to the 3D scene as it is copied into the window
+    // (each channel c becomes c^(1 / brightness)), so black stays black and white stays white
+    // while the dark greys between open up. The interface is not touched. One value for the
+    // process, kBrightnessMin to kBrightnessMax (clamped); nothing stores it. The default lets the
+    // unlit rooms read on an ordinary display (of Room 04's view, 97 to 99 % of the pixels are
+    // below 16 of 255 at 1, 5 to 30 % at 1.3 as its lamps flicker); past 1.8 the fogged rooms wash
+    // out to a flat grey.
+    static constexpr float kBrightnessMin = 0.7f;
+    static constexpr float kBrightnessMax = 1.8f;
+    static constexpr float kBrightnessDefault = 1.3f;
+    static void SetBrightness(float brightness);
+    static float Brightness();
+    // What the copy makes of a colour channel 0..1 at the current brightness (for interface art
+    // that must show the curve, such as a reference mark).
+    static float ApplyBrightness(float channel);
 
     Draw2D& Overlay() { return overlay_; }
     const FramePlan& LastPlan() const { return plan_; }

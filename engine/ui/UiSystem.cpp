@@ -170,6 +170,22 @@ void UiSystem::Render() {
     if (!draw) return;
     RecordDraw(*draw);
     if (debugOutlines) RecordDebugOutlines(*draw);
+    if (Runtime::HasCurrent() && Runtime::Current().GetInput().PadPointerShown())
+        RecordPadPointer(*draw, Runtime::Current().GetInput().MousePosition());
+}
+
+// An arrow with its tip on the pointer, white on a dark rim, sized by the screen's height (the
+// canvas's rule) so that it reads alike at every window size.
+void UiSystem::RecordPadPointer(Draw2D& draw, Vec2 tip) {
+    float unit = CurrentScreenSize().y / 1080.0f;
+    auto arrow = [&](float scale, Color color) {
+        float s = 34 * unit * scale;
+        Vec2 a = tip + Vec2{-3, 3} * unit * (scale - 1) * 4.0f;  // the rim's tip a little beyond
+        Vec2 down = a + Vec2{0, -s}, side = a + Vec2{s * 0.72f, -s * 0.72f}, notch = a + Vec2{s * 0.3f, -s * 0.62f};
+        draw.AddQuad(nullptr, {down, a, side, notch}, Draw2D::kFullUv, color);
+    };
+    arrow(1.25f, Color{0.05f, 0.05f, 0.05f, 0.9f});
+    arrow(1.0f, Color{1, 1, 1, 1});
 }
 
 void UiSystem::OnSceneUnloading(Scene&) {

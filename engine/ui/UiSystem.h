@@ -62,6 +62,9 @@ public:
     // finding what swallows a click. Render adds them while `debugOutlines` is set.
     void RecordDebugOutlines(Draw2D& draw) const;
     bool debugOutlines = false;
+    // The gamepad's pointer (InputState::PadPointerShown), tip at `tip` pixels; Render adds it
+    // over everything while the pad moves the pointer.
+    static void RecordPadPointer(Draw2D& draw, Vec2 tip);
 
     // Clicks the element at scene path `path` with the left button at its centre: the pointer moves
     // there (enter/exit), presses and releases, through the same code as real input. The mouse

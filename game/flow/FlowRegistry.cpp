@@ -2,16 +2,19 @@
 #include "game/GameRegistry.h"
 #include "game/flow/AdjustTimeScale.h"
 #include "game/flow/AutoSceneChangerWithFade.h"
+#include "game/flow/BrightnessManager.h"
 #include "game/flow/CharacterSelector.h"
 #include "game/flow/CursorEnabler.h"
 #include "game/flow/EndingAController.h"
 #include "game/flow/EndingBController.h"
 #include "game/flow/EndingTracker.h"
 #include "game/flow/EscPanelUIManager.h"
+#include "game/flow/FullScreenToggle.h"
 #include "game/flow/GamePauseManager.h"
 #include "game/flow/GameResetController.h"
 #include "game/flow/IntroAutoSkipWithTimeline.h"
 #include "game/flow/LoadingBarController.h"
+#include "game/flow/LookOptionsManager.h"
 #include "game/flow/MouseSensitivityManager.h"
 #include "game/flow/ResetManager.h"
 #include "game/flow/SceneLoadOnActive.h"
@@ -30,16 +33,19 @@ void RegisterFlowComponents() {
     done = true;
     ComponentRegistry::Register<AdjustTimeScale>("AdjustTimeScale");
     ComponentRegistry::Register<AutoSceneChangerWithFade>("AutoSceneChangerWithFade");
+    ComponentRegistry::Register<BrightnessManager>("BrightnessManager");
     ComponentRegistry::Register<CharacterSelector>("CharacterSelector");
     ComponentRegistry::Register<CursorEnabler>("CursorEnabler");
     ComponentRegistry::Register<EndingAController>("EndingAController");
     ComponentRegistry::Register<EndingBController>("EndingBController");
     ComponentRegistry::Register<EndingTracker>("EndingTracker");
     ComponentRegistry::Register<EscPanelUIManager>("EscPanelUIManager");
+    ComponentRegistry::Register<FullScreenToggle>("FullScreenToggle");
     ComponentRegistry::Register<GamePauseManager>("GamePauseManager");
     ComponentRegistry::Register<GameResetController>("GameResetController");
     ComponentRegistry::Register<IntroAutoSkipWithTimeline>("IntroAutoSkipWithTimeline");
     ComponentRegistry::Register<LoadingBarController>("LoadingBarController");
+    ComponentRegistry::Register<LookOptionsManager>("LookOptionsManager");
     ComponentRegistry::Register<MouseSensitivityManager>("MouseSensitivityManager");
     ComponentRegistry::Register<ResetManager>("ResetManager");
     ComponentRegistry::Register<SceneLoadOnActive>("SceneLoadOnActive");

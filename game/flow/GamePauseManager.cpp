@@ -26,11 +26,18 @@ void GamePauseManager::Describe(Fields<GamePauseManager>& f) {
 }
 
 void GamePauseManager::Update() {
-    if (!Input::GetKeyDown(KeyCode::Tab)) return;
-    if (isPaused)
-        ResumeGame();
-    else if (MenuCanShow())
-        PauseGame();
+    const bool toggle = Input::GetKeyDown(KeyCode::Tab) || Input::GetKeyDown(KeyCode::Escape) ||
+                        Input::GetPadButtonDown(PadButton::Start) || Input::GetPadButtonDown(PadButton::Select);
+    if (toggle) {
+        if (isPaused)
+            ResumeGame();
+        else if (MenuCanShow())
+            PauseGame();
+        return;
+    }
+    // The window lost the focus (another window on top, alt-tab): pause as Tab would, so that
+    // nothing runs on behind it. Coming back leaves the menu open for the player to resume.
+    if (Input::FocusLost() && !isPaused && MenuCanShow()) PauseGame();
 }
 
 // While a cut scene has switched the interface off (the endings do), a menu opened now would freeze

@@ -1,7 +1,9 @@
 // The main scene's pause menu: Tab (at any moment, also over a puzzle) freezes the game (time
 // scale 0), blocks the player, frees the cursor, pauses the playing sounds and opens the menu on
 // its main panel; Tab again or "Resume Game" undoes it, restoring the control lock and cursor it
-// found. "Back to Main Menu" resets the run's settings through ResetManager and loads the title.
+// found. Esc and the gamepad's Start or Select do exactly what Tab does; the window losing the
+// focus opens the menu as Tab would (not while it is open or an ending has the screen), and only
+// the player closes it again. "Back to Main Menu" resets the run's settings through ResetManager and loads the title.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -1,5 +1,6 @@
-// The light on the player's camera: once the hand light is picked up, F switches it on and off and
-// the mouse wheel sets its brightness while it is on. Works while the player is blocked.
+// The light on the player's camera: once the hand light is picked up, F (or a gamepad's Y)
+// switches it on and off and the mouse wheel (or the pad's right bumper or trigger up, the left
+// ones down, held) sets its brightness while it is on. Works while the player is blocked.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -22,6 +23,7 @@ public:
     float minIntensity = 3;
     float maxIntensity = 13;
     float intensityStep = 2;                // per unit of the "Mouse ScrollWheel" axis
+    float padIntensityRate = 5;             // per second of a bumper or trigger held
     AudioClip* switchSound = nullptr;       // played on every switch
 
     static void Describe(Fields<FlashlightController>& f);

@@ -30,6 +30,8 @@ void SimpleFirstPersonController::Describe(Fields<SimpleFirstPersonController>& 
     f.Field("playerCamera", &SimpleFirstPersonController::playerCamera);
     f.Field("mouseSensitivity", &SimpleFirstPersonController::mouseSensitivity);
     f.Field("lookClamp", &SimpleFirstPersonController::lookClamp);
+    f.Field("invertLook", &SimpleFirstPersonController::invertLook);
+    f.Field("padLookSpeed", &SimpleFirstPersonController::padLookSpeed);
     f.Field("footstepClips", &SimpleFirstPersonController::footstepClips);
     f.Field("footstepInterval", &SimpleFirstPersonController::footstepInterval);
     f.Field("moveThreshold", &SimpleFirstPersonController::moveThreshold);
@@ -96,8 +98,12 @@ void SimpleFirstPersonController::Move() {
 void SimpleFirstPersonController::LookAround() {
     float x = Input::GetAxisRaw("Mouse X");
     float y = Input::GetAxisRaw("Mouse Y");
-    // Mouse axes are per-frame movements: no frame time here.
-    ApplyLook(x * mouseSensitivity, -y * mouseSensitivity);
+    // Mouse axes are per-frame movements: no frame time there. A stick is a rate.
+    float stick = padLookSpeed * Time::DeltaTime();
+    x += Input::GetAxisRaw("Look X") * stick;
+    y += Input::GetAxisRaw("Look Y") * stick;
+    float pitch = -y * mouseSensitivity;
+    ApplyLook(x * mouseSensitivity, invertLook ? -pitch : pitch);
 }
 
 void SimpleFirstPersonController::ApplyLook(float yawDegrees, float pitchDegrees) {

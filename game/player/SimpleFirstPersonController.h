@@ -1,5 +1,5 @@
-// The first-person body: walks with the keyboard, turns the body (yaw) and pitches the camera with
-// the mouse, sounds footsteps while it moves, and keeps itself on the floor with two repairs: a
+// The first-person body: walks with the keyboard (or a gamepad's left stick), turns the body (yaw)
+// and pitches the camera with the mouse (or the right stick, scaled by the same sensitivity), sounds footsteps while it moves, and keeps itself on the floor with two repairs: a
 // height correction every `correctionInterval` seconds and a small nudge out of a floor it has
 // sunk into.
 //
@@ -30,6 +30,8 @@ public:
     ObjectRef playerCamera;           // the only thing that pitches
     float mouseSensitivity = 2;       // degrees per unit of the mouse axes; written by the pause menu
     float lookClamp = 80;             // largest pitch up or down, degrees
+    bool invertLook = false;          // up on the mouse or stick looks down; written by the pause menu
+    float padLookSpeed = 240;         // degrees per second of a full right stick, per unit of sensitivity
     // ----- Footsteps
     std::vector<AudioClip*> footstepClips;  // played strictly in list order
     float footstepInterval = 0.6f;    // seconds between steps

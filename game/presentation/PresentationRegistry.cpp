@@ -8,6 +8,7 @@
 #include "game/presentation/GlitchEffectController.h"
 #include "game/presentation/GlitchTextureAnimator.h"
 #include "game/presentation/ImageAlphaBlink.h"
+#include "game/presentation/PadBackButton.h"
 #include "game/presentation/PopupAutoHide.h"
 #include "game/presentation/PopupUIAnimator.h"
 #include "game/presentation/StartupUIBlink.h"
@@ -33,6 +34,7 @@ void RegisterPresentationComponents() {
     ComponentRegistry::Register<ButtonHoverSound>("ButtonHoverSound");
     ComponentRegistry::Register<ButtonAudioPlayer>("ButtonAudioPlayer");
     ComponentRegistry::Register<ButtonScaleAndFadeEffect>("ButtonScaleAndFadeEffect");
+    ComponentRegistry::Register<PadBackButton>("PadBackButton");
     ComponentRegistry::Register<PopupUIAnimator>("PopupUIAnimator");
     ComponentRegistry::Register<PopupAutoHide>("PopupAutoHide");
     ComponentRegistry::Register<UIFadeInOnStart>("UIFadeInOnStart");

@@ -88,9 +88,14 @@ EM_JS(int, kv_web_start_scene_override, (char* buffer, int size), {
 
 // Development overrides for the frame-rate benchmark, read once at start (0 / empty when not set):
 // `window.kvLightsPerObject` caps the lights that shade one object (see RenderSystem), and
-// `window.kvStartAt` or "#at=x,y,z[,yaw]" in the game page's or the front page's address puts
-// the player (the object tagged "Player", else the rendering camera's object) at a world point,
-// facing `yaw` degrees about y.
+// `window.kvStartAt` or "#at=x,y,z[,yaw[,pitch]]" in the game page's or the front page's address
+// puts the player (the object tagged "Player", else the rendering camera's object) at a world
+// point, facing `yaw` degrees about y and looking `pitch` degrees down.
+// `window.kvBrightness` (a number) sets the player's brightness at start, as the options slider
+// would (screenshots of a room at several brightnesses). 0 when not set.
+EM_JS(double, kv_web_brightness_override, (), {
+    return typeof window.kvBrightness === "number" ? window.kvBrightness : 0;
+});
 EM_JS(int, kv_web_lights_per_object_override, (), {
     return typeof window.kvLightsPerObject === "number" ? window.kvLightsPerObject : 0;
 });
@@ -118,8 +123,8 @@ EM_JS(int, kv_web_start_at_override, (float* out), {
         if (!text && window.top !== window) text = fromHash(window.top.location.hash);
     } catch (e) { text = ""; }
     const values = text.split(",").map(Number);
-    if (values.length < 3 || values.length > 4 || values.some((v) => !isFinite(v))) return 0;
-    for (let i = 0; i < 4; ++i) HEAPF32[(out >> 2) + i] = values[i] || 0;
+    if (values.length < 3 || values.length > 5 || values.some((v) => !isFinite(v))) return 0;
+    for (let i = 0; i < 5; ++i) HEAPF32[(out >> 2) + i] = values[i] || 0;
     return values.length;
 });
 // clang-format on
@@ -153,7 +158,7 @@ struct Engine {
     int ticks = 0;
     bool placePlayer = false;  // a start point from kv_web_start_at_override, applied once the scene has run
     bool playerProbe = false;  // window.kvPlayerProbe: the player's place on the console
-    float startAt[4] = {};
+    float startAt[5] = {};  // x, y, z, yaw, pitch
 };
 
 Engine* gEngine = nullptr;     // lives as long as the page: frames run after main returns
@@ -182,6 +187,8 @@ void PlacePlayer(const Engine& engine) {
     if (!player) return;
     player->GetTransform().SetPosition(kv::Vec3{engine.startAt[0], engine.startAt[1], engine.startAt[2]});
     player->GetTransform().SetEulerAngles(kv::Vec3{0, engine.startAt[3], 0});
+    if (auto* look = player->GetComponent<kv::game::SimpleFirstPersonController>())
+        look->ApplyLook(0, engine.startAt[4] - look->CameraPitch());
     if (auto* body = player->GetComponent<kv::CharacterController>()) body->SyncTransform();
 }
 
@@ -299,6 +306,8 @@ int main() {
     host.Render().SetLightsPerObject(lights > 0 ? lights : kLightsPerObject);
     if (int prepass = kv_web_switch_override("kvDepthPrepass"); prepass >= 0) host.Render().SetDepthPrepass(prepass == 1);
     if (int points = kv_web_switch_override("kvPointsPerVertex"); points >= 0) host.Render().SetPointsPerVertex(points == 1);
+    if (double brightness = kv_web_brightness_override(); brightness > 0)
+        kv::RenderSystem::SetBrightness(static_cast<float>(brightness));
     engine->placePlayer = kv_web_start_at_override(engine->startAt) > 0;
     engine->playerProbe = kv_web_switch_override("kvPlayerProbe") == 1;
 

@@ -189,13 +189,93 @@ TEST(Input, GamepadStickDeadZoneAndInvertedSecondAxis) {
     for (const Case& c : cases) {
         InputState in;
         in.SetStick(c.stick);
+        in.SetRightStick(c.stick);  // the look axes read the right stick the same way
         in.BeginFrame();
         EXPECT_FLOAT_EQ(in.GetAxisRaw("Horizontal"), c.horizontal);
         EXPECT_FLOAT_EQ(in.GetAxisRaw("Vertical"), c.vertical);
+        EXPECT_FLOAT_EQ(in.GetAxisRaw("Look X"), c.horizontal);
+        EXPECT_FLOAT_EQ(in.GetAxisRaw("Look Y"), c.vertical);
     }
     EXPECT_EQ(KeyFromName("Space"), KeyCode::Space);
     EXPECT_EQ(KeyFromName("tab"), KeyCode::Tab);
     EXPECT_FALSE(KeyFromName("hyperspace").has_value());
+}
+
+// Pad A is the left mouse button; its other buttons have their own edges, like keys.
+TEST(Input, GamepadButtonsAndAIsTheLeftClick) {
+    InputState in;
+    in.SetPadButton(PadButton::A, true);
+    in.SetPadButton(PadButton::Start, true);
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetMouseButtonDown(0));
+    EXPECT_TRUE(in.GetPadButtonDown(PadButton::Start));
+    EXPECT_FALSE(in.GetPadButton(PadButton::B));
+    in.SetPadButton(PadButton::A, false);
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetMouseButtonUp(0));
+    EXPECT_FALSE(in.GetPadButtonDown(PadButton::Start));
+    EXPECT_TRUE(in.GetPadButton(PadButton::Start));
+    // A pad reported as it stands every frame leaves the real mouse's held button alone.
+    in.SetMouseButton(0, true);
+    in.SetPadButton(PadButton::A, false);
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetMouseButton(0));
+    EXPECT_EQ(PadButtonFromName("RB"), PadButton::RightBumper);
+    EXPECT_EQ(PadButtonFromName("home"), PadButton::Home);
+    EXPECT_FALSE(PadButtonFromName("z").has_value());
+}
+
+// The left stick and the D-pad move the pointer while the cursor is free (never while it is
+// locked), within the screen; the real mouse moving takes the pointer back.
+TEST(Input, PadPointerMovesOnlyWhileTheCursorIsFree) {
+    InputState in;
+    in.SetScreenSize({1000, 500});
+    in.SetMousePosition({500, 250});
+    in.SetPadButton(PadButton::DpadRight, true);
+    in.StepPadPointer(0.1f, false);
+    in.BeginFrame();
+    EXPECT_EQ(in.MousePosition(), (Vec2{500, 250}));
+    EXPECT_FALSE(in.PadPointerShown());
+    in.StepPadPointer(0.1f, true);
+    in.BeginFrame();
+    EXPECT_NEAR(in.MousePosition().x, 500 + InputState::kPadPointerSpeed * 500 * 0.1f, 1e-3);
+    EXPECT_TRUE(in.PadPointerShown());
+    in.SetPadButton(PadButton::DpadRight, false);
+    in.SetStick({-1, -1});  // full tilt up and left, for far longer than the screen needs
+    in.StepPadPointer(10, true);
+    in.BeginFrame();
+    EXPECT_EQ(in.MousePosition(), (Vec2{0, 500}));  // the top-left corner (y from the bottom)
+    in.SetStick({0, 0});
+    in.AddMouseMotion({3, 0});
+    in.BeginFrame();
+    EXPECT_FALSE(in.PadPointerShown());
+    // A cursor freed after a lock starts at the centre, where the locked pointer was.
+    in.StepPadPointer(0.1f, false);
+    in.StepPadPointer(0.1f, true);
+    in.BeginFrame();
+    EXPECT_EQ(in.MousePosition(), (Vec2{500, 250}));
+}
+
+// A window that loses the focus gets no key-up: the loss lets go of everything held, and holds
+// for the one frame after it.
+TEST(Input, FocusLossLetsGoOfEverythingHeld) {
+    InputState in;
+    in.SetKey(KeyCode::W, true);
+    in.SetPadButton(PadButton::A, true);
+    in.SetStick({0, -1});
+    in.BeginFrame();
+    in.SetFocused(false);
+    in.BeginFrame();
+    EXPECT_TRUE(in.FocusLost());
+    EXPECT_FALSE(in.HasFocus());
+    EXPECT_FALSE(in.GetKey(KeyCode::W));
+    EXPECT_TRUE(in.GetKeyUp(KeyCode::W));
+    EXPECT_FALSE(in.GetMouseButton(0));
+    EXPECT_EQ(in.GetAxisRaw("Vertical"), 0);
+    in.SetFocused(true);
+    in.BeginFrame();
+    EXPECT_FALSE(in.FocusLost());
+    EXPECT_TRUE(in.HasFocus());
 }
 
 }  // namespace

@@ -213,81 +213,79 @@ TEST_F(PointerWindowTest, MotionAddsUpTheSameInTenMovesOrAHundredOnASlowPage) {
     EXPECT_NEAR(second, first, std::abs(first) * 0.02);
 }
 
-// Aimed by real motion, a click opens the first paper: the pointer is free for the panel, whose
-// "Back To Room" takes a real click and gives the capture back. After Esc the click that captures
-// again does only that: the paper under the crosshair does not open again.
-TEST_F(PointerWindowTest, APaperTakesRealClicksAndTheClickThatCapturesAgainDoesNothingElse) {
-    // Twenty degrees left of the first paper, looking level (the paper lies 22.9 degrees below).
-    Start("paper", "5.6,6.03,-13,237.3");
+// The first click, aimed at the first paper, only captures the pointer: the paper stays on its
+// table. Turned away and back by real motion, a click opens it: the pointer is free for the panel,
+// whose "Back To Room" takes a real click and gives the capture back.
+TEST_F(PointerWindowTest, APaperTakesRealClicksAndTheClickThatCapturesDoesNothingElse) {
+    Start("paper", "5.6,6.03,-13,257.3,22.9");  // before the table, looking down at the paper
     const double still = StillChange();
-    CaptureByClick();
-    ASSERT_TRUE(screen.MoveBy(static_cast<int>(20 / kDegreesPerPixel), static_cast<int>(22.9 / kDegreesPerPixel), 25));
     const Image aimed = Settled("1-aimed");
-    const Place place = FreshPlace();
-    EXPECT_NEAR(AngleBetween(257.3, place.yaw), 0, 2.0);
-    EXPECT_NEAR(place.pitch, 22.9, 2.0);
-
     size_t released = Mark("[e2e] pointer released page");
+    CaptureByClick();
+    const Image captured = Settled("2-captured");
+    EXPECT_EQ(CountLines(log, "[e2e] pointer released page"), released) << "the capturing click opened the paper";
+    EXPECT_LT(ChangedShare(aimed, captured), std::max(0.15, 3 * still))
+        << "the capturing click acted in the world; see pointer-paper-2-captured.png";
+
+    const int awayX = static_cast<int>(20 / kDegreesPerPixel), awayY = static_cast<int>(15 / kDegreesPerPixel);
+    ASSERT_TRUE(screen.MoveBy(-awayX, -awayY, 15));
+    const Image away = Settled("3-away");
+    EXPECT_GT(ChangedShare(captured, away), std::max(0.1, 3 * still)) << "turning away did not show";
+    ASSERT_TRUE(screen.MoveBy(awayX, awayY, 15));
+    const Image back = Settled("4-aimed-again");
+    const Place place = FreshPlace();
+    EXPECT_NEAR(AngleBetween(257.3, place.yaw), 0, 1.0);
+    EXPECT_NEAR(place.pitch, 22.9, 1.0);
+
+    released = Mark("[e2e] pointer released page");
     ASSERT_TRUE(screen.Click());
     EXPECT_TRUE(WaitAfter(released, "[e2e] pointer released page")) << "the panel did not free the pointer";
-    const Image panel = Settled("2-panel");
-    EXPECT_GT(ChangedShare(aimed, panel), std::max(0.3, 3 * still)) << "no paper panel; see pointer-paper-2-panel.png";
+    const Image panel = Settled("5-panel");
+    EXPECT_GT(ChangedShare(back, panel), std::max(0.3, 3 * still)) << "no paper panel; see pointer-paper-5-panel.png";
 
-    size_t captured = Mark("[e2e] game pointer captured");
+    const size_t recaptured = Mark("[e2e] game pointer captured");
     ASSERT_TRUE(screen.ClickAt(kWidth / 2, U(1005)));  // "Back To Room", 465 units below the centre
-    EXPECT_TRUE(WaitAfter(captured, "[e2e] game pointer captured")) << "closing the panel did not capture again";
-    const Image back = Settled("3-back");
-    EXPECT_LT(ChangedShare(aimed, back), 0.15) << "the panel did not close; see pointer-paper-3-back.png";
-
-    const size_t escaped = Mark("[e2e] pointer released escape");
-    ASSERT_TRUE(screen.Key("Escape"));
-    EXPECT_TRUE(WaitAfter(escaped, "[e2e] pointer released escape")) << "Esc did not free the pointer";
-    released = Mark("[e2e] pointer released page");
-    captured = Mark("[e2e] game pointer captured");
-    ASSERT_TRUE(screen.Click());
-    EXPECT_TRUE(WaitAfter(captured, "[e2e] game pointer captured")) << "the click after Esc did not capture";
-    const Image again = Settled("4-captured-again");
-    EXPECT_EQ(CountLines(log, "[e2e] pointer released page"), released) << "the capturing click opened the paper";
-    EXPECT_LT(ChangedShare(back, again), std::max(0.15, 3 * still))
-        << "the capturing click acted in the world; see pointer-paper-4-captured-again.png";
+    EXPECT_TRUE(WaitAfter(recaptured, "[e2e] game pointer captured")) << "closing the panel did not capture again";
+    const Image closed = Settled("6-closed");
+    EXPECT_LT(ChangedShare(back, closed), 0.15) << "the panel did not close; see pointer-paper-6-closed.png";
 }
 
 // Tab opens the pause menu, which frees the pointer; "Resume Game" by a real click goes on with the
-// pointer captured. Esc frees the pointer: the mouse then turns nothing, and a click captures again.
-TEST_F(PointerWindowTest, TabPausesVisiblyAClickResumesAndEscFreesThePointer) {
+// pointer captured. Esc does the same as Tab and lets the pointer go at once: the mouse then turns
+// nothing until the game is resumed.
+TEST_F(PointerWindowTest, TabAndEscPauseVisiblyAndAClickResumes) {
     Start("pause", "6,6,-13,0");
     const double still = StillChange();
     CaptureByClick();
     const Image walking = Settled("1-walking");
+    const int resumeY = U(330);  // "Resume Game", 210 units above the centre
 
-    const size_t released = Mark("[e2e] pointer released page");
-    ASSERT_TRUE(screen.Key("Tab"));
-    EXPECT_TRUE(WaitAfter(released, "[e2e] pointer released page")) << "the pause menu did not free the pointer";
-    const Image paused = Settled("2-paused");
-    EXPECT_GT(ChangedShare(walking, paused), std::max(0.1, 3 * still)) << "no pause menu; see pointer-pause-2-paused.png";
+    for (const char* key : {"Tab", "Escape"}) {
+        SCOPED_TRACE(key);
+        const size_t released = Mark(std::string(key) == "Tab" ? "[e2e] pointer released page"
+                                                                : "[e2e] pointer released escape");
+        ASSERT_TRUE(screen.Key(key));
+        EXPECT_TRUE(WaitAfter(released, std::string(key) == "Tab" ? "[e2e] pointer released page"
+                                                                  : "[e2e] pointer released escape"))
+            << "the pause did not free the pointer";
+        const Place paused = FreshPlace();
+        ASSERT_TRUE(screen.MoveBy(300, 0, 10));
+        const Image menu = Settled(std::string("2-paused-") + key);
+        EXPECT_GT(ChangedShare(walking, menu), std::max(0.1, 3 * still)) << "no pause menu";
+        EXPECT_NEAR(AngleBetween(paused.yaw, FreshPlace().yaw), 0, 0.01) << "a free pointer turned the view";
 
-    size_t captured = Mark("[e2e] game pointer captured");
-    ASSERT_TRUE(screen.ClickAt(kWidth / 2, U(330)));  // "Resume Game", 210 units above the centre
-    EXPECT_TRUE(WaitAfter(captured, "[e2e] game pointer captured")) << "resuming did not capture the pointer";
-    const Image resumed = Settled("3-resumed");
-    EXPECT_LT(ChangedShare(walking, resumed), std::max(0.15, 3 * still)) << "the menu is still up";
-
-    const size_t escaped = Mark("[e2e] pointer released escape");
-    ASSERT_TRUE(screen.Key("Escape"));
-    ASSERT_TRUE(WaitAfter(escaped, "[e2e] pointer released escape")) << "Esc did not free the pointer";
-    const Place free = FreshPlace();
-    ASSERT_TRUE(screen.MoveBy(300, 0, 10));
-    const Image moved = Settled("4-free-pointer-moved");
-    EXPECT_NEAR(AngleBetween(free.yaw, FreshPlace().yaw), 0, 0.01) << "a free pointer turned the view";
-    EXPECT_LT(ChangedShare(resumed, moved), std::max(0.15, 3 * still));
-
-    captured = Mark("[e2e] game pointer captured");
-    ASSERT_TRUE(screen.Click());
-    EXPECT_TRUE(WaitAfter(captured, "[e2e] game pointer captured"));
-    const Place recaptured = FreshPlace();
-    ASSERT_TRUE(screen.MoveBy(200, 0, 10));
-    std::this_thread::sleep_for(600ms);
-    EXPECT_NEAR(AngleBetween(recaptured.yaw, FreshPlace().yaw), 200 * kDegreesPerPixel, 2.0);
+        const size_t captured = Mark("[e2e] game pointer captured");
+        ASSERT_TRUE(screen.ClickAt(kWidth / 2, resumeY));
+        EXPECT_TRUE(WaitAfter(captured, "[e2e] game pointer captured")) << "resuming did not capture the pointer";
+        const Image resumed = Settled(std::string("3-resumed-") + key);
+        EXPECT_LT(ChangedShare(walking, resumed), std::max(0.15, 3 * still)) << "the menu is still up";
+        const Place playing = FreshPlace();
+        ASSERT_TRUE(screen.MoveBy(200, 0, 10));
+        std::this_thread::sleep_for(600ms);
+        EXPECT_NEAR(AngleBetween(playing.yaw, FreshPlace().yaw), 200 * kDegreesPerPixel, 2.0);
+        ASSERT_TRUE(screen.MoveBy(-200, 0, 10));
+        std::this_thread::sleep_for(600ms);
+    }
 }
 
 // A key pressed before any click reaches the game: F3 shows the frame-time read-out at the top left.

@@ -151,6 +151,19 @@ std::string ScriptRunner::Dump(SceneObject& object, const std::string& component
     return "no " + type + " on this object";
 }
 
+// "down", "up", or `tap` (down for one frame, then up) on one button-like input; false for another word.
+bool ScriptRunner::Hold(const std::string& how, const char* tap, const std::function<void(bool)>& set) {
+    if (how == "down" || how == "up") {
+        set(how == "down");
+        return true;
+    }
+    if (how != tap) return false;
+    set(true);
+    Frame();
+    set(false);
+    return true;
+}
+
 bool ScriptRunner::RunLine(const std::string& raw, int n) {
     std::string line = raw.substr(0, raw.find('#'));
     auto tok = Tokens(line);
@@ -181,13 +194,8 @@ bool ScriptRunner::RunLine(const std::string& raw, int n) {
         if (!need(3)) return Fail(n, "usage: key down|up|press NAME");
         auto key = KeyFromName(tok[2]);
         if (!key) return Fail(n, "unknown key \"" + tok[2] + "\"");
-        if (tok[1] == "down") runtime_.GetInput().SetKey(*key, true);
-        else if (tok[1] == "up") runtime_.GetInput().SetKey(*key, false);
-        else if (tok[1] == "press") {
-            runtime_.GetInput().SetKey(*key, true);
-            Frame();
-            runtime_.GetInput().SetKey(*key, false);
-        } else return Fail(n, "usage: key down|up|press NAME");
+        if (!Hold(tok[1], "press", [&](bool down) { runtime_.GetInput().SetKey(*key, down); }))
+            return Fail(n, "usage: key down|up|press NAME");
         return true;
     }
     if (cmd == "mouse") {
@@ -200,13 +208,37 @@ bool ScriptRunner::RunLine(const std::string& raw, int n) {
         if (!need(3)) return Fail(n, "usage: mouse move DX DY | mouse down|up|click left|right|middle");
         int button = ButtonIndex(tok[2]);
         if (button < 0) return Fail(n, "unknown mouse button \"" + tok[2] + "\"");
-        if (tok[1] == "down") runtime_.GetInput().SetMouseButton(button, true);
-        else if (tok[1] == "up") runtime_.GetInput().SetMouseButton(button, false);
-        else if (tok[1] == "click") {
-            runtime_.GetInput().SetMouseButton(button, true);
-            Frame();
-            runtime_.GetInput().SetMouseButton(button, false);
-        } else return Fail(n, "usage: mouse down|up|click left|right|middle");
+        if (!Hold(tok[1], "click", [&](bool down) { runtime_.GetInput().SetMouseButton(button, down); }))
+            return Fail(n, "usage: mouse down|up|click left|right|middle");
+        return true;
+    }
+    if (cmd == "pad") {
+        if (!need(3)) return Fail(n, "usage: pad down|up|press BUTTON");
+        auto button = PadButtonFromName(tok[2]);
+        if (!button) return Fail(n, "unknown pad button \"" + tok[2] + "\"");
+        if (!Hold(tok[1], "press", [&](bool down) { runtime_.GetInput().SetPadButton(*button, down); }))
+            return Fail(n, "usage: pad down|up|press BUTTON");
+        return true;
+    }
+    if (cmd == "stick") {
+        double x, y;
+        if (!need(4) || (tok[1] != "left" && tok[1] != "right") || !ParseNumber(tok[2], x) || !ParseNumber(tok[3], y))
+            return Fail(n, "usage: stick left|right X Y (raw axes -1..1, y down)");
+        Vec2 v{static_cast<float>(x), static_cast<float>(y)};
+        if (tok[1] == "left") runtime_.GetInput().SetStick(v);
+        else runtime_.GetInput().SetRightStick(v);
+        return true;
+    }
+    if (cmd == "focus") {
+        if (!need(2) || (tok[1] != "lost" && tok[1] != "back")) return Fail(n, "usage: focus lost|back");
+        runtime_.GetInput().SetFocused(tok[1] == "back");
+        return true;
+    }
+    if (cmd == "pad-to") {
+        if (!need(2)) return Fail(n, "pad-to needs a path");
+        if (!hooks_.padPoint) return Fail(n, "pad-to is not available yet");
+        std::string error;
+        if (!hooks_.padPoint(Rest(tok, 1), [this] { Frame(); }, &error)) return Fail(n, "pad-to " + Rest(tok, 1) + ": " + error);
         return true;
     }
     if (cmd == "wheel") {

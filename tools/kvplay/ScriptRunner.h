@@ -5,6 +5,12 @@
 //   wait SECONDS                 frames N                  time-scale VALUE
 //   key down|up|press NAME       mouse move DX DY          mouse down|up|click left|right|middle
 //   wheel DELTA                  click PATH                aim PATH
+//   pad down|up|press BUTTON     a gamepad button: a b x y lb rb lt rt select start ls rs up down
+//                                left right home (A is also the left mouse button)
+//   stick left|right X Y         a gamepad stick's raw axes, -1..1, y downwards; stays until set again
+//   focus lost|back              the window loses or regains the keyboard focus
+//   pad-to PATH                  steers the pad's pointer with the D-pad onto PATH's centre (the
+//                                cursor must be free); then `pad press a` clicks it
 //   walk-to PATH [DISTANCE]      walks by input to within reach of PATH (quote a path with spaces
 //                                when DISTANCE follows; default: the interaction ray's reach)
 //   drag FROM TO [FRAMES]        left button pressed on FROM's centre, moved over FRAMES frames
@@ -45,6 +51,7 @@ public:
         std::function<bool(const std::string& path, std::string* error)> aim;
         std::function<bool(const std::string& path, const FrameStep& frame, std::string* error)> look;
         std::function<bool(const std::string& path, double distance, const FrameStep& frame, std::string* message)> walkTo;
+        std::function<bool(const std::string& path, const FrameStep& frame, std::string* error)> padPoint;
     };
 
     ScriptRunner(Runtime& runtime, std::ostream& out, Hooks hooks = {});
@@ -66,6 +73,7 @@ public:
 
 private:
     bool RunLine(const std::string& line, int number);
+    bool Hold(const std::string& how, const char* tap, const std::function<void(bool)>& set);
     bool Fail(int number, const std::string& message);
     void Emit(const std::string& event);
     void ReportActivity();

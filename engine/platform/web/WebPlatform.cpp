@@ -90,6 +90,16 @@ EM_JS(int, kv_web_pointer_poll, (double* motion), {
     state.dx = state.dy = 0;
     return state.mode | (state.captured ? 4 : 0);
 });
+// The top document (the front page that frames the game page, same origin) goes full screen, or
+// back: the whole window, as F11 would have it.
+EM_JS(int, kv_web_toggle_fullscreen, (), {
+    var doc = window.top.document;
+    if (doc.fullscreenElement) { doc.exitFullscreen(); return 1; }
+    var root = doc.documentElement;
+    if (!root.requestFullscreen) return 0;
+    root.requestFullscreen().catch(function() {});
+    return 1;
+});
 // clang-format on
 
 namespace kv {
@@ -166,6 +176,13 @@ EM_BOOL OnWheelEvent(int, const EmscriptenWheelEvent* e, void* user) {
     return EM_TRUE;  // the page must not scroll
 }
 
+// The page's window losing or regaining the focus (another window activated, alt-tab).
+EM_BOOL OnFocusEvent(int type, const EmscriptenFocusEvent*, void* user) {
+    auto* self = static_cast<WebPlatform*>(user);
+    if (Runtime* runtime = self->AttachedRuntime()) runtime->GetInput().SetFocused(type == EMSCRIPTEN_EVENT_FOCUS);
+    return EM_FALSE;
+}
+
 EM_BOOL OnPointerLock(int, const EmscriptenPointerlockChangeEvent* e, void* user) {
     static_cast<WebPlatform*>(user)->OnPointerLockChange(e->isActive);
     return EM_FALSE;
@@ -218,6 +235,8 @@ bool WebPlatform::Init(const std::string& canvasSelector, std::string* error) {
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouseEvent);
     emscripten_set_wheel_callback(c, this, EM_TRUE, OnWheelEvent);
     emscripten_set_pointerlockchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, OnPointerLock);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnFocusEvent);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnFocusEvent);
     // The right button belongs to the game, not to a context menu.
     kv_web_block_context_menu(c);
     kv_web_pointer_init();
@@ -228,6 +247,8 @@ bool WebPlatform::Init(const std::string& canvasSelector, std::string* error) {
 }
 
 double WebPlatform::Now() const { return emscripten_get_now() / 1000.0; }
+
+bool WebPlatform::ToggleFullscreen() { return kv_web_toggle_fullscreen() != 0; }
 
 void WebPlatform::SyncCanvasSize() {
     double cssW = 0, cssH = 0;
@@ -347,13 +368,18 @@ void WebPlatform::OnWheel(double deltaY, int deltaMode) {
 
 void WebPlatform::OnPointerLockChange(bool locked) { pointerLocked_ = locked; }
 
+// The first connected pad: both sticks and, in the standard mapping's order, its buttons.
 void WebPlatform::PollGamepad() {
     if (!runtime_ || emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
     int count = emscripten_get_num_gamepads();
     for (int i = 0; i < count; ++i) {
         EmscriptenGamepadEvent pad;
         if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected || pad.numAxes < 2) continue;
-        runtime_->GetInput().SetStick(Vec2{static_cast<float>(pad.axis[0]), static_cast<float>(pad.axis[1])});
+        InputState& input = runtime_->GetInput();
+        input.SetStick(Vec2{static_cast<float>(pad.axis[0]), static_cast<float>(pad.axis[1])});
+        if (pad.numAxes >= 4) input.SetRightStick(Vec2{static_cast<float>(pad.axis[2]), static_cast<float>(pad.axis[3])});
+        int buttons = std::min(pad.numButtons, static_cast<int>(PadButton::Count));
+        for (int b = 0; b < buttons; ++b) input.SetPadButton(static_cast<PadButton>(b), pad.digitalButton[b] != 0);
         return;
     }
 }

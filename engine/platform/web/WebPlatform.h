@@ -1,6 +1,7 @@
 // The browser platform: the WebGL2 context on the page's canvas, the frame loop on animation
-// frames, keyboard, mouse, wheel and gamepad input into the runtime's InputState, and the cursor
-// (pointer lock and the CSS cursor).
+// frames, keyboard, mouse, wheel, gamepad (both sticks, the standard mapping's buttons) and the
+// window's focus into the runtime's InputState, the cursor (pointer lock and the CSS cursor), and
+// full screen (the top document's).
 //
 //   kv::WebPlatform platform;
 //   if (!platform.Init("#game-canvas", &error)) ...;   // context current from here on
@@ -40,6 +41,7 @@ public:
     Vec2 ScreenSize() const override { return size_; }
     void ApplyCursor(CursorLockMode mode, bool visible) override;
     double Now() const override;
+    bool ToggleFullscreen() override;
 
     // Called by the html5 callbacks; public only for them.
     void OnKey(const char* code, bool down);
@@ -49,6 +51,7 @@ public:
     void OnPointerLockChange(bool locked);
     bool PointerLocked() const { return pointerLocked_; }
     bool PointerCaptured() const { return captured_; }
+    Runtime* AttachedRuntime() const { return runtime_; }
 
 private:
     void SyncCanvasSize();

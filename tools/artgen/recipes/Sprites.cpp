@@ -138,7 +138,9 @@ Image KeyCap(const ArtFonts& fonts, const std::string& label, int width) {
     img.FillRect(4, 8, static_cast<float>(width) - 8, 84, Color::Rgb(0, 0, 0, 0.55f), 12);
     img.FillRect(4, 4, static_cast<float>(width) - 8, 82, Color::Rgb(0.12f, 0.13f, 0.13f, 0.92f), 12);
     img.StrokeRect(4, 4, static_cast<float>(width) - 8, 82, 3, kWhite, 12);
-    float size = label.size() > 1 ? 34.0f : 46.0f;
+    // One size for every cap: the HUD shows the Tab cap at under half a pixel a texel in a
+    // 1280 x 720 window, where its letters must stay 12 pixels or more.
+    const float size = 46.0f;
     fonts.uiBold.Draw(img, label, static_cast<float>(width) / 2, 45 + fonts.uiBold.CapHeight(size) / 2, size, kWhite, Align::Center);
     return img;
 }
@@ -172,11 +174,13 @@ Image Wasd(const ArtFonts& fonts) {
 // The sprite keeps the scene's asset name ("KARVALEE ESCAPE"); the player reads the game's title.
 Image TitleLogo(const ArtFonts& fonts) {
     Image word = GlitchWord(fonts.display, "KARVALE ESCAPE", 200, 10, 31, 22);
-    Image img(word.Width(), word.Height() + 40);
+    // The tagline's size: the title shows this picture about 370 units high, two thirds of a
+    // pixel per unit in a 1280 x 720 window, where its letters must stay 12 pixels or more.
+    Image img(word.Width(), word.Height() + 58);
     img.Draw(word, 0, 0);
     float w = static_cast<float>(img.Width());
     img.FillRect(w * 0.08f, static_cast<float>(word.Height()) - 10, w * 0.84f, 4, kGreen);
-    fonts.ui.Draw(img, "A   N I G H T M A R E   W I T H   N O   M A P", w / 2, static_cast<float>(word.Height()) + 24, 22, kWhite.WithAlpha(0.7f), Align::Center);
+    fonts.ui.Draw(img, "A   N I G H T M A R E   W I T H   N O   M A P", w / 2, static_cast<float>(word.Height()) + 40, 34, kWhite.WithAlpha(0.75f), Align::Center);
     return img;
 }
 
