@@ -80,6 +80,7 @@ void InputState::SetStick(Vec2 leftStick) {
 void InputState::SetRightStick(Vec2 rightStick) {
     rightStick_ =
         std::isfinite(rightStick.x) && std::isfinite(rightStick.y) ? glm::clamp(rightStick, -1.0f, 1.0f) : Vec2{0};
+}
 
 void InputState::SetPadButton(PadButton button, bool down) {
     const bool was = pad_.Live(static_cast<size_t>(button));
