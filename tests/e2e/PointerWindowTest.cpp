@@ -288,6 +288,55 @@ TEST_F(PointerWindowTest, TabAndEscPauseVisiblyAndAClickResumes) {
     }
 }
 
+// Under a window manager (openbox, started here): F11 and Alt+Enter fill the screen and give the
+// window its size back; another window taking the focus pauses the game and lets the pointer go,
+// and the focus coming back does not resume it.
+TEST_F(PointerWindowTest, UnderAWindowManagerFullScreenKeysWorkAndLosingTheFocusPauses) {
+    Process manager(std::vector<std::string>{"openbox"}, OutPath("pointer-wm-openbox.out"));
+    ASSERT_TRUE(manager.Running());
+    std::this_thread::sleep_for(1s);  // the manager takes the screen before the window maps
+    Start("wm", "6,6,-13,0");
+    const double still = StillChange();
+    const std::pair<int, int> windowed = screen.Size();
+    ::Display* x = screen.XDisplay();
+    const std::pair<int, int> full{DisplayWidth(x, DefaultScreen(x)), DisplayHeight(x, DefaultScreen(x))};
+    auto waitSize = [&](std::pair<int, int> wanted) {
+        const auto end = Clock::now() + 10s;
+        while (screen.Size() != wanted && Clock::now() < end) std::this_thread::sleep_for(100ms);
+        return screen.Size() == wanted;
+    };
+    for (const char* key : {"F11", "alt+Return"}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(screen.Key(key));
+        EXPECT_TRUE(waitSize(full)) << "not full screen: " << screen.Size().first << "x" << screen.Size().second;
+        const Image filled = Settled(std::string("full-screen-") + (key[0] == 'F' ? "f11" : "alt-enter"));
+        EXPECT_GT(LitShare(filled), 0.3) << "full screen shows no game";
+        ASSERT_TRUE(screen.Key(key));
+        EXPECT_TRUE(waitSize(windowed)) << "the window's size did not come back";
+    }
+
+    CaptureByClick();
+    const Image playing = Settled("playing");
+    const Window other = XCreateSimpleWindow(x, DefaultRootWindow(x), 100, 100, 320, 200, 0, 0, 0xffffff);
+    XStoreName(x, other, "another window");
+    XMapWindow(x, other);
+    XFlush(x);
+    const size_t released = Mark("[e2e] pointer released focus");
+    ASSERT_TRUE(screen.Activate(other));
+    EXPECT_TRUE(WaitAfter(released, "[e2e] pointer released focus")) << "losing the focus kept the pointer";
+    const Image paused = Settled("other-window");
+    EXPECT_GT(ChangedShare(playing, paused), std::max(0.1, 3 * still)) << "losing the focus did not pause";
+
+    ASSERT_TRUE(screen.Activate(screen.GameWindow()));
+    const Image back = Settled("focus-back");
+    EXPECT_GT(ChangedShare(playing, back), std::max(0.1, 3 * still)) << "the game resumed by itself";
+    const size_t captured = Mark("[e2e] game pointer captured");
+    ASSERT_TRUE(screen.ClickAt(kWidth / 2, U(330)));  // "Resume Game"
+    EXPECT_TRUE(WaitAfter(captured, "[e2e] game pointer captured")) << "resuming did not capture the pointer";
+    XDestroyWindow(x, other);
+    XFlush(x);
+}
+
 // A key pressed before any click reaches the game: F3 shows the frame-time read-out at the top left.
 TEST_F(PointerWindowTest, AKeyBeforeAnyClickReachesTheGame) {
     Start("key", "6,6,-13,0");

@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -72,28 +73,24 @@ class Screen {
     }
     bool Open() const { return display_ != nullptr; }
 
-    // The one viewable top-level window titled `title`, once it exists within `timeout`.
+    // The one viewable top-level window titled `title`, once it exists within `timeout`. Under a
+    // window manager the game's window sits inside the manager's frame, one level down.
     Window WaitForWindow(const std::string& title, std::chrono::milliseconds timeout) {
         const auto end = Clock::now() + timeout;
         while (Clock::now() < end) {
-            Window root = 0, parent = 0, *children = nullptr;
-            unsigned count = 0;
-            Window found = 0;
-            XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count);
-            for (unsigned i = 0; i < count && found == 0; ++i) {
-                XWindowAttributes attributes;
-                char* name = nullptr;
-                if (XGetWindowAttributes(display_, children[i], &attributes) &&
-                    attributes.map_state == IsViewable && XFetchName(display_, children[i], &name) &&
-                    name != nullptr && title == name)
-                    found = children[i];
-                if (name != nullptr) XFree(name);
-            }
-            if (children != nullptr) XFree(children);
-            if (found != 0) return window_ = found;
+            if (const Window found = FindViewable(DefaultRootWindow(display_), title, 2)) return window_ = found;
             std::this_thread::sleep_for(100ms);
         }
         return 0;
+    }
+    Window GameWindow() const { return window_; }
+    ::Display* XDisplay() const { return display_; }
+
+    // The window's size now.
+    std::pair<int, int> Size() const {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display_, window_, &attributes);
+        return {attributes.width, attributes.height};
     }
 
     // The window's area as the screen shows it: the web view draws WebGL into surfaces of its own,
@@ -162,7 +159,30 @@ class Screen {
         return Xdotool({"keyup", key});
     }
 
+    // Gives the input focus to `window` through the window manager, as a click on it would.
+    bool Activate(Window window) const { return Xdotool({"windowactivate", "--sync", std::to_string(window)}); }
+
   private:
+    Window FindViewable(Window parentWindow, const std::string& title, int depth) const {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        Window found = 0;
+        if (!XQueryTree(display_, parentWindow, &root, &parent, &children, &count)) return 0;
+        for (unsigned i = 0; i < count && found == 0; ++i) {
+            XWindowAttributes attributes;
+            char* name = nullptr;
+            if (XGetWindowAttributes(display_, children[i], &attributes) && attributes.map_state == IsViewable) {
+                if (XFetchName(display_, children[i], &name) && name != nullptr && title == name)
+                    found = children[i];
+                else if (depth > 1)
+                    found = FindViewable(children[i], title, depth - 1);
+            }
+            if (name != nullptr) XFree(name);
+        }
+        if (children != nullptr) XFree(children);
+        return found;
+    }
+
     static bool Xdotool(std::vector<std::string> args) {
         args.insert(args.begin(), "xdotool");
         Process tool(args, OutPath("xdotool.out"));

@@ -150,6 +150,14 @@ bool SwallowDefault(KeyCode key) {
 
 EM_BOOL OnKeyEvent(int type, const EmscriptenKeyboardEvent* e, void* user) {
     auto* self = static_cast<WebPlatform*>(user);
+    // F11 and Alt+Enter switch full screen in every scene, as in other PC games; inside the key's
+    // own handler, since the page may go full screen only on the player's input. The game never
+    // sees them.
+    const std::string_view code = e->code;
+    if (code == "F11" || (e->altKey && (code == "Enter" || code == "NumpadEnter"))) {
+        if (type == EMSCRIPTEN_EVENT_KEYDOWN && !e->repeat) self->ToggleFullscreen();
+        return EM_TRUE;
+    }
     self->OnKey(e->code, type == EMSCRIPTEN_EVENT_KEYDOWN);
     return SwallowDefault(KeyFromCode(e->code)) ? EM_TRUE : EM_FALSE;
 }
