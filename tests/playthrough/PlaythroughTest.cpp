@@ -60,7 +60,7 @@ struct Game : SceneGame {
         auto begun = std::chrono::steady_clock::now();
         bool ok = SceneGame::Run(script);
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
-        std::printf("played %.1f s of game in %.1f s\n", host.GetRuntime().UnscaledTime(), seconds);
+        std::printf("played %.1f s of game in %.1f s\n", host->GetRuntime().UnscaledTime(), seconds);
         return ok;
     }
     // World height of an object of the active scene (the title's collars stand at 0.025 or lie
