@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/DebugDraw.h"
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
@@ -15,6 +16,9 @@ void ResetProcessState() {
     Physics::queriesHitTriggers = false;
     Physics::gravity = Physics::kStartGravity;
     Log::SetMinimumLevel(LogLevel::Debug);
+    Log::ShowOnlyTopics({});
+    DebugDraw::enabled = false;
+    DebugDraw::Clear();
 }
 
 }  // namespace kv

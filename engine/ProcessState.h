@@ -8,6 +8,8 @@
 //   queries hitting triggers          no (Physics::queriesHitTriggers)
 //   gravity                           Physics::kStartGravity (Physics::gravity)
 //   the log's lowest level            Debug (Log::SetMinimumLevel)
+//   the log's topics                  every one (Log::ShowOnlyTopics)
+//   the development view              off, nothing recorded (DebugDraw)
 //
 // Not reset, because they clear themselves or are meant to last: log sinks (each owner removes its
 // own), the lists components keep of their live instances (InstanceList, the enabled canvases, the

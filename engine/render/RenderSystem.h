@@ -129,6 +129,10 @@ public:
     // is the main frame-rate control on machines without a graphics processor.
     void SetRenderScale(float scale);
     float RenderScale() const { return renderScale_; }
+    // The last frame in one line, for the development read-out (F3 in the window): draws,
+    // triangles, object-light pairs shaded and dropped, particles, culled and occluded objects,
+    // the render scale.
+    std::string StatsLine() const;
     // Whole pixels, at least 1 each way.
     static Vec2 SceneSize(Vec2 screen, float scale);
     // Lets the render scale follow the frame rate from now on (RenderScaleGovernor, fed the
@@ -169,6 +173,8 @@ private:
     Draw2D overlay_;
     FramePlan plan_;
     RenderStats stats_;
+    // The development view (DebugDraw): every component's shapes, as lines over the scene.
+    void DrawDebugShapes();
     float renderScale_ = 1;
     int lightsPerObject_ = kMaxLightsPerObject;
     bool depthPrepass_ = true;

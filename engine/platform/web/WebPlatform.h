@@ -44,6 +44,8 @@ public:
     void OnWheel(double deltaY, int deltaMode);
     void OnPointerLockChange(bool locked);
     bool PointerLocked() const { return pointerLocked_; }
+    // A second line for the F3 read-out (the renderer's last frame), asked every half second.
+    std::function<std::string()> readoutDetail;
 
 private:
     void SyncCanvasSize();
