@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include "engine/core/DebugDraw.h"
+#include "engine/render/DebugView.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -81,7 +82,7 @@ Vec2 RenderSystem::SceneSize(Vec2 screen, float scale) {
 void RenderSystem::Render() {
     if (Runtime::HasCurrent() && Runtime::Current().GetInput().GetKeyDown(KeyCode::F4))
         DebugDraw::enabled = !DebugDraw::enabled;
-    if (DebugDraw::enabled) DrawDebugShapes();
+    if (DebugDraw::enabled) DrawDebugView(overlay_);
     DebugDraw::EndFrame();
     stats_ = RenderStats{};
     if (governor_) renderScale_ = governor_->AddFrame(Time::UnscaledDeltaTime());
@@ -102,40 +103,6 @@ std::string RenderSystem::StatsLine() const {
                   s.drawCalls, s.triangles, s.lightsShaded, s.lightsDropped, s.particles, s.particlesDropped, s.culled,
                   s.occluded, double(renderScale_));
     return text;
-}
-
-void RenderSystem::DrawDebugShapes() {
-    Runtime::Current().ForEachObject([](SceneObject& o) {
-        if (!o.ActiveInHierarchy()) return;
-        for (const auto& c : o.Components())
-            if (c->IsActiveAndEnabled()) c->DrawDebugGeometry();
-    });
-    auto line = [this](Vec2 a, Vec2 b, Color color) {
-        Vec2 along = b - a;
-        float length = glm::length(along);
-        if (length <= 0) return;
-        Vec2 n = Vec2{-along.y, along.x} / length * 0.75f;  // a line 1.5 pixels wide
-        overlay_.AddQuad(nullptr, {a - n, a + n, b + n, b - n}, Draw2D::kFullUv, color);
-    };
-    Camera* camera = Camera::Main();
-    Vec2 screen = Camera::ScreenSize();
-    Mat4 viewProjection = camera ? camera->ViewProjection() : Mat4{1};
-    float nearW = camera ? camera->nearClipPlane : 0.01f;
-    auto toPixels = [&](const glm::vec4& clip) {
-        return Vec2{(clip.x / clip.w + 1) / 2 * screen.x, (clip.y / clip.w + 1) / 2 * screen.y};
-    };
-    for (const DebugShape& shape : DebugDraw::Shapes()) {
-        for (const auto& [a, b] : shape.pixels) line(a, b, shape.color);
-        if (!camera) continue;
-        for (const auto& [a, b] : shape.lines) {
-            // Clipped to the part in front of the near plane (w is the distance along the view).
-            glm::vec4 ca = viewProjection * glm::vec4(a, 1), cb = viewProjection * glm::vec4(b, 1);
-            if (ca.w < nearW && cb.w < nearW) continue;
-            if (ca.w < nearW) ca = glm::mix(ca, cb, (nearW - ca.w) / (cb.w - ca.w));
-            if (cb.w < nearW) cb = glm::mix(cb, ca, (nearW - cb.w) / (ca.w - cb.w));
-            line(toPixels(ca), toPixels(cb), shape.color);
-        }
-    }
 }
 
 int RenderSystem::SelectLights(const Bounds& worldBounds, std::span<const Light* const> lights,

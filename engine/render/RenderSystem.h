@@ -173,8 +173,6 @@ private:
     Draw2D overlay_;
     FramePlan plan_;
     RenderStats stats_;
-    // The development view (DebugDraw): every component's shapes, as lines over the scene.
-    void DrawDebugShapes();
     float renderScale_ = 1;
     int lightsPerObject_ = kMaxLightsPerObject;
     bool depthPrepass_ = true;
