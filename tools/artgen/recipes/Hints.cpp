@@ -445,7 +445,7 @@ std::array<RiddleFigures, 4> CharacterPaperRiddles(int index) {
     return riddles;
 }
 
-// 6: one die; 8: tally strokes; 5: the sum of two dice; 3: a clock.
+// Piece 1: one die; 2: tally strokes; 3: two dice to add, the first showing 2; 4: a clock.
 RiddleFigures CdPieceRiddle(int piece) {
     int digit = game::PuzzleAnswers::kKeypadCode[static_cast<std::size_t>(piece - 1)] - '0';
     switch (piece) {
