@@ -10,8 +10,8 @@ run: deps native web
 	./build/bin/karvaleescapedesktop
 
 test: deps native web asan
-	ctest --test-dir build/native --output-on-failure -j $(JOBS)
-	ctest --test-dir build/asan --output-on-failure -j $(JOBS) -L unit
+	ctest --preset native -j $(JOBS)
+	ctest --preset native-asan -j $(JOBS)
 
 deps:
 	@./tools/deps/install.sh
@@ -29,7 +29,7 @@ native: deps web
 asan: deps
 	cmake --preset native-asan >/dev/null
 	cmake --build --preset native-asan -j $(JOBS) --target \
-	    $$(ctest --test-dir build/asan -L unit -N | awk '/Test +#/ {print $$3}')
+	    $$(ctest --preset native-asan -N | awk '/Test +#/ {print $$3}')
 
 # The Debian package of the game, from the native build: build/karvaleescape_<version>_amd64.deb.
 deb: native

@@ -86,6 +86,9 @@ public:
     virtual void OnEndDrag(PointerEventData& /*event*/) {}
     // True if this component takes pointer events at all (the interface system asks once per event).
     virtual bool HandlesPointerEvents() const { return false; }
+    // Adds what it would show in the development view (DebugDraw::Add); called once a frame,
+    // after the updates, on active, enabled components, and only while DebugDraw::enabled.
+    virtual void DrawDebugGeometry() const {}
 
 private:
     friend class SceneObject;

@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@ struct LogState {
     std::vector<std::pair<int, Log::Sink>> sinks;
     int nextId = 1;
     LogLevel minimum = LogLevel::Debug;
+    std::vector<std::string> topics;  // empty: all
 };
 
 LogState& State() {
@@ -33,6 +35,9 @@ const char* LogLevelName(LogLevel level) {
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
     if (level < s.minimum) return;
+    if (!s.topics.empty() && level < LogLevel::Warning &&
+        std::find(s.topics.begin(), s.topics.end(), Topic(message)) == s.topics.end())
+        return;
     if (s.sinks.empty()) {
         std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
         return;
@@ -54,5 +59,13 @@ void Log::RemoveSink(int id) {
 }
 
 void Log::SetMinimumLevel(LogLevel level) { State().minimum = level; }
+
+std::string_view Log::Topic(std::string_view line) {
+    if (line.empty() || line[0] != '[') return {};
+    size_t end = line.find(']');
+    return end == std::string_view::npos ? std::string_view{} : line.substr(1, end - 1);
+}
+
+void Log::ShowOnlyTopics(std::vector<std::string> topics) { State().topics = std::move(topics); }
 
 }  // namespace kv

@@ -3,7 +3,7 @@
 namespace kv {
 
 std::mt19937_64& Random::Engine() {
-    static std::mt19937_64 engine{0x4b56u};
+    static std::mt19937_64 engine{kStartSeed};
     return engine;
 }
 

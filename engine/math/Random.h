@@ -10,6 +10,7 @@ namespace kv {
 
 class Random {
 public:
+    static constexpr uint64_t kStartSeed = 0x4b56;  // the sequence a program starts with
     static void Seed(uint64_t seed);
     // Uniform in [min, max], both ends included.
     static float Range(float min, float max);

@@ -39,6 +39,10 @@ public:
     // The world pose of `t`, scale included.
     static physics::Pose PoseOf(const Transform& t);
 
+    // Its world shape: green when solid, yellow for a trigger volume, blue for a body that moves
+    // itself (but not the one that carries the main camera).
+    void DrawDebugGeometry() const override;
+
 protected:
     void OnEnable() override;
     void OnDisable() override;

@@ -11,7 +11,8 @@
 namespace kv {
 
 bool Physics::queriesHitTriggers = false;
-Vec3 Physics::gravity{0, -9.81f, 0};
+const Vec3 Physics::kStartGravity{0, -9.81f, 0};
+Vec3 Physics::gravity = kStartGravity;
 
 namespace {
 bool HitTriggers(QueryTriggerInteraction q) {

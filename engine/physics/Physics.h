@@ -47,8 +47,9 @@ public:
 
     // What QueryTriggerInteraction::UseGlobal means.
     static bool queriesHitTriggers;
-    // Acceleration of rigid bodies that use gravity, in m/s².
+    // Acceleration of rigid bodies that use gravity, in m/s²; kStartGravity when a program starts.
     static Vec3 gravity;
+    static const Vec3 kStartGravity;
 
     // Nearest hit along `direction` (need not be unit length; a zero direction hits nothing).
     static bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,

@@ -1,6 +1,9 @@
 #include "engine/render/RenderSystem.h"
 
+#include "engine/core/DebugDraw.h"
+#include "engine/render/DebugView.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CellVisibility.h"
@@ -14,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace kv {
@@ -76,6 +80,10 @@ Vec2 RenderSystem::SceneSize(Vec2 screen, float scale) {
 }
 
 void RenderSystem::Render() {
+    if (Runtime::HasCurrent() && Runtime::Current().GetInput().GetKeyDown(KeyCode::F4))
+        DebugDraw::enabled = !DebugDraw::enabled;
+    if (DebugDraw::enabled) DrawDebugView(overlay_);
+    DebugDraw::EndFrame();
     stats_ = RenderStats{};
     if (governor_ && !fullScaleHold_) renderScale_ = governor_->AddFrame(Time::UnscaledDeltaTime());
     BuildPlan(plan_, stats_, lightsPerObject_, pointsPerVertex_);
@@ -84,6 +92,17 @@ void RenderSystem::Render() {
     stats_.overlayQuads = static_cast<int>(overlay_.Quads().size());
     backend_->Draw(plan_, overlay_, stats_);
     overlay_.Clear();
+}
+
+std::string RenderSystem::StatsLine() const {
+    const RenderStats& s = stats_;
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "draws %d  triangles %d  lights %d (dropped %d)  particles %d (dropped %d)  culled %d  occluded %d  "
+                  "scale %.2f",
+                  s.drawCalls, s.triangles, s.lightsShaded, s.lightsDropped, s.particles, s.particlesDropped, s.culled,
+                  s.occluded, double(renderScale_));
+    return text;
 }
 
 int RenderSystem::SelectLights(const Bounds& worldBounds, std::span<const Light* const> lights,

@@ -130,6 +130,10 @@ public:
     // is the main frame-rate control on machines without a graphics processor.
     void SetRenderScale(float scale);
     float RenderScale() const { return renderScale_; }
+    // The last frame in one line, for the development read-out (F3 in the window): draws,
+    // triangles, object-light pairs shaded and dropped, particles, culled and occluded objects,
+    // the render scale.
+    std::string StatsLine() const;
     // Whole pixels, at least 1 each way.
     static Vec2 SceneSize(Vec2 screen, float scale);
     // Lets the render scale follow the frame rate from now on (RenderScaleGovernor, fed the

@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/DebugDraw.h"
 #include "engine/render/Draw2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -139,6 +140,13 @@ void UiSystem::RecordDebugOutlines(Draw2D& draw) const {
     WalkCanvases(CurrentScreenSize(), [&](const Graphic& graphic, const WalkState& state) {
         if (!graphic.raycastTarget || !state.blocksRaycasts) return;
         auto c = state.layout.ScreenCorners();
+        if (DebugDraw::enabled) {
+            char rect[96];
+            std::snprintf(rect, sizeof rect, "click rectangle (%.0f, %.0f) to (%.0f, %.0f) px", double(c[0].x),
+                          double(c[0].y), double(c[2].x), double(c[2].y));
+            DebugDraw::Add(DebugShape{"ui", graphic.Object().Path(), rect, green}.ScreenQuad(c));
+            return;  // the renderer draws it with the rest of the development view
+        }
         for (size_t i = 0; i < 4; ++i) {
             Vec2 a = c[i], b = c[(i + 1) % 4];
             Vec2 along = b - a;
@@ -169,7 +177,7 @@ void UiSystem::Render() {
     Draw2D* draw = Draw2D::Active();
     if (!draw) return;
     RecordDraw(*draw);
-    if (debugOutlines) RecordDebugOutlines(*draw);
+    if (debugOutlines || DebugDraw::enabled) RecordDebugOutlines(*draw);
     if (Runtime::HasCurrent() && Runtime::Current().GetInput().PadPointerShown())
         RecordPadPointer(*draw, Runtime::Current().GetInput().MousePosition());
 }

@@ -59,7 +59,8 @@ public:
     // Records every active root canvas, bottom first.
     void RecordDraw(Draw2D& draw) const;
     // Outlines every pointer target's rectangle (green) over the canvas, for debugging layouts and
-    // finding what swallows a click. Render adds them while `debugOutlines` is set.
+    // finding what swallows a click. Render adds them while `debugOutlines` is set, and as "ui"
+    // shapes of the development view while DebugDraw::enabled.
     void RecordDebugOutlines(Draw2D& draw) const;
     bool debugOutlines = false;
     // The gamepad's pointer (InputState::PadPointerShown), tip at `tip` pixels; Render adds it

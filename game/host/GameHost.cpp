@@ -17,6 +17,7 @@
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameRegistry.h"
+#include "game/ProcessState.h"
 #include "game/level/TextAsset.h"
 
 #include <nlohmann/json.hpp>
@@ -56,6 +57,7 @@ bool ReadFile(const std::filesystem::path& path, std::vector<uint8_t>& out) {
 }  // namespace
 
 GameHost::GameHost(Platform* platform) : runtime_(std::make_unique<Runtime>(platform)), provider_(&AssetCatalog::Global()) {
+    ResetProcessState();
     RegisterEverything();
     runtime_->SetSceneProvider(&provider_);
     CreateSystems();

@@ -40,7 +40,8 @@ struct ContentReport {
 
 class GameHost {
 public:
-    // `platform` may be null (tools); it must outlive the host.
+    // `platform` may be null (tools); it must outlive the host. A new host starts a run: every
+    // process-wide fact goes back to its start (game/ProcessState.h), so seed Random after it.
     explicit GameHost(Platform* platform);
     ~GameHost();
     GameHost(const GameHost&) = delete;

@@ -1,5 +1,6 @@
 #include "game/player/InteractRaycaster.h"
 
+#include "engine/core/DebugDraw.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -31,6 +32,28 @@ void InteractRaycaster::SetCrosshair(bool interact) {
 void InteractRaycaster::HideCurrentPrompt() {
     if (LookAtText* prompt = currentLookAtText.Get()) prompt->HidePrompt();
     currentLookAtText = nullptr;
+}
+
+void InteractRaycaster::DrawDebugGeometry() const {
+    Camera* camera = Camera::Main();
+    if (!camera) return;
+    Transform& view = camera->GetTransform();
+    Vec3 from = view.Position(), direction = Normalized(view.Forward());
+    Vec3 to = from + direction * interactDistance;
+    RaycastHit hit;
+    std::string aimed = "nothing";
+    bool usable = false;
+    if (Physics::Raycast(from, direction, hit, interactDistance, static_cast<unsigned>(interactLayer))) {
+        to = hit.point;
+        aimed = hit.collider->Object().Path();
+        for (auto& c : hit.collider->Object().Components()) usable = usable || dynamic_cast<IInteractable*>(c.get());
+    }
+    char reach[48];
+    std::snprintf(reach, sizeof reach, "%.2f m", double(glm::length(to - from)));
+    DebugDraw::Add(DebugShape{"ray", Object().Path(), std::string(usable ? "usable " : "") + aimed + " at " + reach,
+                              usable ? Color{0.2f, 1, 0.3f, 1} : Color{1, 0.2f, 0.2f, 1}}
+                       .Line(from, to)
+                       .Cross(to, 0.1f));
 }
 
 void InteractRaycaster::Update() {

@@ -24,6 +24,9 @@ public:
     static void Describe(Fields<InteractRaycaster>& f);
 
     void Update() override;
+    // The ray as the next Update casts it: red up to its reach, or green up to the usable thing it
+    // finds, with a cross where it ends.
+    void DrawDebugGeometry() const override;
 
     IInteractable* CurrentInteractable() const;
     LookAtText* CurrentLookAtText() const { return currentLookAtText.Get(); }

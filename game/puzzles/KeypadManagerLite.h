@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "game/puzzles/PuzzleAnswers.h"
 
 #include <string>
 #include <vector>
@@ -37,8 +38,8 @@ class KeypadManagerLite : public Component {
     Ref<AutoDoorByKeypad> targetDoor;  // may be empty
     float doorOpenDelay = 1;           // seconds from the right code to the door's opening
     // ----- Code
-    std::string correctPassword = "9462";  // compared as an exact string
-    int maxInputLength = 4;                // characters at which the entry is checked
+    std::string correctPassword{PuzzleAnswers::kDefaultCode};  // compared as an exact string
+    int maxInputLength = 4;  // characters at which the entry is checked
     // ----- Sounds
     AudioClip* beepClip = nullptr;  // every digit and clear
     AudioClip* successClip = nullptr;

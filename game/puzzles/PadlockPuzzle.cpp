@@ -11,6 +11,7 @@
 #include "game/player/LookAtText.h"
 #include "game/player/PlayerControlBlocker.h"
 #include "game/puzzles/DigitSlot.h"
+#include "game/puzzles/PuzzleAnswers.h"
 #include "game/world/CDCollectorManager.h"
 
 #include <algorithm>
@@ -54,25 +55,10 @@ void PadlockPuzzle::Describe(Fields<PadlockPuzzle>& f) {
 }
 
 std::vector<int> PadlockPuzzle::GetCodeForCharacter(int index) {
-    switch (index) {
-        case 0:
-            return {0, 9, 7, 4};  // Tavo
-        case 1:
-            return {7, 8, 6, 3};  // Mirel
-        case 2:
-            return {0, 9, 5, 8};  // Kest
-        case 3:
-            return {0, 8, 3, 6};  // Oren
-        case 4:
-            return {0, 8, 3, 9};  // Dalvi
-        case 5:
-            return {0, 8, 6, 9};  // Pell
-        case 6:
-            return {0, 9, 6, 3};  // Brisa
-        default:
-            Log::Warning("잘못된 캐릭터 인덱스! 기본값 사용");
-            return {9, 4, 6, 2};
-    }
+    if (index >= 0 && index < static_cast<int>(PuzzleAnswers::kPadlockCodes.size()))
+        return PuzzleAnswers::Digits(PuzzleAnswers::kPadlockCodes[static_cast<size_t>(index)]);
+    Log::Warning("잘못된 캐릭터 인덱스! 기본값 사용");
+    return PuzzleAnswers::Digits(PuzzleAnswers::kDefaultCode);
 }
 
 void PadlockPuzzle::Start() {

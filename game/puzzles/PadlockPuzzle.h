@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "game/player/IInteractable.h"
+#include "game/puzzles/PuzzleAnswers.h"
 
 #include <vector>
 
@@ -29,7 +30,8 @@ class PadlockPuzzle : public Component, public IInteractable {
   public:
     // ----- Code
     std::vector<Ref<DigitSlot>> digitSlots;    // wheels A to D; wheel i shows digit i of the code
-    std::vector<int> correctCode{9, 4, 6, 2};  // replaced at Start by the selected character's
+    // replaced at Start by the selected character's code (PuzzleAnswers)
+    std::vector<int> correctCode = PuzzleAnswers::Digits(PuzzleAnswers::kDefaultCode);
     float requiredHoldTime = 0.3f;             // seconds the code must rest on the wheels
     // ----- Close-up and opening
     ObjectRef padlockCameraPoint;      // world pose of the close-up camera (required)

@@ -9,6 +9,7 @@
 // performance mark "kvpc:STAGE".
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/DebugDraw.h"
 #include "engine/core/Log.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/platform/web/WebPlatform.h"
@@ -62,6 +63,16 @@ EM_JS(void, kv_web_engine_started, (), {
 // engine starts (the frame-rate benchmark uses it to compare scales). 0 when not set.
 EM_JS(double, kv_web_render_scale_override, (), {
     return typeof window.kvRenderScale === "number" ? window.kvRenderScale : 0;
+});
+
+// The development view (colliders, triggers, the interaction ray, click rectangles) from the start:
+// `window.kvDebugDraw = true`, or "#debugdraw" in the game page's address or in the page that
+// frames it; F4 switches it later.
+EM_JS(int, kv_web_debug_draw_requested, (), {
+    if (window.kvDebugDraw === true) return 1;
+    const asked = (hash) => (hash || "").slice(1).split("&").indexOf("debugdraw") >= 0;
+    if (asked(window.location.hash)) return 1;
+    try { return window.top !== window && asked(window.top.location.hash) ? 1 : 0; } catch (e) { return 0; }
 });
 
 // A development override of the first scene, by name: `window.kvStartScene` set before the engine
@@ -243,6 +254,8 @@ void FinishStart() {
         return;
     }
     kv_web_mark("scene-started");
+    kv::DebugDraw::enabled = kv_web_debug_draw_requested() != 0;
+    gEngine->platform.readoutDetail = [] { return gEngine->host->Render().StatsLine(); };
     kv_web_engine_started();
 
     gEngine->platform.Run([](double dt) {

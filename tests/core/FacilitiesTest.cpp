@@ -1,5 +1,6 @@
 // Engine facilities game code leans on: finding by type, get-or-add with set-up, prefab
 // instances, delayed destruction, the random ball, scene loading by index with notifications.
+#include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/math/Random.h"
 #include "tests/core/Recorder.h"
@@ -201,6 +202,36 @@ TEST(Facilities, SceneManagerLoadsByIndexInTheBackgroundAndNotifiesListeners) {
     w.Frames(1);
     EXPECT_THAT(loaded, ElementsAre("Next", "S"));
     SceneManager::RemoveSceneLoadedListener(id);
+}
+
+// A line's topic is its opening tag; narrowed to some topics, the log drops the debug and info
+// lines of the others and lets every warning and error through.
+TEST(Facilities, LogTopicsNarrowDebugAndInfoLinesButNeverWarnings) {
+    EXPECT_EQ(Log::Topic("[PadlockPuzzle] 슬롯 회전 중"), "PadlockPuzzle");
+    EXPECT_EQ(Log::Topic("선택된 캐릭터가 없습니다!"), "");
+    EXPECT_EQ(Log::Topic("[unclosed tag"), "");
+    struct Case {
+        LogLevel level;
+        const char* line;
+        bool kept;
+    } cases[] = {
+        {LogLevel::Info, "[PadlockPuzzle] opened", true},  {LogLevel::Debug, "[KeypadManagerLite] beep", false},
+        {LogLevel::Info, "untagged", true},                 {LogLevel::Warning, "[KeypadManagerLite] no clip", true},
+        {LogLevel::Error, "[Runtime] no scene", true},
+    };
+    std::vector<std::string> seen;
+    int sink = Log::AddSink([&](LogLevel, std::string_view line) { seen.emplace_back(line); });
+    Log::ShowOnlyTopics({"PadlockPuzzle", ""});
+    for (const Case& c : cases) {
+        seen.clear();
+        Log::Write(c.level, c.line);
+        EXPECT_EQ(seen.size(), c.kept ? 1u : 0u) << c.line;
+    }
+    Log::ShowOnlyTopics({});
+    seen.clear();
+    Log::Debug("[KeypadManagerLite] beep");
+    EXPECT_EQ(seen.size(), 1u);
+    Log::RemoveSink(sink);
 }
 
 }  // namespace

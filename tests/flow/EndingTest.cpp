@@ -33,14 +33,14 @@ TEST_P(Door, YesOpensOnlyWhenItsConditionHolds) {
     // The door's popup is open, as the hint mechanism leaves it.
     flow.Find(popup)->SetActive(true);
     game::PlayerControlBlocker::IsBlocked = true;
-    flow.runtime().SetCursor(CursorLockMode::None, true);
+    flow.runtime.SetCursor(CursorLockMode::None, true);
     ASSERT_TRUE(flow.Click(popup + "/YES"));
 
     if (!c.ending) {
         EXPECT_FALSE(flow.Active(popup));
-        EXPECT_EQ(flow.SoundCount("ENDING ERROR"), 1);
-        EXPECT_EQ(flow.runtime().CursorLock(), CursorLockMode::Locked);
-        EXPECT_FALSE(flow.runtime().CursorVisible());
+        EXPECT_EQ(flow.Count("ENDING ERROR"), 1);
+        EXPECT_EQ(flow.runtime.CursorLock(), CursorLockMode::Locked);
+        EXPECT_FALSE(flow.runtime.CursorVisible());
         EXPECT_FALSE(game::PlayerControlBlocker::IsBlocked);
         flow.Seconds(4);
         EXPECT_FALSE(flow.Active(timeline));
@@ -56,7 +56,7 @@ TEST_P(Door, YesOpensOnlyWhenItsConditionHolds) {
     EXPECT_FALSE(flow.Active(timeline));
     flow.Seconds(0.2);  // 2 s of fade and 1 s after it
     EXPECT_TRUE(flow.Active(timeline));
-    EXPECT_EQ(flow.SoundCount("ENDING ERROR"), 0);
+    EXPECT_EQ(flow.Count("ENDING ERROR"), 0);
     // The timeline switches its loader on 1 s in; the ending scene follows as soon as it is ready.
     int frames = flow.FramesUntilScene(c.ending, 120);
     EXPECT_GE(frames, 50);
@@ -76,16 +76,16 @@ TEST(GameReset, FadesLoadsTheFirstSceneAndLiftsItsAudioPauseAfterTheLoad) {
     SceneObject* radio = SceneObject::Create("Radio");  // a sound that survives scene loads
     SceneObject::DontDestroyOnLoad(radio);
     auto* music = radio->AddComponent<AudioSource>();
-    music->clip = flow.host.Catalog().Find<AudioClip>("Ambience");
+    music->clip = flow.host->Catalog().Find<AudioClip>("Ambience");
     music->loop = true;
     music->Play();
     auto* reset = SceneObject::Create("Reset")->AddComponent<game::GameResetController>();
     reset->firstSceneName = "01 MAIN MENU";
     reset->fadeImage = flow.Get<Image>("Canvas/Black Fade");
-    flow.runtime().SetTimeScale(0);
+    flow.runtime.SetTimeScale(0);
 
     reset->TriggerReset();
-    EXPECT_EQ(flow.runtime().TimeScale(), 1);
+    EXPECT_EQ(flow.runtime.TimeScale(), 1);
     EXPECT_FALSE(music->IsPlaying());
     EXPECT_FALSE(flow.Get<AudioSource>("Ambience")->IsPlaying());
     flow.Seconds(4.5);  // unscaled: the last second fades

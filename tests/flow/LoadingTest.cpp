@@ -75,7 +75,7 @@ TEST(Loading, AFullyLoadedSceneStillTakesTenStepsThenSoundFadeAndActivation) {
         }
     }
     // The gauge reads full at once with the sound, then 1.5 s of fade, then the main scene.
-    ASSERT_EQ(flow.SoundCount("Door Closed"), 1);
+    ASSERT_EQ(flow.Count("Door Closed"), 1);
     int soundFrame = 0;
     for (auto& sound : flow.sounds)
         if (sound.clip == "Door Closed") soundFrame = sound.frame;
@@ -86,7 +86,7 @@ TEST(Loading, AFullyLoadedSceneStillTakesTenStepsThenSoundFadeAndActivation) {
 
 TEST(Loading, TheOverlayFadesOverOneAndAHalfSeconds) {
     Flow flow(kLoading);
-    while (flow.SoundCount("Door Closed") == 0 && flow.frame < 1200) flow.Frames(1);
+    while (flow.Count("Door Closed") == 0 && flow.frame < 1200) flow.Frames(1);
     EXPECT_FLOAT_EQ(flow.Alpha("Loading Canvas/Bar"), 1);
     flow.Seconds(0.75);
     EXPECT_NEAR(flow.Alpha("Loading Canvas/Black Overlay"), 0.5f, 0.03f);
@@ -95,21 +95,21 @@ TEST(Loading, TheOverlayFadesOverOneAndAHalfSeconds) {
 TEST(Loading, TheBarWaitsForAHeldBackLoadAndResumesWithIt) {
     float limit = 0.5f;  // progress 0.45
     Flow flow(kLoading);
-    HeldProvider held(flow.host.Provider(), &limit);
-    flow.runtime().SetSceneProvider(&held);
+    HeldProvider held(flow.host->Provider(), &limit);
+    flow.runtime.SetSceneProvider(&held);
     bool hidden = true;
     std::vector<BarStep> steps = WatchBar(flow, 600, &hidden);  // 10 s
     ASSERT_FALSE(steps.empty());
     EXPECT_FLOAT_EQ(steps.back().fill, 0.5f);
     EXPECT_LT(steps.back().at, 5);  // reached well before, and held since
-    EXPECT_EQ(flow.SoundCount("Door Closed"), 0);
+    EXPECT_EQ(flow.Count("Door Closed"), 0);
     limit = 1;
     steps = WatchBar(flow, 600, &hidden);  // from 0.5 on in steps of 0.1
     ASSERT_EQ(steps.size(), 6u);
     EXPECT_FLOAT_EQ(steps.front().fill, 0.5f);
     EXPECT_FLOAT_EQ(steps.back().fill, 1);
     EXPECT_GT(flow.FramesUntilScene(kMain, 120), 0);
-    EXPECT_EQ(flow.SoundCount("Door Closed"), 1);
+    EXPECT_EQ(flow.Count("Door Closed"), 1);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ constexpr const char* kEsc = "Canvas/ESC Panel";
 struct Main : Flow {
     Main() : Flow(kMain) {
         Frames(2);
-        runtime().SetCursor(CursorLockMode::Locked, false);  // walking
+        runtime.SetCursor(CursorLockMode::Locked, false);  // walking
     }
     AudioSource& Sound(const char* path) { return *Get<AudioSource>(path); }
     bool Panel(const char* name) { return Active(std::string(kEsc) + "/" + name); }
@@ -29,13 +29,13 @@ TEST(Pause, TabFreezesAndTabResumesEverythingItFound) {
     m.Sound("Drip").Pause();  // paused for another reason before the menu opens
     ASSERT_TRUE(m.Sound("Ambience").IsPlaying());
     m.PressKey(KeyCode::Tab);
-    EXPECT_EQ(m.runtime().TimeScale(), 0);
+    EXPECT_EQ(m.runtime.TimeScale(), 0);
     EXPECT_TRUE(m.Active(kEsc));
     EXPECT_TRUE(m.Panel("Main Panel"));
     EXPECT_FALSE(m.Panel("Options Panel"));
     EXPECT_FALSE(m.Panel("Manual Panel"));
-    EXPECT_EQ(m.runtime().CursorLock(), CursorLockMode::None);
-    EXPECT_TRUE(m.runtime().CursorVisible());
+    EXPECT_EQ(m.runtime.CursorLock(), CursorLockMode::None);
+    EXPECT_TRUE(m.runtime.CursorVisible());
     EXPECT_TRUE(game::PlayerControlBlocker::IsBlocked);
     EXPECT_FALSE(m.Sound("Ambience").IsPlaying());
     float heard = m.Sound("Ambience").Time();
@@ -43,10 +43,10 @@ TEST(Pause, TabFreezesAndTabResumesEverythingItFound) {
     EXPECT_FLOAT_EQ(m.Sound("Ambience").Time(), heard);
 
     m.PressKey(KeyCode::Tab);
-    EXPECT_EQ(m.runtime().TimeScale(), 1);
+    EXPECT_EQ(m.runtime.TimeScale(), 1);
     EXPECT_FALSE(m.Active(kEsc));
-    EXPECT_EQ(m.runtime().CursorLock(), CursorLockMode::Locked);
-    EXPECT_FALSE(m.runtime().CursorVisible());
+    EXPECT_EQ(m.runtime.CursorLock(), CursorLockMode::Locked);
+    EXPECT_FALSE(m.runtime.CursorVisible());
     EXPECT_FALSE(game::PlayerControlBlocker::IsBlocked);
     EXPECT_TRUE(m.Sound("Ambience").IsPlaying());
     EXPECT_NEAR(m.Sound("Ambience").Time(), heard + kFrame, 1e-3);  // on from where it stopped
@@ -56,13 +56,13 @@ TEST(Pause, TabFreezesAndTabResumesEverythingItFound) {
 TEST(Pause, APuzzlesLockAndFreeCursorOutlastTheMenu) {
     Main m;
     game::PlayerControlBlocker::IsBlocked = true;
-    m.runtime().SetCursor(CursorLockMode::None, true);
+    m.runtime.SetCursor(CursorLockMode::None, true);
     m.PressKey(KeyCode::Tab);
     m.PressKey(KeyCode::Tab);
     EXPECT_FALSE(m.Active(kEsc));
     EXPECT_TRUE(game::PlayerControlBlocker::IsBlocked);
-    EXPECT_EQ(m.runtime().CursorLock(), CursorLockMode::None);
-    EXPECT_TRUE(m.runtime().CursorVisible());
+    EXPECT_EQ(m.runtime.CursorLock(), CursorLockMode::None);
+    EXPECT_TRUE(m.runtime.CursorVisible());
 }
 
 // The endings switch the whole interface off while they play: a menu there could not be seen.
@@ -70,11 +70,11 @@ TEST(Pause, TabDoesNothingWhileTheInterfaceIsSwitchedOff) {
     Main m;
     m.Find("Canvas")->SetActive(false);
     m.PressKey(KeyCode::Tab);
-    EXPECT_EQ(m.runtime().TimeScale(), 1);
+    EXPECT_EQ(m.runtime.TimeScale(), 1);
     EXPECT_FALSE(game::PlayerControlBlocker::IsBlocked);
     m.Find("Canvas")->SetActive(true);
     m.PressKey(KeyCode::Tab);
-    EXPECT_EQ(m.runtime().TimeScale(), 0);
+    EXPECT_EQ(m.runtime.TimeScale(), 0);
     EXPECT_TRUE(m.Active(kEsc));
 }
 
@@ -117,13 +117,13 @@ TEST(Pause, SlidersApplyAtOnceAndBackToMainMenuResetsTheRun) {
     ASSERT_TRUE(m.Click(std::string(kEsc) + "/Options Panel/Back "));
     ASSERT_TRUE(m.Click(std::string(kEsc) + "/Main Panel/Back to Main Menu"));
     EXPECT_EQ(m.FramesUntilScene("01 MAIN MENU", 1), 1);
-    EXPECT_EQ(m.runtime().TimeScale(), 1);
+    EXPECT_EQ(m.runtime.TimeScale(), 1);
     EXPECT_FLOAT_EQ(AudioListener::Volume(), 1);
     EXPECT_EQ(game::SelectedCharacterManager::Instance->selectedCharacterIndex, -1);
 
     // The next visit's options show the reset volume.
     AudioListener::SetVolume(1);
-    ASSERT_TRUE(m.runtime().LoadSceneNow(kMain));
+    ASSERT_TRUE(m.runtime.LoadSceneNow(kMain));
     m.Frames(2);
     m.PressKey(KeyCode::Tab);
     ASSERT_TRUE(m.Click(std::string(kEsc) + "/Main Panel/Options"));
@@ -154,14 +154,14 @@ TEST_P(TimeScaleWheel, StepsByATenthWithinItsBounds) {
     auto* label = object->AddComponent<Text>();
     auto* adjust = object->AddComponent<game::AdjustTimeScale>();
     adjust->label = label;
-    flow.runtime().SetTimeScale(c.from);
+    flow.runtime.SetTimeScale(c.from);
     flow.In().AddWheel(c.wheel);
     flow.Frames(1);
-    EXPECT_NEAR(flow.runtime().TimeScale(), c.to, 1e-5f);
+    EXPECT_NEAR(flow.runtime.TimeScale(), c.to, 1e-5f);
     EXPECT_EQ(label->GetText(), c.label);
     SceneObject::Destroy(object);
     flow.Frames(1);
-    EXPECT_EQ(flow.runtime().TimeScale(), 1);
+    EXPECT_EQ(flow.runtime.TimeScale(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TimeScaleWheel,

@@ -20,9 +20,9 @@ TEST(RoadScript, IntroTitleSelectionAndLoadingByInputOnly) {
     std::ostringstream log;
     tools::ScriptRunner::Hooks hooks;
     hooks.click = [&flow](const std::string& path, std::string* error) {
-        return flow.host.Ui().ClickPath(path, error);
+        return flow.host->Ui().ClickPath(path, error);
     };
-    tools::ScriptRunner runner(flow.runtime(), log, hooks);
+    tools::ScriptRunner runner(flow.runtime, log, hooks);
     AudioSystem::SetClipStartedListener([&runner](const AudioSource* source, const AudioClip& clip) {
         runner.SoundStarted(clip.Name(), source ? source->Object().Path() : "");
     });

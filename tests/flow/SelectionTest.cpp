@@ -50,7 +50,7 @@ TEST(Selection, HoverHighlightsAndSoundsAgainOnTheSamePortrait) {
     flow.Hover("Canvas/Popup/NO");  // off every portrait (the popup is inactive: nothing there)
     flow.Hover(Portrait(2) + "/Default");
     EXPECT_EQ(Highlighted(flow), 2);
-    EXPECT_EQ(flow.SoundCount("Glass Tick"), 2);
+    EXPECT_EQ(flow.Count("Glass Tick"), 2);
     for (int i = 0; i < 7; ++i) EXPECT_TRUE(flow.Active(Portrait(i) + "/Default"));
 }
 
@@ -58,7 +58,7 @@ TEST(Selection, OpenPopupIgnoresPortraitsAndNoClosesItKeepingTheClickedOne) {
     Flow flow(kSelect);
     flow.Frames(1);
     ASSERT_TRUE(flow.Click(Portrait(3) + "/Default"));
-    EXPECT_EQ(flow.SoundCount("KeypadClick"), 1);
+    EXPECT_EQ(flow.Count("KeypadClick"), 1);
     EXPECT_TRUE(flow.Active("Canvas/Popup"));
     EXPECT_EQ(flow.Get<Text>("Canvas/Popup/Panel/Question")->GetText(), "No map. Just move.");
     flow.Seconds(0.1);
@@ -71,14 +71,14 @@ TEST(Selection, OpenPopupIgnoresPortraitsAndNoClosesItKeepingTheClickedOne) {
     FirePointer(flow, Portrait(6) + "/Default", EventTriggerType::PointerClick);
     flow.Frames(1);
     EXPECT_EQ(Highlighted(flow), 3);
-    EXPECT_EQ(flow.SoundCount("Glass Tick"), 1);  // entering Oren before the click
-    EXPECT_EQ(flow.SoundCount("KeypadClick"), 1);
+    EXPECT_EQ(flow.Count("Glass Tick"), 1);  // entering Oren before the click
+    EXPECT_EQ(flow.Count("KeypadClick"), 1);
 
     ASSERT_TRUE(flow.Click("Canvas/Popup/NO"));
     flow.Seconds(0.1);
     EXPECT_FALSE(flow.Active("Canvas/Popup"));
     EXPECT_EQ(Highlighted(flow), 3);
-    EXPECT_EQ(flow.SoundCount("KeypadClick"), 2);
+    EXPECT_EQ(flow.Count("KeypadClick"), 2);
     flow.Hover(Portrait(5) + "/Default");  // browsing again
     EXPECT_EQ(Highlighted(flow), 5);
 }
@@ -102,7 +102,7 @@ TEST(Selection, YesStoresTheChoiceOnlyAfterTheFadeAndTheClickSound) {
     EXPECT_NEAR((frames + 30 + 33) * kFrame, 1.168, 0.04);
     EXPECT_EQ(game::SelectedCharacterManager::Instance.Get(), manager);
     EXPECT_EQ(manager->selectedCharacterIndex, 4);
-    EXPECT_EQ(flow.SoundCount("KeypadClick"), 2);
+    EXPECT_EQ(flow.Count("KeypadClick"), 2);
 }
 
 TEST(Selection, WithTheManagerGoneYesCreatesOneThatKeepsTheChoice) {
@@ -125,8 +125,8 @@ TEST(Selection, ASecondVisitKeepsTheEarlierManagerAndItsChoice) {
     flow.Frames(1);
     auto* first = game::SelectedCharacterManager::Instance.Get();
     first->selectedCharacterIndex = 3;
-    ASSERT_TRUE(flow.runtime().LoadSceneNow("03 Main Scene"));
-    ASSERT_TRUE(flow.runtime().LoadSceneNow(kSelect));
+    ASSERT_TRUE(flow.runtime.LoadSceneNow("03 Main Scene"));
+    ASSERT_TRUE(flow.runtime.LoadSceneNow(kSelect));
     flow.Frames(1);
     EXPECT_EQ(game::SelectedCharacterManager::Instance.Get(), first);
     EXPECT_EQ(first->selectedCharacterIndex, 3);
@@ -142,7 +142,7 @@ TEST(Selection, ButtonsGrowAndBrightenOnHoverAndAQuickPassLeavesThemAtRest) {
     flow.Seconds(0.15);
     EXPECT_FLOAT_EQ(flow.Alpha("Canvas/Popup/YES"), 1);
     EXPECT_FLOAT_EQ(flow.Find("Canvas/Popup/YES")->GetTransform().LocalScale().x, 1.1f);
-    EXPECT_EQ(flow.SoundCount("Glass Tick"), 2);  // the portrait, then YES
+    EXPECT_EQ(flow.Count("Glass Tick"), 2);  // the portrait, then YES
     // Onto NO and off it again at once: its enter and exit transitions overlap, the exit wins.
     flow.Hover("Canvas/Popup/NO");
     flow.Hover("Canvas/Popup/Panel");
@@ -170,7 +170,7 @@ TEST_P(CharacterPanel, ShowsTheChosenCharactersNameAndPortrait) {
     if (c.index != -3) {
         flow.Frames(1);
         game::SelectedCharacterManager::Instance->selectedCharacterIndex = c.index;
-        ASSERT_TRUE(flow.runtime().LoadSceneNow("03 Main Scene"));
+        ASSERT_TRUE(flow.runtime.LoadSceneNow("03 Main Scene"));
     }
     flow.Frames(1);
     for (int i = 0; i < 7; ++i) {
@@ -178,10 +178,9 @@ TEST_P(CharacterPanel, ShowsTheChosenCharactersNameAndPortrait) {
         EXPECT_EQ(flow.Active(std::string("Canvas/Player Panel/Names/") + kNames[i]), i == c.shown);
         EXPECT_EQ(flow.Active(std::string("Canvas/Player Panel/Portraits/") + kNames[i]), i == c.shown);
     }
-    EXPECT_EQ(flow.Count(flow.logLines, "선택된 캐릭터가 없습니다!"), c.warnsNoCharacter ? 1 : 0);
+    EXPECT_EQ(flow.LogCount("선택된 캐릭터가 없습니다!"), c.warnsNoCharacter ? 1 : 0);
     EXPECT_EQ(
-        flow.Count(flow.logLines,
-                   "[AutoSetter] SelectedCharacterManager가 없어서 임의로 생성하고 0번 캐릭터를 선택합니다."),
+        flow.LogCount("[AutoSetter] SelectedCharacterManager가 없어서 임의로 생성하고 0번 캐릭터를 선택합니다."),
         c.autoCreated ? 1 : 0);
     auto* manager = game::SelectedCharacterManager::Instance.Get();
     ASSERT_NE(manager, nullptr);

@@ -68,7 +68,7 @@ TEST(Intro, WithoutATimelineWarnsAndOnlyAClickLeaves) {
     Flow flow(kIntro);
     flow.Get<game::IntroAutoSkipWithTimeline>("Intro Director")->timeline = nullptr;
     flow.Frames(1);
-    EXPECT_EQ(flow.Count(flow.logLines, "타임라인이 연결되지 않았습니다."), 1);
+    EXPECT_EQ(flow.LogCount("타임라인이 연결되지 않았습니다."), 1);
     flow.Seconds(15);  // started by the timer at 7 s, but nothing ends it
     EXPECT_EQ(flow.ActiveScene(), kIntro);
     EXPECT_FALSE(flow.Active("Intro Logo"));
@@ -78,18 +78,18 @@ TEST(Intro, WithoutATimelineWarnsAndOnlyAClickLeaves) {
 
 TEST(Title, HeldButtonKeepsTheBlockerUpUntilReleasedPlusOneFrame) {
     Flow flow(kTitle);
-    flow.runtime().SetCursor(CursorLockMode::Locked, false);
+    flow.runtime.SetCursor(CursorLockMode::Locked, false);
     flow.In().SetMouseButton(0, true);  // still held from the scene before
     flow.Frames(30);
     EXPECT_TRUE(flow.Active("Canvas/UI Blocker"));
-    EXPECT_EQ(flow.runtime().CursorLock(), CursorLockMode::Locked);
+    EXPECT_EQ(flow.runtime.CursorLock(), CursorLockMode::Locked);
     flow.In().SetMouseButton(0, false);
     flow.Frames(1);
     EXPECT_TRUE(flow.Active("Canvas/UI Blocker"));
     flow.Frames(1);
     EXPECT_FALSE(flow.Active("Canvas/UI Blocker"));
-    EXPECT_EQ(flow.runtime().CursorLock(), CursorLockMode::None);
-    EXPECT_TRUE(flow.runtime().CursorVisible());
+    EXPECT_EQ(flow.runtime.CursorLock(), CursorLockMode::None);
+    EXPECT_TRUE(flow.runtime.CursorVisible());
 }
 
 TEST(Title, StartFlashesFadesAndLoadsTheSelectionOnceWhateverTheSecondPress) {
@@ -133,7 +133,7 @@ TEST_P(CollarAfterEnding, TheFirstTrackersFlagPlacesTheCollars) {
     game::EndingTracker* first = game::EndingTracker::Instance.Get();
     ASSERT_NE(first, nullptr);
 
-    ASSERT_TRUE(flow.runtime().LoadSceneNow(GetParam().ending));
+    ASSERT_TRUE(flow.runtime.LoadSceneNow(GetParam().ending));
     flow.Frames(1);
     EXPECT_EQ(game::EndingTracker::Instance.Get(), first);
     // 24 s after the ending scene starts, the last 8 of them fading.

@@ -5,7 +5,13 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Physics.h"
 #include "game/host/GameHost.h"
+#include "game/player/PlayerControlBlocker.h"
 #include "tools/pack/DataContainerWriter.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +166,36 @@ TEST(GameHostContent, SourceFoldersIncludeTheMaterialsFolder) {
     ASSERT_NE(shown, nullptr);
     ASSERT_NE(shown->mainTexture, nullptr);
     EXPECT_EQ(shown->mainTextureScale, (Vec2{4, 2}));
+}
+
+// A second run in one process (the test suites, the tools) must not inherit the first one's
+// control lock, volume, observers, seed or physics settings: a new host starts them afresh.
+TEST(GameHostRun, ANewHostStartsEveryProcessWideFactAfresh) {
+    Random::Seed(Random::kStartSeed);
+    const float first = Random::Value();
+    PlayerControlBlocker::IsBlocked = true;
+    AudioListener::SetVolume(0.25f);
+    int heard = 0;
+    AudioSystem::SetClipStartedListener([&heard](const AudioSource*, const AudioClip&) { ++heard; });
+    Physics::queriesHitTriggers = true;
+    Physics::gravity = {0, -1, 0};
+    Log::SetMinimumLevel(LogLevel::Error);
+    Random::Seed(99);
+
+    HeadlessPlatform platform;
+    GameHost host(&platform);
+    EXPECT_FALSE(PlayerControlBlocker::IsBlocked);
+    EXPECT_EQ(AudioListener::Volume(), 1);
+    AudioSystem::NotifyClipStarted(nullptr, *AudioClip::Silent("Beep", 0.1));
+    EXPECT_EQ(heard, 0);
+    EXPECT_FALSE(Physics::queriesHitTriggers);
+    EXPECT_EQ(Physics::gravity, Physics::kStartGravity);
+    std::vector<std::string> lines;
+    int sink = Log::AddSink([&lines](LogLevel, std::string_view line) { lines.emplace_back(line); });
+    Log::Debug("seen");
+    Log::RemoveSink(sink);
+    EXPECT_EQ(lines, std::vector<std::string>{"seen"});
+    EXPECT_EQ(Random::Value(), first);
 }
 
 }  // namespace

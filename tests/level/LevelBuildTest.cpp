@@ -19,14 +19,6 @@
 
 namespace kv::test {
 
-LevelRuntime::LevelRuntime() {
-    game::RegisterAllComponents();
-    runtime.SetSceneProvider(&provider);
-    sink = Log::AddSink([this](LogLevel, std::string_view line) { logLines.emplace_back(line); });
-}
-
-LevelRuntime::~LevelRuntime() { Log::RemoveSink(sink); }
-
 bool LevelRuntime::Load(const std::string& objects) {
     provider.AddScene("Level Test", "{\"name\": \"Level Test\", \"objects\": " + objects + "}", "level_test.json");
     return runtime.LoadSceneNow("Level Test");

@@ -1,5 +1,5 @@
-// A headless runtime for the level builders: scenes from JSON text, the game's components
-// registered, the log recorded, and a walking capsule the size of the player's body.
+// The level builders' fixture: scenes from JSON text on the game fixture's bare runtime, and a
+// walking capsule the size of the player's body.
 #pragma once
 
 #include "engine/core/Log.h"
@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
+#include "tests/support/GameFixture.h"
 
 #include <string>
 #include <vector>
@@ -51,14 +52,9 @@ struct Walker {
     }
 };
 
-struct LevelRuntime {
-    Runtime runtime;
-    JsonSceneProvider provider;
-    std::vector<std::string> logLines;
-    int sink = -1;
-
-    LevelRuntime();
-    ~LevelRuntime();
+// The level builders' runtime: no systems, the global catalog (text assets go there).
+struct LevelRuntime : GameFixture {
+    LevelRuntime() : GameFixture(Bare{.physics = false, .audio = false, .ownCatalog = false}) {}
     // Loads `objects` (a JSON list) as the scene "Level Test".
     bool Load(const std::string& objects);
     SceneObject* Find(const std::string& path) const;

@@ -26,7 +26,7 @@ float ScaleOf(SceneGame& game, const std::string& path) {
 
 int SoundsFrom(const SceneGame& game, const std::string& clip, const std::string& source) {
     int n = 0;
-    for (const auto& s : game.sounds) n += s.clip == clip && s.source == source;
+    for (const auto& s : game.sounds) n += s.clip == clip && s.path == source;
     return n;
 }
 

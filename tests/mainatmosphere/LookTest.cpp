@@ -50,7 +50,7 @@ TEST(MainLookBulbs, EachBulbGoesDarkInTheFrameItsLightDoesAndComesBackWithIt) {
         Light* light = glow->targetLight.Get();
         ASSERT_NE(light, nullptr);
         std::string authored = own->Name().substr(0, own->Name().find(" (Instance)"));
-        Material* shared = game.host.Catalog().Find<Material>(authored);
+        Material* shared = game.host->Catalog().Find<Material>(authored);
         ASSERT_NE(shared, nullptr) << authored;
         ASSERT_GT(SurfaceGlow(*shared), 0.5f);
 
@@ -89,7 +89,7 @@ TEST(MainLookDemon, ItsMaterialsAreAsAuthoredWhenTheSceneIsLoadedAgainAfterItsEx
     ASSERT_FALSE(game.Find("Room 01/Devil/devil")->ActiveSelf());
     EXPECT_EQ(effect->targetMaterials[1]->Emission(), (Color{0, 0, 0, 1}));
 
-    ASSERT_TRUE(game.host.StartScene(kMain));
+    ASSERT_TRUE(game.host->StartScene(kMain));
     game.Play(kLookFrame);
     SceneObject* devil = game.Find("Room 01/Devil/devil");
     ASSERT_NE(devil, nullptr);

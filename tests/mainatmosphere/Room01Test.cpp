@@ -29,7 +29,7 @@ constexpr double kFrame = tools::ScriptRunner::kFrameSeconds;
 // The falling letters: top-level objects with a rigid body and a world text below them.
 std::vector<SceneObject*> Letters(SceneGame& game) {
     std::vector<SceneObject*> out;
-    for (const auto& root : game.host.GetRuntime().ActiveScene()->Roots())
+    for (const auto& root : game.host->GetRuntime().ActiveScene()->Roots())
         if (root->GetComponent<Rigidbody>() && root->GetComponentInChildren<WorldText>(true)) out.push_back(root.get());
     return out;
 }
@@ -145,7 +145,7 @@ TEST(MainRoom01Demon, AtEightFramesASecondEachLineIsTypedWholeAndFallsApartOnIts
     std::vector<std::string> lines;
     std::vector<int> letters;
     for (double t = 0; t < 10; t += kSlowFrame) {
-        game.host.GetRuntime().Tick(kSlowFrame);
+        game.host->GetRuntime().Tick(kSlowFrame);
         if (lines.empty() || typer->fullText != lines.back()) {
             lines.push_back(typer->fullText);
             letters.push_back(0);
@@ -228,7 +228,7 @@ TEST(MainRoom01TwinGlass, BreakScaresOnceGoesAfter10SecondsAndTheAlbumPlaysOnlyW
     EXPECT_EQ(game.Count("Velvet RADIANT"), 1);
     for (const auto& s : game.sounds)
         if (s.clip == "Velvet RADIANT") {
-            EXPECT_EQ(s.source, "Room 01 / Twin/Interact Props/CD Sound");
+            EXPECT_EQ(s.path, "Room 01 / Twin/Interact Props/CD Sound");
         }
 }
 

@@ -24,7 +24,7 @@ const char* kPopup = "Canvas/Trigger Popup/Room Popup";
 
 int SoundsFrom(const SceneGame& game, const std::string& source) {
     int n = 0;
-    for (const auto& s : game.sounds) n += s.source == source;
+    for (const auto& s : game.sounds) n += s.path == source;
     return n;
 }
 
@@ -71,7 +71,7 @@ TEST(MainRoom02DressingSoundArea, ScaresOnlyWhileInsideEightToTwelveSecondsApart
         EXPECT_LE(at[i] - at[i - 1], 12 + 0.1) << i;
     }
     for (const auto& s : game.sounds)
-        if (s.source == kArea) {
+        if (s.path == kArea) {
             EXPECT_TRUE(s.clip.rfind("Scary Back 0", 0) == 0) << s.clip;
         }
 

@@ -82,7 +82,7 @@ TEST_P(Paused, NothingHappensAndTimersStandStill) {
     Vec3 position = room.BodyPosition();
     float pitch = c.CameraPitch(), correction = c.CorrectionTimer(), footstep = c.FootstepTimer();
     int index = c.FootstepIndex();
-    size_t stepsSoFar = room.steps.size();
+    size_t stepsSoFar = room.sounds.size();
 
     game::PlayerControlBlocker::IsBlocked = GetParam().blocked;
     room.Body().SetEnabled(!GetParam().controllerDisabled);
@@ -97,7 +97,7 @@ TEST_P(Paused, NothingHappensAndTimersStandStill) {
     EXPECT_EQ(c.CorrectionTimer(), correction);
     EXPECT_EQ(c.FootstepTimer(), footstep);
     EXPECT_EQ(c.FootstepIndex(), index);
-    EXPECT_EQ(room.steps.size(), stepsSoFar);
+    EXPECT_EQ(room.sounds.size(), stepsSoFar);
 
     // Lifting the pause resumes where everything stood.
     game::PlayerControlBlocker::IsBlocked = false;
@@ -116,12 +116,12 @@ TEST(Footsteps, PlayInListOrderAndNeverCutAClip) {
     Room room;
     room.In().SetKey(KeyCode::W, true);
     room.Frames(100);
-    ASSERT_GE(room.steps.size(), 4u);
+    ASSERT_GE(room.sounds.size(), 4u);
     std::vector<std::string> clips;
     std::vector<int> frames;
     for (size_t i = 0; i < 4; ++i) {
-        clips.push_back(room.steps[i].clip);
-        frames.push_back(room.steps[i].frame);
+        clips.push_back(room.sounds[i].clip);
+        frames.push_back(room.sounds[i].frame);
     }
     EXPECT_THAT(clips, ElementsAre("Step A", "Step B", "Step C", "Step A"));
     // The first step sounds at once (the timer starts at 0), the next 0.4 s (24 frames) later;
@@ -135,16 +135,16 @@ TEST(Footsteps, WalkingOffAgainSoundsAStepWithinATenthOfASecond) {
     room.Frames(2);  // "Step A" sounded in frame 1; the next would come 0.4 s later
     room.In().SetKey(KeyCode::W, false);
     room.Frames(10);  // standing: the timer drops to 0.1
-    size_t before = room.steps.size();
+    size_t before = room.sounds.size();
     int walkFrom = room.frame;
     room.In().SetKey(KeyCode::W, true);
     room.Frames(12);
-    ASSERT_EQ(room.steps.size(), before + 1);
+    ASSERT_EQ(room.sounds.size(), before + 1);
     // 0.1 s is six frames; the sum of six frame times may land a hair above it, hence seven.
     // Not sooner: standing only shortens the wait to 0.1 s, it does not end it.
-    EXPECT_GE(room.steps.back().frame - walkFrom, 6);
-    EXPECT_LE(room.steps.back().frame - walkFrom, 7);
-    EXPECT_EQ(room.steps.back().clip, "Step B");
+    EXPECT_GE(room.sounds.back().frame - walkFrom, 6);
+    EXPECT_LE(room.sounds.back().frame - walkFrom, 7);
+    EXPECT_EQ(room.sounds.back().clip, "Step B");
 }
 
 struct LedgeCase {

@@ -29,13 +29,13 @@ TEST_P(Reach, CrosshairAndPromptFollowTheRaysReach) {
     bool usable = GetParam().usable;
     EXPECT_EQ(room.CrosshairSprite(), usable ? "interact aim" : "default aim");
     EXPECT_NEAR(room.CrosshairScale(), usable ? 2.0f : 0.8f, 1e-6f);
-    EXPECT_EQ(room.Active(kPickUp), usable);
+    EXPECT_EQ(room.ActiveSelf(kPickUp), usable);
     // Stepping back to 2.7 turns everything back.
     room.StandBefore(0, kNearFace, 2.7f);
     room.Frames(1);
     EXPECT_EQ(room.CrosshairSprite(), "default aim");
     EXPECT_NEAR(room.CrosshairScale(), 0.8f, 1e-6f);
-    EXPECT_FALSE(room.Active(kPickUp));
+    EXPECT_FALSE(room.ActiveSelf(kPickUp));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Reach,
@@ -51,7 +51,7 @@ TEST(InteractLayer, OnlyThingsOnTheInteractLayerAreUsable) {
     room.Frames(1);
     room.In().SetMouseButton(0, false);
     EXPECT_EQ(room.CrosshairSprite(), "default aim");
-    EXPECT_FALSE(room.Active(kPickUp));
+    EXPECT_FALSE(room.ActiveSelf(kPickUp));
     EXPECT_EQ(room.Uses("Default Layer Box"), 0);
     // The very same thing becomes usable once its layer is "Interact".
     room.Find("Default Layer Box")->SetLayer(Layers::kInteract);
@@ -59,7 +59,7 @@ TEST(InteractLayer, OnlyThingsOnTheInteractLayerAreUsable) {
     room.Frames(1);
     room.In().SetMouseButton(0, false);
     EXPECT_EQ(room.CrosshairSprite(), "interact aim");
-    EXPECT_TRUE(room.Active(kPickUp));
+    EXPECT_TRUE(room.ActiveSelf(kPickUp));
     EXPECT_EQ(room.Uses("Default Layer Box"), 1);
 }
 
@@ -68,13 +68,13 @@ TEST(SharedPrompt, MovingFromOnePickUpThingToAnotherKeepsTheLabel) {
     room.StandBefore(0.75f, kNearFace, 1.5f);
     room.Aim("Pickup A");
     room.Frames(1);
-    ASSERT_TRUE(room.Active(kPickUp));
+    ASSERT_TRUE(room.ActiveSelf(kPickUp));
     auto* ray = room.Get<game::InteractRaycaster>("Player");
     EXPECT_EQ(ray->CurrentLookAtText(), room.Get<game::LookAtText>("Pickup A"));
     room.Aim("Pickup B");
     room.Frames(1);
     // Hide (A) then show (B) in the same frame: the shared label stays on.
-    EXPECT_TRUE(room.Active(kPickUp));
+    EXPECT_TRUE(room.ActiveSelf(kPickUp));
     EXPECT_EQ(ray->CurrentLookAtText(), room.Get<game::LookAtText>("Pickup B"));
 }
 
@@ -83,15 +83,15 @@ TEST(SharedPrompt, MovingToAThingWithAnotherPromptSwapsTheLabels) {
     room.StandBefore(-1.5f, kNearFace, 1.5f);
     room.Aim("Pickup A");
     room.Frames(1);
-    ASSERT_TRUE(room.Active(kPickUp));
+    ASSERT_TRUE(room.ActiveSelf(kPickUp));
     room.Aim("Keypad");
     room.Frames(1);
-    EXPECT_FALSE(room.Active(kPickUp));
-    EXPECT_TRUE(room.Active(kUse));
+    EXPECT_FALSE(room.ActiveSelf(kPickUp));
+    EXPECT_TRUE(room.ActiveSelf(kUse));
     room.Aim("Pickup A");
     room.Frames(1);
-    EXPECT_TRUE(room.Active(kPickUp));
-    EXPECT_FALSE(room.Active(kUse));
+    EXPECT_TRUE(room.ActiveSelf(kPickUp));
+    EXPECT_FALSE(room.ActiveSelf(kUse));
 }
 
 TEST(SharedPrompt, APromptlessUsableThingKeepsThePreviousPrompt) {
@@ -99,10 +99,10 @@ TEST(SharedPrompt, APromptlessUsableThingKeepsThePreviousPrompt) {
     room.StandBefore(-3.75f, kNearFace, 1.5f);
     room.Aim("Keypad");
     room.Frames(1);
-    ASSERT_TRUE(room.Active(kUse));
+    ASSERT_TRUE(room.ActiveSelf(kUse));
     room.Aim("Keypad Door");
     room.Frames(1);
-    EXPECT_TRUE(room.Active(kUse));
+    EXPECT_TRUE(room.ActiveSelf(kUse));
     EXPECT_EQ(room.CrosshairSprite(), "interact aim");
     room.In().SetKey(KeyCode::E, true);
     room.Frames(1);
@@ -112,7 +112,7 @@ TEST(SharedPrompt, APromptlessUsableThingKeepsThePreviousPrompt) {
     // Only leaving usable things hides it.
     room.In().AddMouseMotion({0, -1000});
     room.Frames(1);
-    EXPECT_FALSE(room.Active(kUse));
+    EXPECT_FALSE(room.ActiveSelf(kUse));
     EXPECT_EQ(room.CrosshairSprite(), "default aim");
 }
 
@@ -140,16 +140,16 @@ TEST(Press, WhileBlockedNothingIsUsedAndNoPromptShows) {
     Room room;
     room.StandBefore(0, kNearFace, 2);
     room.Frames(1);
-    ASSERT_TRUE(room.Active(kPickUp));
+    ASSERT_TRUE(room.ActiveSelf(kPickUp));
     game::PlayerControlBlocker::IsBlocked = true;
     room.In().SetMouseButton(0, true);
     room.In().SetKey(KeyCode::E, true);
     room.Frames(1);
     EXPECT_EQ(room.Uses("Pickup A"), 0);
     EXPECT_EQ(room.CrosshairSprite(), "default aim");
-    EXPECT_FALSE(room.Active(kPickUp));
+    EXPECT_FALSE(room.ActiveSelf(kPickUp));
     room.Get<game::LookAtText>("Pickup A")->ShowPrompt();  // refused as well
-    EXPECT_FALSE(room.Active(kPickUp));
+    EXPECT_FALSE(room.ActiveSelf(kPickUp));
 }
 
 struct CollarCase {
@@ -163,20 +163,20 @@ class Collar : public ::testing::TestWithParam<CollarCase> {};
 TEST_P(Collar, LookingShowsTheMessageBeyondTheInteractionReach) {
     Room room;
     room.Frames(1);
-    EXPECT_FALSE(room.Active(kCollarText));
+    EXPECT_FALSE(room.ActiveSelf(kCollarText));
     room.StandBefore(6, kNearFace, GetParam().distance);
     room.Frames(1);
-    EXPECT_TRUE(room.Active(kCollarText));
+    EXPECT_TRUE(room.ActiveSelf(kCollarText));
     EXPECT_EQ(room.CrosshairSprite(), GetParam().crosshairSwitches ? "interact aim" : "default aim");
     room.In().SetMouseButton(0, true);  // Interact does nothing
     room.Frames(1);
     room.In().SetMouseButton(0, false);
-    EXPECT_TRUE(room.Active(kCollarText));
+    EXPECT_TRUE(room.ActiveSelf(kCollarText));
     // Looking away hides it and keeps it suppressed. The collar updates before the player in scene
     // order, so it sees the new look one frame later.
     room.In().AddMouseMotion({0, -1000});
     room.Frames(2);
-    EXPECT_FALSE(room.Active(kCollarText));
+    EXPECT_FALSE(room.ActiveSelf(kCollarText));
     EXPECT_TRUE(room.Get<game::LookAtText>("Collar")->isDisabled);
 }
 

@@ -24,7 +24,7 @@ TEST(WalkScript, WalksAimsUsesAndCrossesTheZone) {
     };
     tools::ScriptRunner runner(room.runtime, log, hooks);
     int sink = Log::AddSink([&log](LogLevel, std::string_view line) { log << "log " << line << "\n"; });
-    bool ok = runner.Run(ReadFixture("walk.kvplay"));
+    bool ok = runner.Run(ReadFixture(KV_PLAYER_FIXTURES, "walk.kvplay"));
     Log::RemoveSink(sink);
     EXPECT_TRUE(ok) << log.str();
     std::string text = log.str();

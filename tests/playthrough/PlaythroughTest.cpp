@@ -1,6 +1,7 @@
 // The game played as a person plays it, from the intro by input only (walking, aiming, clicks,
 // drags and keys), over the shipped scenes and generated art: the scripts of scripts/ chained in
 // route order, with the chosen character's name and padlock code written in.
+#include "game/puzzles/PuzzleAnswers.h"
 #include "tests/support/SceneGame.h"
 
 #include <chrono>
@@ -13,14 +14,16 @@ namespace {
 
 struct Character {
     const char* name;
-    const char* portrait;  // its button under the selection's "Canvas/default image"
-    const char* code;      // the padlock's code, wheels A to D
+    const char* portrait;   // its button under the selection's "Canvas/default image"
+    std::string_view code;  // the padlock's code, wheels A to D
 };
 
+using game::PuzzleAnswers;
 const Character kCharacters[] = {
-    {"Tavo", "01 Tavo", "0974"}, {"Mirel", "02 Mirel", "7863"}, {"Kest", "03 Kest", "0958"},
-    {"Oren", "04 Oren", "0836"}, {"Dalvi", "05 Dalvi", "0839"}, {"Pell", "06 Pell", "0869"},
-    {"Brisa", "07 Brisa", "0963"},
+    {"Tavo", "01 Tavo", PuzzleAnswers::kPadlockCodes[0]},  {"Mirel", "02 Mirel", PuzzleAnswers::kPadlockCodes[1]},
+    {"Kest", "03 Kest", PuzzleAnswers::kPadlockCodes[2]},  {"Oren", "04 Oren", PuzzleAnswers::kPadlockCodes[3]},
+    {"Dalvi", "05 Dalvi", PuzzleAnswers::kPadlockCodes[4]}, {"Pell", "06 Pell", PuzzleAnswers::kPadlockCodes[5]},
+    {"Brisa", "07 Brisa", PuzzleAnswers::kPadlockCodes[6]},
 };
 
 std::string ReadScript(const std::string& name) {
@@ -60,7 +63,7 @@ struct Game : SceneGame {
         auto begun = std::chrono::steady_clock::now();
         bool ok = SceneGame::Run(script);
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
-        std::printf("played %.1f s of game in %.1f s\n", host.GetRuntime().UnscaledTime(), seconds);
+        std::printf("played %.1f s of game in %.1f s\n", host->GetRuntime().UnscaledTime(), seconds);
         return ok;
     }
     // World height of an object of the active scene (the title's collars stand at 0.025 or lie

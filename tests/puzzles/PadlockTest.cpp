@@ -3,6 +3,7 @@
 #include "game/player/LookAtText.h"
 #include "game/puzzles/DigitSlot.h"
 #include "game/puzzles/PadlockPuzzle.h"
+#include "game/puzzles/PuzzleAnswers.h"
 #include "game/world/CDCollectorManager.h"
 #include "tests/puzzles/PuzzleFixture.h"
 
@@ -55,7 +56,7 @@ struct Padlock : PuzzleWorld {
 
 TEST(Padlock, StartTakesTheSelectedCharactersCode) {
     Padlock p;
-    EXPECT_EQ(p.Lock().correctCode, (std::vector<int>{0, 9, 5, 8}));  // Kest
+    EXPECT_EQ(p.Lock().correctCode, game::PuzzleAnswers::Digits(game::PuzzleAnswers::kPadlockCodes[2]));  // Kest
 }
 
 TEST(Padlock, TheCameraGlidesInForOneSecondBeforeTheButtonsShow) {

@@ -28,16 +28,14 @@ TEST_P(PlayScript, SolvesThePuzzleByInputOnly) {
     std::ostringstream log;
     tools::ScriptRunner::Hooks hooks;
     hooks.click = [&world](const std::string& path, std::string* error) {
-        return game::ClickPath(world.host, path, error);
+        return game::ClickPath(*world.host, path, error);
     };
     hooks.aim = [&world](const std::string& path, std::string* error) {
-        return game::AimAtPath(world.host, path, error);
+        return game::AimAtPath(*world.host, path, error);
     };
-    tools::ScriptRunner runner(world.Rt(), log, hooks);
-    game::ObserveSounds(world.host, [&runner](const std::string& clip, const std::string& source) {
-        runner.SoundStarted(clip, source);
-    });
-    bool ok = runner.Run(ReadPuzzleFixture(c.script));
+    tools::ScriptRunner runner(world.runtime, log, hooks);
+    world.onSound = [&runner](const GameFixture::Sound& s) { runner.SoundStarted(s.clip, s.path); };
+    bool ok = runner.Run(ReadFixture(KV_PUZZLE_FIXTURES, c.script));
     std::string text = log.str();
     EXPECT_TRUE(ok) << text;
     for (const std::string& line : c.seen) EXPECT_THAT(text, HasSubstr(line)) << c.script;

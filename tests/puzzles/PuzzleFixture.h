@@ -1,6 +1,5 @@
-// A puzzle fixture scene (fixtures/NAME.json) started through the game host on a headless
-// platform, with the clips, materials and sprites the fixtures name, and journals of the log lines
-// and the clips started (with the frame they started in).
+// A puzzle fixture scene (fixtures/NAME.json) started through the game fixture's host, with the
+// clips, materials and sprites the fixtures name.
 #pragma once
 
 #include "engine/audio/AudioClip.h"
@@ -9,32 +8,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/UiSystem.h"
-#include "game/host/GameHost.h"
 #include "game/player/IInteractable.h"
 #include "game/player/PlayerControlBlocker.h"
+#include "tests/support/GameFixture.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace kv::test {
-
-inline std::string ReadPuzzleFixture(const std::string& name) {
-    std::ifstream in(std::string(KV_PUZZLE_FIXTURES) + "/" + name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The assets the fixtures refer to, added once to the global catalog the host reads.
 inline void AddPuzzleAssets() {
@@ -59,83 +45,34 @@ inline void AddPuzzleAssets() {
     }
 }
 
-struct PuzzleWorld {
-    struct Sound {
-        std::string clip;
-        std::string source;
-        int frame;
-    };
-
+struct PuzzleWorld : GameFixture {
     // `scene` is the scene's name inside `file`.
-    PuzzleWorld(const std::string& scene, const std::string& file) {
+    PuzzleWorld(const std::string& scene, const std::string& file) : GameFixture(Host{}) {
         AddPuzzleAssets();
-        game::PlayerControlBlocker::IsBlocked = false;
-        host.Provider().AddPrefab("Drag Line", ReadPuzzleFixture("Drag Line.json"), "Drag Line.json");
-        host.Provider().AddScene(scene, ReadPuzzleFixture(file), file);
-        logSink = Log::AddSink([this](LogLevel, std::string_view line) {
-            logLines.emplace_back(line);
+        provider.AddPrefab("Drag Line", ReadFixture(KV_PUZZLE_FIXTURES, "Drag Line.json"), "Drag Line.json");
+        provider.AddScene(scene, ReadFixture(KV_PUZZLE_FIXTURES, file), file);
+        std::vector<std::string> contentErrors;
+        int sink = Log::AddSink([&](LogLevel, std::string_view line) {
             if (line.find(".json:") != std::string_view::npos) contentErrors.emplace_back(line);
         });
-        AudioSystem::SetClipStartedListener([this](const AudioSource* source, const AudioClip& clip) {
-            sounds.push_back({clip.Name(), source ? source->Object().Path() : "(point)", frame});
-        });
-        EXPECT_TRUE(host.StartScene(scene));
+        EXPECT_TRUE(host->StartScene(scene));
+        Log::RemoveSink(sink);
         EXPECT_TRUE(contentErrors.empty()) << contentErrors.front();
     }
-    ~PuzzleWorld() {
-        AudioSystem::SetClipStartedListener({});
-        Log::RemoveSink(logSink);
-        game::PlayerControlBlocker::IsBlocked = false;
-    }
 
-    Runtime& Rt() { return host.GetRuntime(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            ++frame;
-            Rt().Tick(1.0 / 60.0);
-        }
-    }
-    // Whole frames covering `seconds` of game time at 60 frames a second.
+    // Whole frames covering `seconds` of game time at 60 frames a second (a part frame counts whole).
     void Seconds(double seconds) { Frames(static_cast<int>(std::ceil(seconds * 60 - 1e-9))); }
 
-    SceneObject* Find(const std::string& path) { return Rt().ActiveScene()->FindPath(path); }
+    // Missing objects fail the test here, before the caller goes on.
     template <class T>
     T* Get(const std::string& path) {
-        SceneObject* o = Find(path);
-        EXPECT_TRUE(o) << "no object " << path;
-        return o ? o->GetComponent<T>() : nullptr;
+        EXPECT_TRUE(Find(path)) << "no object " << path;
+        return GameFixture::Get<T>(path);
     }
     bool Active(const std::string& path) {
-        SceneObject* o = Find(path);
-        EXPECT_TRUE(o) << "no object " << path;
-        return o && o->ActiveInHierarchy();
+        EXPECT_TRUE(Find(path)) << "no object " << path;
+        return GameFixture::Active(path);
     }
-    // Uses the thing at `path` as the interaction ray would.
-    void Use(const std::string& path) {
-        auto* usable = Get<game::IInteractable>(path);
-        ASSERT_TRUE(usable) << path << " is not usable";
-        usable->Interact();
-    }
-    // Clicks an interface element through the pointer code, as the player would.
-    void Click(const std::string& path) {
-        std::string error;
-        ASSERT_TRUE(host.Ui().ClickPath(path, &error)) << error;
-    }
-    int Count(const std::string& clip) const {
-        return static_cast<int>(
-            std::count_if(sounds.begin(), sounds.end(), [&](auto& s) { return s.clip == clip; }));
-    }
-    bool Logged(const std::string& line) const {
-        return std::find(logLines.begin(), logLines.end(), line) != logLines.end();
-    }
-
-    HeadlessPlatform platform;
-    game::GameHost host{&platform};
-    std::vector<std::string> logLines;
-    std::vector<std::string> contentErrors;
-    std::vector<Sound> sounds;
-    int logSink = 0;
-    int frame = 0;
 };
 
 }  // namespace kv::test

@@ -1,5 +1,6 @@
 // Render components in a running headless scene: light selection, camera conversions, materials,
 // frame planning and the overlay list.
+#include "engine/core/DebugDraw.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/Camera.h"
@@ -188,6 +189,45 @@ TEST(RenderPlan, ObjectsOutsideTheViewFrustumAreCulled) {
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(kept, (std::vector<float>{-30, 0})) << "the long wall and the box ahead";
     EXPECT_EQ(w.renderer.LastStats().culled, 5);
+}
+
+// The development read-out's line is the last frame's figures.
+TEST(RenderPlan, TheReadOutLineCarriesTheLastFramesFigures) {
+    World w;
+    w.renderer.SetRenderScale(0.5f);
+    w.Load(R"({"name": "S", "objects": [
+      {"name": "Camera", "components": [{"type": "Camera", "fieldOfView": 60}]},
+      {"name": "Ahead", "position": [0, 0, 10], "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["Wall"]}]},
+      {"name": "Behind", "position": [0, 0, -5], "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["Wall"]}]}
+    ]})");
+    const RenderStats& s = w.renderer.LastStats();
+    EXPECT_EQ(w.renderer.StatsLine(), "draws " + std::to_string(s.drawCalls) + "  triangles " + std::to_string(s.triangles) +
+                                          "  lights 0 (dropped 0)  particles 0 (dropped 0)  culled 1  occluded 0  scale 0.50");
+}
+
+// The development view's world lines are cut at the camera's near plane: a line from behind the
+// camera to in front of it is drawn (its front part), one wholly behind is not; screen lines are
+// drawn as they are. Off, nothing is.
+TEST(RenderPlan, DebugLinesAreClippedToWhatLiesInFrontOfTheCamera) {
+    World w;
+    w.Load(R"({"name": "S", "objects": [{"name": "Camera", "components": [{"type": "Camera", "fieldOfView": 60}]}]})");
+    struct Case {
+        bool enabled;
+        DebugShape shape;
+        int quads;
+    } cases[] = {
+        {true, DebugShape{}.Line({0, -1, -2}, {0, 1, 5}), 1},
+        {true, DebugShape{}.Line({-1, 0, -2}, {1, 0, -3}), 0},
+        {true, DebugShape{}.ScreenQuad({Vec2{10, 10}, Vec2{10, 50}, Vec2{50, 50}, Vec2{50, 10}}), 4},
+        {false, DebugShape{}.Box({0, 0, 5}, {kRight, kUp, kForward}, Vec3{0.5f}), 0},
+    };
+    for (const Case& c : cases) {
+        DebugDraw::enabled = c.enabled;
+        DebugDraw::Add(c.shape);
+        w.runtime.Tick(1.0 / 60);
+        EXPECT_EQ(w.renderer.LastStats().overlayQuads, c.quads) << c.shape.lines.size() << " lines";
+    }
+    DebugDraw::enabled = false;
 }
 
 // What the fog hides wholly is not drawn: a box whose nearest face lies past the distance where

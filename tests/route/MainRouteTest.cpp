@@ -17,7 +17,7 @@ std::string ReadScript(const std::string& name) {
 
 // The main scene started on its own, one frame run.
 struct MainScene : SceneGame {
-    MainScene() : SceneGame("03 Main Scene") { host.GetRuntime().Tick(tools::ScriptRunner::kFrameSeconds); }
+    MainScene() : SceneGame("03 Main Scene") { host->GetRuntime().Tick(tools::ScriptRunner::kFrameSeconds); }
 
     Vec3 Position(const std::string& path) {
         SceneObject* o = Find(path);

@@ -16,9 +16,6 @@ std::string ReadScript(const std::string& name) {
 struct Game : SceneGame {
     using SceneGame::SceneGame;
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) host.GetRuntime().Tick(tools::ScriptRunner::kFrameSeconds);
-    }
     float Height(const std::string& path) {
         SceneObject* o = Find(path);
         EXPECT_NE(o, nullptr) << path;
@@ -84,12 +81,12 @@ TEST(EndingRecord, SuccessSetsItFailureKeepsItAndTheTitleShowsTheBrokenCollar) {
     EXPECT_FLOAT_EQ(game.Height("MAIN/Collor Broken"), -2);
 
     for (const char* ending : {"04-1 Ending A", "04-2 Ending B", "04-1 Ending A"}) {
-        ASSERT_TRUE(game.host.GetRuntime().LoadSceneNow(ending)) << ending;
+        ASSERT_TRUE(game.host->GetRuntime().LoadSceneNow(ending)) << ending;
         game.Frames(3);
         ASSERT_NE(game::EndingTracker::Instance.Get(), nullptr) << ending;
         EXPECT_TRUE(game::EndingTracker::Instance->hasSeenTrueEnding) << ending;
     }
-    ASSERT_TRUE(game.host.GetRuntime().LoadSceneNow("04-2 Ending B"));
+    ASSERT_TRUE(game.host->GetRuntime().LoadSceneNow("04-2 Ending B"));
     EXPECT_TRUE(game.Run("wait 24.3\nexpect scene \"01 MAIN MENU\"\n"));
     EXPECT_TRUE(game::EndingTracker::Instance->hasSeenTrueEnding);
     EXPECT_FLOAT_EQ(game.Height("MAIN/Collor Broken"), 0.025f);

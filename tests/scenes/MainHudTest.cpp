@@ -57,7 +57,7 @@ TEST(MainStart, ThePlayerStandsAtItsAnchorFacingTheKeyDoorAndWalksAtOnce) {
     EXPECT_NEAR(start.z, -13, 0.05);
     Vec3 forward = player->GetTransform().Forward();
     EXPECT_NEAR(forward.x, -1, 1e-3);
-    EXPECT_EQ(game.host.GetRuntime().CursorLock(), CursorLockMode::Locked);
+    EXPECT_EQ(game.host->GetRuntime().CursorLock(), CursorLockMode::Locked);
     EXPECT_TRUE(game.Active("Canvas/aim"));
     EXPECT_TRUE(game.Active("Canvas/Inventory/item necklace"));
     EXPECT_FALSE(game.Active("Canvas/Inventory/item handlight"));
@@ -161,7 +161,7 @@ TEST(PauseMenu, BackToMainMenuThenANewStartBeginsTheEscapeAfresh) {
     std::string rest = PuzzlesAtRest(game);
     ChangeEverything(game);
     // The change took: the same expectations fail on the first visit where a safe was opened.
-    tools::ScriptRunner probe(game.host.GetRuntime(), game.log, game.hooks);
+    tools::ScriptRunner probe(game.host->GetRuntime(), game.log, game.hooks);
     if (rest.find("SafeBox") != std::string::npos) {
         EXPECT_FALSE(probe.Run("frames 1\n" + rest));
     }
@@ -249,7 +249,7 @@ TEST_P(Endings, RefuseWithoutTheirConditionAndPlayTheirSequenceWithIt) {
     ASSERT_TRUE(game.Run("click \"" + popup + "/YES\"\nframes 1\nexpect inactive \"" + popup + "\"\n"));
     EXPECT_NE(game.log.str().find("sound \"ENDING ERROR\""), std::string::npos) << game.log.str();
     EXPECT_FALSE(game::PlayerControlBlocker::IsBlocked);
-    EXPECT_EQ(game.host.GetRuntime().CursorLock(), CursorLockMode::Locked);
+    EXPECT_EQ(game.host->GetRuntime().CursorLock(), CursorLockMode::Locked);
     EXPECT_FALSE(game.Active(timeline));
     OpenQuestion(game, e.letter);
     ASSERT_TRUE(game.Run("click \"" + popup + "/NO\"\nframes 1\nexpect inactive \"" + popup + "\"\n"));

@@ -1,6 +1,6 @@
 // The whole game on the headless platform over the real scene data and art, for scene tests: the
-// content folders loaded, a scene started by name or build index, kvplay scripts run by input with
-// the sounds they hear, and the scene's objects found by path. Targets that include it define
+// game fixture's host with the content folders loaded, a scene started by name or build index, and
+// kvplay scripts run by input with the sounds they hear. Targets that include it define
 // KV_SOURCE_ASSETS_DIR and KV_ART_DIR (see tests/mainatmosphere/CMakeLists.txt).
 #pragma once
 
@@ -9,58 +9,37 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Random.h"
-#include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/flow/EndingTracker.h"
-#include "game/host/GameHost.h"
 #include "game/host/Hooks.h"
 #include "game/player/PlayerControlBlocker.h"
+#include "tests/support/GameFixture.h"
 #include "tools/kvplay/GameHooks.h"
 #include "tools/kvplay/ScriptRunner.h"
 
-#include <gtest/gtest.h>
-
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 
 namespace kv::test {
 
-inline std::string ReadTextFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_FALSE(text.str().empty()) << path;
-    return text.str();
-}
-
-class SceneGame {
+class SceneGame : public GameFixture {
 public:
     // Loads the content and starts `firstScene` (a name, or "" for build index 0), seeded so that
     // random choices repeat from run to run.
-    explicit SceneGame(const std::string& firstScene, unsigned seed = 1) {
+    explicit SceneGame(const std::string& firstScene, unsigned seed = 1) : GameFixture(Host{}) {
         Random::Seed(seed);
-        auto report = host.LoadDirectories(KV_SOURCE_ASSETS_DIR, KV_ART_DIR);
+        auto report = host->LoadDirectories(KV_SOURCE_ASSETS_DIR, KV_ART_DIR);
         for (const std::string& error : report.errors) ADD_FAILURE() << error;
-        hooks = tools::GameHooks(host);
-        game::ObserveSounds(host, [this](const std::string& clip, const std::string& source) {
-            sounds.push_back({clip, source});
-            if (runner_) runner_->SoundStarted(clip, source);
-        });
-        EXPECT_TRUE(firstScene.empty() ? host.StartScene(0) : host.StartScene(firstScene)) << firstScene;
+        hooks = tools::GameHooks(*host);
+        onSound = [this](const Sound& s) {
+            if (runner_) runner_->SoundStarted(s.clip, s.path);
+        };
+        EXPECT_TRUE(firstScene.empty() ? host->StartScene(0) : host->StartScene(firstScene)) << firstScene;
     }
-    ~SceneGame() {
-        AudioSystem::SetClipStartedListener(nullptr);
-        game::EndingTracker::Instance = nullptr;
-        game::PlayerControlBlocker::IsBlocked = false;
-        AudioListener::SetVolume(1);
-    }
-    SceneGame(const SceneGame&) = delete;
-    SceneGame& operator=(const SceneGame&) = delete;
 
     // Runs a kvplay script (input only); on failure the log's end goes to the test's output.
     bool Run(const std::string& script) {
-        tools::ScriptRunner runner(host.GetRuntime(), log, hooks);
+        tools::ScriptRunner runner(runtime, log, hooks);
         runner_ = &runner;
         bool ok = runner.Run(script);
         runner_ = nullptr;
@@ -74,26 +53,16 @@ public:
     // Advances the game by whole frames of kvplay's step for `seconds` of game time.
     void Play(double seconds) {
         for (double t = 0; t < seconds; t += tools::ScriptRunner::kFrameSeconds)
-            host.GetRuntime().Tick(tools::ScriptRunner::kFrameSeconds);
+            runtime.Tick(tools::ScriptRunner::kFrameSeconds);
     }
 
-    // An object of the active scene, or one kept across scene loads.
-    SceneObject* Find(const std::string& path) {
-        Scene* scene = host.GetRuntime().ActiveScene();
-        if (SceneObject* o = scene ? scene->FindPath(path) : nullptr) return o;
-        return host.GetRuntime().Survivors().FindPath(path);
-    }
-    bool Active(const std::string& path) {
-        SceneObject* o = Find(path);
-        return o && o->ActiveInHierarchy();
-    }
     // Stands the body at (x, z) on the main scene's floor (y 5), facing `yaw` degrees.
     void PutPlayer(float x, float z, float yaw) {
         SceneObject* player = Find("Player");
         ASSERT_NE(player, nullptr);
         player->GetTransform().SetPosition({x, 6.03f, z});
         player->GetTransform().SetEulerAngles({0, yaw, 0});
-        host.GetRuntime().Tick(tools::ScriptRunner::kFrameSeconds);
+        runtime.Tick(tools::ScriptRunner::kFrameSeconds);
     }
     // Every component of type T in the active scene, inactive objects included.
     template <class T>
@@ -102,24 +71,11 @@ public:
             if (T* c = o.GetComponent<T>()) visit(*c, path);
             for (const auto& child : o.Children()) walk(*child, path + "/" + child->Name());
         };
-        for (const auto& root : host.GetRuntime().ActiveScene()->Roots()) walk(*root, root->Name());
-    }
-    // How many clips named `clip` have started since the scene began (or since `sounds` was cleared).
-    int Count(const std::string& clip) const {
-        int n = 0;
-        for (const auto& s : sounds) n += s.clip == clip;
-        return n;
+        for (const auto& root : runtime.ActiveScene()->Roots()) walk(*root, root->Name());
     }
 
-    struct Sound {
-        std::string clip, source;
-    };
-
-    HeadlessPlatform platform;
-    game::GameHost host{&platform};
     tools::ScriptRunner::Hooks hooks;
-    std::ostringstream log;
-    std::vector<Sound> sounds;
+    std::ostringstream log;  // the script runner's observation log
 
 private:
     tools::ScriptRunner* runner_ = nullptr;

@@ -17,23 +17,23 @@ TEST(CdPieces, CountFromOneToFourWithTheCharactersVariant) {
     World w;
     w.Frames(1);
     // Hidden from the start, the counter and every display object.
-    EXPECT_FALSE(w.Active("Canvas/CD total UI"));
-    EXPECT_FALSE(w.Active("CD/CD 01"));
-    EXPECT_FALSE(w.Active("CD/CD 02/CD 02-4"));
+    EXPECT_FALSE(w.ActiveSelf("Canvas/CD total UI"));
+    EXPECT_FALSE(w.ActiveSelf("CD/CD 01"));
+    EXPECT_FALSE(w.ActiveSelf("CD/CD 02/CD 02-4"));
     Collector().CollectCD(0);
     EXPECT_EQ(w.Text(kCount), "1/4");
-    EXPECT_TRUE(w.Active("CD/CD 01"));
+    EXPECT_TRUE(w.ActiveSelf("CD/CD 01"));
     Collector().CollectCD(1);  // the character with index 3
     EXPECT_EQ(w.Text(kCount), "2/4");
     for (int i = 1; i <= 7; ++i)
-        EXPECT_EQ(w.Active("CD/CD 02/CD 02-" + std::to_string(i)), i == 4) << i;
+        EXPECT_EQ(w.ActiveSelf("CD/CD 02/CD 02-" + std::to_string(i)), i == 4) << i;
     Collector().CollectCD(1);  // again: nothing
     EXPECT_EQ(w.Text(kCount), "2/4");
     Collector().CollectCD(2);
     Collector().CollectCD(3);  // no display set for it: counts all the same
     EXPECT_EQ(w.Text(kCount), "4/4");
-    EXPECT_TRUE(w.Active("CD/CD 03"));
-    EXPECT_FALSE(w.Active("Canvas/CD total UI"));  // counting does not show the counter
+    EXPECT_TRUE(w.ActiveSelf("CD/CD 03"));
+    EXPECT_FALSE(w.ActiveSelf("Canvas/CD total UI"));  // counting does not show the counter
 }
 
 TEST(CdPieces, ACharacterWithoutAVariantOnlyWarnsAndStillCounts) {
@@ -79,17 +79,17 @@ TEST(KeyCards, CountedBeforeTheZoneIsEnteredAndShownWhenItIs) {
     Cards c{w};
     w.Frames(1);
     for (const char* ui : {"Canvas/Card UI/Quest Popup", "Canvas/Card UI/Quest Progress", "Canvas/Card UI/Done"})
-        EXPECT_FALSE(w.Active(ui)) << ui;
+        EXPECT_FALSE(w.ActiveSelf(ui)) << ui;
     EXPECT_EQ(w.Text("Canvas/Card UI/Quest Progress/Progress TMP"), "0");
     c.Click(2);
     c.Click(2);  // counted once
     EXPECT_EQ(c.quest().GetCollectedCount(), 1);
     EXPECT_FALSE(w.Find("Cards/Card 02")->ActiveSelf());  // the scene-wired removal ran too
-    EXPECT_FALSE(w.Active("Canvas/Card UI/Quest Popup"));
+    EXPECT_FALSE(w.ActiveSelf("Canvas/Card UI/Quest Popup"));
     w.Teleport({0, World::kRest, 16});
     w.Frames(1);
-    EXPECT_TRUE(w.Active("Canvas/Card UI/Quest Popup"));
-    EXPECT_TRUE(w.Active("Canvas/Card UI/Quest Progress"));
+    EXPECT_TRUE(w.ActiveSelf("Canvas/Card UI/Quest Popup"));
+    EXPECT_TRUE(w.ActiveSelf("Canvas/Card UI/Quest Progress"));
     EXPECT_EQ(w.Text("Canvas/Card UI/Quest Progress/Progress TMP"), "1");
     // Leaving and entering again does nothing more.
     w.Find("Canvas/Card UI/Quest Popup")->SetActive(false);
@@ -97,7 +97,7 @@ TEST(KeyCards, CountedBeforeTheZoneIsEnteredAndShownWhenItIs) {
     w.Frames(1);
     w.Teleport({0, World::kRest, 16});
     w.Frames(1);
-    EXPECT_FALSE(w.Active("Canvas/Card UI/Quest Popup"));
+    EXPECT_FALSE(w.ActiveSelf("Canvas/Card UI/Quest Popup"));
 }
 
 TEST(KeyCards, TheSeventhDistinctCardCompletesTheQuestOnce) {
@@ -110,13 +110,13 @@ TEST(KeyCards, TheSeventhDistinctCardCompletesTheQuestOnce) {
     for (int card = 1; card <= 6; ++card) c.Click(card);
     c.Click(6);
     EXPECT_EQ(c.quest().GetCollectedCount(), 6);
-    EXPECT_FALSE(w.Active("Canvas/Card UI/Done"));
+    EXPECT_FALSE(w.ActiveSelf("Canvas/Card UI/Done"));
     w.Find("Canvas/Card UI/Quest Progress")->SetActive(true);
     c.Click(7);
     EXPECT_EQ(c.quest().GetCollectedCount(), 7);
     EXPECT_EQ(w.Text("Canvas/Card UI/Quest Progress/Progress TMP"), "7");
-    EXPECT_TRUE(w.Active("Canvas/Card UI/Done"));
-    EXPECT_FALSE(w.Active("Canvas/Card UI/Quest Progress"));
+    EXPECT_TRUE(w.ActiveSelf("Canvas/Card UI/Done"));
+    EXPECT_FALSE(w.ActiveSelf("Canvas/Card UI/Quest Progress"));
     c.Click(7);
     EXPECT_EQ(w.Sounds("Card Trigger"), std::vector<std::string>{"Keycard_Granted"});
 }

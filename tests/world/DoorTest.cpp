@@ -63,17 +63,17 @@ INSTANTIATE_TEST_SUITE_P(Table, Rattle,
 TEST(KeyDoor, TheKeyOpensItNinetyDegreesInHalfASecondAndShowsTheCdCounter) {
     World w;
     w.Frames(1);
-    EXPECT_FALSE(w.Active(kCounter));
+    EXPECT_FALSE(w.ActiveSelf(kCounter));
     w.Use("Key");
     w.Frames(1);
-    ASSERT_TRUE(w.Active("Canvas/Inventory/item key"));
+    ASSERT_TRUE(w.ActiveSelf("Canvas/Inventory/item key"));
     Quat r0 = w.Rotation("Key Door");
     w.Use("Key Door");
     EXPECT_FALSE(w.Inventory().HasItem(ItemType::Key));
-    EXPECT_FALSE(w.Active("Canvas/Inventory/item key"));
+    EXPECT_FALSE(w.ActiveSelf("Canvas/Inventory/item key"));
     EXPECT_TRUE(w.Logged("아이템 제거: Key"));
     EXPECT_THAT(w.Sounds("Key Door"), ElementsAre("DoorOpen"));
-    EXPECT_TRUE(w.Active(kCounter));
+    EXPECT_TRUE(w.ActiveSelf(kCounter));
     EXPECT_EQ(w.Text("Canvas/CD total UI/Text (TMP)"), "0/4");  // the placed text
     EXPECT_TRUE(w.Get<game::LookAtText>("Key Door")->isDisabled);
     w.Frames(14);
@@ -96,7 +96,7 @@ TEST(KeypadDoor, OnlyTheKeypadOpensItMinusNinetyOverASecondAndAQuarterHidingTheC
     w.Use("Keypad Door");
     w.Frames(10);  // mid-rattle: the code opens it all the same
     door->OpenByKeypad();
-    EXPECT_FALSE(w.Active(kCounter));
+    EXPECT_FALSE(w.ActiveSelf(kCounter));
     EXPECT_THAT(w.Sounds("Keypad Door"), ElementsAre("DoorTry", "DoorOpen"));
     w.Frames(74);
     EXPECT_LT(TurnedY(w, "Keypad Door", r0), -80);
@@ -142,20 +142,20 @@ TEST(ScrewedWardrobe, TheNoticeFollowsTheLookWithoutAScrewdriver) {
     const std::string notice = "Canvas/Look At Text/driver TMP";
     const std::string door = "Wardrobe_02/Wardrobe_02_Door_LOD0";
     w.Frames(1);
-    EXPECT_FALSE(w.Active(notice));
+    EXPECT_FALSE(w.ActiveSelf(notice));
     // 2.8 from the handle's face: beyond the ray's 2.6, within the notice's 3.
     w.StandBefore(-10.3f, 0.35f, 2.8f);
     std::string error;
     ASSERT_TRUE(game::AimAt(*w.Find(door + "/Handle"), &error)) << error;
     w.Frames(2);
-    EXPECT_TRUE(w.Active(notice));
+    EXPECT_TRUE(w.ActiveSelf(notice));
     w.In().AddMouseMotion({0, -1000});
     w.Frames(2);
-    EXPECT_FALSE(w.Active(notice));
+    EXPECT_FALSE(w.ActiveSelf(notice));
     w.Inventory().AddItem(ItemType::Driver);
     ASSERT_TRUE(game::AimAt(*w.Find(door + "/Handle"), &error)) << error;
     w.Frames(2);
-    EXPECT_FALSE(w.Active(notice));
+    EXPECT_FALSE(w.ActiveSelf(notice));
 }
 
 TEST(ScrewedWardrobe, TheScrewdriverOpensItAndClicksAreIgnoredForASecond) {
@@ -222,7 +222,7 @@ TEST(ElectricBox, SlidesTheDoorOnceAfterWhichTheDoorIsSilent) {
     Vec3 start = w.Find("Sliding Door")->GetTransform().Position();
     w.Find("Canvas/Look At Text/OPEN")->SetActive(true);
     w.Use("Electric Box");
-    EXPECT_FALSE(w.Active("Canvas/Look At Text/OPEN"));
+    EXPECT_FALSE(w.ActiveSelf("Canvas/Look At Text/OPEN"));
     EXPECT_TRUE(w.Get<game::LookAtText>("Electric Box")->isDisabled);
     EXPECT_THAT(w.Sounds("Electric Box"), ElementsAre("Door Metal"));
     w.Frames(90);  // 1.5 s of 3
@@ -245,11 +245,11 @@ TEST(GlassCase, TheCrowbarSwapsItForTheBrokenOneAndIsKept) {
     w.Use("Glass");
     EXPECT_TRUE(w.Logged("[ClickToSwap] CrowBar가 없어 상호작용할 수 없습니다."));
     EXPECT_THAT(w.Sounds("Glass"), ElementsAre("SafeTry"));
-    EXPECT_TRUE(w.Active("Glass"));
+    EXPECT_TRUE(w.ActiveSelf("Glass"));
     w.Inventory().AddItem(ItemType::CrowBar);
     w.Use("Glass");
-    EXPECT_FALSE(w.Active("Glass"));
-    EXPECT_TRUE(w.Active("Glass 1"));
+    EXPECT_FALSE(w.ActiveSelf("Glass"));
+    EXPECT_TRUE(w.ActiveSelf("Glass 1"));
     EXPECT_TRUE(w.Inventory().HasItem(ItemType::CrowBar));
 }
 

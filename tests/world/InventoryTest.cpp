@@ -27,12 +27,12 @@ TEST_P(Pickup, AddsShowsItsSlotAndVanishesWhenItsSoundEnds) {
     World w;
     w.Frames(1);
     w.Find(kPickUp)->SetActive(true);  // as the ray shows it
-    ASSERT_FALSE(w.Active(k.slot));
+    ASSERT_FALSE(w.ActiveSelf(k.slot));
     w.Use(k.path);
     // All in the frame of the use.
     EXPECT_TRUE(w.Inventory().HasItem(k.kind));
-    EXPECT_TRUE(w.Active(k.slot));
-    EXPECT_FALSE(w.Active(kPickUp));
+    EXPECT_TRUE(w.ActiveSelf(k.slot));
+    EXPECT_FALSE(w.ActiveSelf(kPickUp));
     EXPECT_TRUE(w.Logged("아이템 획득: " + game::ItemTypeName(k.kind)));
     EXPECT_THAT(w.Sounds(w.Find(k.path)->Name()), ElementsAre("Pickup_Object"));
     // A second use while the sound plays only replays it.
@@ -75,10 +75,10 @@ TEST(Pickup, KeyPickupSaysItHidesItsPromptAndNothingHappensWhileBlocked) {
 TEST(Slots, OnlyTheNecklaceShowsFromTheStartAndMisuseOnlyLogs) {
     World w;
     w.Frames(1);
-    EXPECT_TRUE(w.Active("Canvas/Inventory/item necklace"));
+    EXPECT_TRUE(w.ActiveSelf("Canvas/Inventory/item necklace"));
     EXPECT_FALSE(w.Inventory().HasItem(ItemType::Leash));
     for (const char* slot : {"item key", "item driver", "item handlight", "item crowbar", "Item CD"})
-        EXPECT_FALSE(w.Active(std::string("Canvas/Inventory/") + slot)) << slot;
+        EXPECT_FALSE(w.ActiveSelf(std::string("Canvas/Inventory/") + slot)) << slot;
     EXPECT_TRUE(w.Logged("[UI] InventoryUIManager 인스턴스 생성됨"));
     EXPECT_TRUE(w.Logged("[UI] 슬롯 초기화: Leash → 활성화 여부: True"));
     EXPECT_TRUE(w.Logged("[UI] 슬롯 초기화: CD → 활성화 여부: False"));

@@ -24,7 +24,7 @@ TEST(WalkScript, PicksUpTheKeyByAimingAndClickingAndOpensItsDoor) {
     };
     tools::ScriptRunner runner(w.runtime, log, hooks);
     int sink = Log::AddSink([&log](LogLevel, std::string_view line) { log << "log " << line << "\n"; });
-    bool ok = runner.Run(ReadWorldFixture("key_door.kvplay"));
+    bool ok = runner.Run(ReadFixture(KV_WORLD_FIXTURES, "key_door.kvplay"));
     Log::RemoveSink(sink);
     EXPECT_TRUE(ok) << log.str();
     std::string text = log.str();

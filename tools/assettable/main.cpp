@@ -7,12 +7,7 @@
 //       Writes an assembler file that pulls every .br into read-only data with .incbin, the C++
 //       table (path, compressed bytes, uncompressed size; entries in argument order) and a
 //       manifest "PATH<TAB>FILE" per line that tests use to compare served bytes with the sources.
-//   kvassettable placeholder-png OUT WIDTH HEIGHT
-//       A plain dark picture with a light frame, used until the generated art exists.
 #include <brotli/encode.h>
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -121,27 +116,10 @@ int Table(const std::string& asmPath, const std::string& cppPath, const std::str
     return 0;
 }
 
-int PlaceholderPng(const std::string& out, int width, int height) {
-    if (width <= 0 || height <= 0 || width > 4096 || height > 4096) return 2;
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 3);
-    const int border = std::max(1, std::min(width, height) / 16);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const bool frame = x < border || y < border || x >= width - border || y >= height - border;
-            uint8_t* pixel = &pixels[(static_cast<size_t>(y) * width + x) * 3];
-            pixel[0] = frame ? 200 : 60;
-            pixel[1] = frame ? 40 : 10;
-            pixel[2] = frame ? 40 : 10;
-        }
-    }
-    return stbi_write_png(out.c_str(), width, height, 3, pixels.data(), width * 3) ? 0 : 1;
-}
-
 int Usage() {
     std::fprintf(stderr,
                  "usage: kvassettable compress IN OUT.br QUALITY\n"
-                 "       kvassettable table OUT.S OUT.cpp OUT.manifest /PATH=FILE=FILE.br ...\n"
-                 "       kvassettable placeholder-png OUT WIDTH HEIGHT\n");
+                 "       kvassettable table OUT.S OUT.cpp OUT.manifest /PATH=FILE=FILE.br ...\n");
     return 2;
 }
 
@@ -153,9 +131,6 @@ int main(int argc, char** argv) {
         return Compress(args[1], args[2], std::atoi(args[3].c_str()));
     if (args.size() >= 4 && args[0] == "table") {
         return Table(args[1], args[2], args[3], std::vector<std::string>(args.begin() + 4, args.end()));
-    }
-    if (args.size() == 4 && args[0] == "placeholder-png") {
-        return PlaceholderPng(args[1], std::atoi(args[2].c_str()), std::atoi(args[3].c_str()));
     }
     return Usage();
 }

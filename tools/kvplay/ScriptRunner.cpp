@@ -1,6 +1,7 @@
 #include "tools/kvplay/ScriptRunner.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/DebugDraw.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/CanvasLayout.h"
@@ -315,6 +316,23 @@ bool ScriptRunner::RunLine(const std::string& raw, int n) {
     if (cmd == "watch") {
         if (!need(2)) return Fail(n, "watch needs a path");
         Watch(Rest(tok, 1));
+        return true;
+    }
+    if (cmd == "debug-draw") {
+        if (need(2) && (tok[1] == "on" || tok[1] == "off")) {
+            DebugDraw::enabled = tok[1] == "on";
+            return true;
+        }
+        if (!need(2) || tok[1] != "dump") return Fail(n, "usage: debug-draw on|off|dump");
+        if (!DebugDraw::enabled) return Fail(n, "debug-draw dump: the development view is off (debug-draw on first)");
+        for (const DebugShape& s : DebugDraw::LastFrame()) Emit("debug " + s.kind + " " + s.object + ": " + s.summary);
+        return true;
+    }
+    if (cmd == "log-topics") {
+        std::vector<std::string> topics(tok.begin() + 1, tok.end());
+        for (auto& t : topics)
+            if (t == "-") t.clear();
+        Log::ShowOnlyTopics(std::move(topics));
         return true;
     }
     if (cmd == "dump") {

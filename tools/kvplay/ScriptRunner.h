@@ -17,6 +17,11 @@
 //                                (default 30) to TO's centre, released there (quote both paths)
 //   watch PATH                   dump PATH [Component.field ...]
 //   expect active|inactive PATH  expect scene NAME         expect field PATH Component.field VALUE
+//   debug-draw on|off|dump       the development view (DebugDraw): switch it, or list what the last
+//                                frame drew
+//   log-topics [TOPIC ...]       only these topics' debug and info lines from now on (the tag a
+//                                line opens with, "[PadlockPuzzle] ..."; "-" for untagged lines);
+//                                none: every topic again
 //
 // Log: one event a line, "t=SECONDS what", t on the unscaled clock since the run began:
 //   scene "NAME"                 a scene finished loading
@@ -24,6 +29,7 @@
 //   sound "CLIP" at PATH         a clip started (one-shots included)
 //   active PATH / inactive PATH  a watched object, or one below it, changed
 //   dump PATH Component.field = VALUE
+//   debug KIND PATH: WHAT        one shape of the development view (collider, trigger, body, ray, ui)
 //   walked to PATH: WHERE        a walk-to arrived
 //   expect ok|FAILED ...         and "error: line N: ..." for script mistakes
 #pragma once

@@ -76,9 +76,9 @@ int main(int argc, char** argv) {
         text << in.rdbuf();
     }
 
-    kv::Random::Seed(seed);
     kv::HeadlessPlatform platform;
     kv::game::GameHost host(&platform);
+    kv::Random::Seed(seed);
     kv::tools::ScriptRunner runner(host.GetRuntime(), std::cout, kv::tools::GameHooks(host));
     kv::game::ObserveSounds(host, [&](const std::string& clip, const std::string& source) {
         runner.SoundStarted(clip, source);

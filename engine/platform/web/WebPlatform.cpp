@@ -429,7 +429,7 @@ void WebPlatform::UpdateReadout(double interval, double tick) {
     std::snprintf(text, sizeof text, "%5.1f fps  frame %5.1f ms (worst %5.1f)  engine %4.1f ms  %dx%d",
                   r.frames / r.intervals, 1000 * r.intervals / r.frames, 1000 * r.worst, 1000 * r.ticks / r.frames,
                   static_cast<int>(size_.x), static_cast<int>(size_.y));
-    kv_web_show_readout(text);
+    kv_web_show_readout(readoutDetail ? (text + ("\n" + readoutDetail())).c_str() : text);
     r = FrameReadout{.shown = true, .since = now};
 }
 

@@ -52,6 +52,8 @@ public:
     bool PointerLocked() const { return pointerLocked_; }
     bool PointerCaptured() const { return captured_; }
     Runtime* AttachedRuntime() const { return runtime_; }
+    // A second line for the F3 read-out (the renderer's last frame), asked every half second.
+    std::function<std::string()> readoutDetail;
 
 private:
     void SyncCanvasSize();

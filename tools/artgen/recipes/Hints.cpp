@@ -13,9 +13,11 @@
 #include <optional>
 
 #include "game/level/MazeLayout.h"
+#include "game/puzzles/PuzzleAnswers.h"
 #include "tools/artgen/ArtContext.h"
 #include "tools/artgen/Look.h"
 #include "tools/artgen/Noise.h"
+#include "tools/artgen/recipes/HintRiddles.h"
 
 namespace kv::artgen {
 namespace {
@@ -23,9 +25,6 @@ namespace {
 using namespace palette;
 
 const char* kNames[] = {"Tavo", "Mirel", "Kest", "Oren", "Dalvi", "Pell", "Brisa"};
-// Padlock codes by subject, in character order (wheels A to D).
-const char* kPadlockCodes[] = {"0974", "7863", "0958", "0836", "0839", "0869", "0963"};
-const char* kKeypadCode = "6853";
 const Color kInkBlue = Color::Rgb(0.10f, 0.12f, 0.30f);
 const Color kPencilRed = Color::Rgb(0.62f, 0.08f, 0.06f);
 const Color kTypeInk = Color::Rgb(0.12f, 0.11f, 0.10f);
@@ -51,9 +50,8 @@ void Type(Image& img, const Font& font, const std::vector<std::string>& lines, f
     }
 }
 
-// Small pictures that each stand for one digit and take one step of thought to read: count the
-// strokes, add the dice, read the hour, work the sum, count the dots. None writes the digit out.
-enum class Riddle { Tally, Dice, Clock, Sum, Dots };
+// Small pictures that each stand for one digit and take one step of thought to read (HintRiddles.h).
+// None writes the digit out.
 
 constexpr float kPi = 3.14159265f;
 
@@ -124,43 +122,51 @@ Riddle PickRiddle(int digit, int variant) {
     return kind;
 }
 
-// Draws the picture for `digit` centred on (cx, cy) within about 120 x 130 pixels, with a one-word
+// The picture for `digit`, with its numbers chosen by `variant`.
+RiddleFigures PlanRiddle(int digit, int variant) {
+    RiddleFigures r{PickRiddle(digit, variant), digit};
+    if (r.kind == Riddle::Dice) {
+        int lo = std::max(1, digit - 6), hi = std::min(6, digit - 1);
+        r.a = lo + variant % (hi - lo + 1);
+        r.b = digit - r.a;
+    } else if (r.kind == Riddle::Sum && digit >= 2) {
+        r.a = 1 + variant % (digit - 1);
+        r.b = digit - r.a;
+    } else if (r.kind == Riddle::Sum) {
+        r.a = 2 + variant % 7;
+        r.b = r.a - digit;
+        r.minus = true;
+    }
+    return r;
+}
+
+// Draws the picture centred on (cx, cy) within about 120 x 130 pixels, with a one-word
 // instruction under it at `captionY`.
-void DigitRiddle(Image& img, const ArtFonts& f, Riddle kind, int digit, int variant, float cx, float cy, float captionY) {
+void DigitRiddle(Image& img, const ArtFonts& f, const RiddleFigures& r, float cx, float cy, float captionY) {
     const char* caption = "";
-    switch (kind) {
+    switch (r.kind) {
     case Riddle::Tally:
-        Tally(img, digit, cx, cy, 44, kTypeInk);
+        Tally(img, r.a, cx, cy, 44, kTypeInk);
         caption = "COUNT";
         break;
-    case Riddle::Dice: {
-        int lo = std::max(1, digit - 6), hi = std::min(6, digit - 1);
-        int first = lo + variant % (hi - lo + 1);
-        Die(img, first, cx - 54, cy - 24, 48);
-        Die(img, digit - first, cx + 6, cy - 24, 48);
+    case Riddle::Dice:
+        Die(img, r.a, cx - 54, cy - 24, 48);
+        Die(img, r.b, cx + 6, cy - 24, 48);
         caption = "ADD";
         break;
-    }
     case Riddle::Clock:
-        ClockFace(img, f, digit, cx, cy, 48);
+        ClockFace(img, f, r.a, cx, cy, 48);
         caption = "HOUR";
         break;
     case Riddle::Sum: {
-        std::string sum;
-        if (digit >= 2) {
-            int a = 1 + variant % (digit - 1);
-            sum = std::to_string(a) + " + " + std::to_string(digit - a);
-        } else {
-            int a = 2 + variant % 7;
-            sum = std::to_string(a) + " - " + std::to_string(a - digit);
-        }
+        std::string sum = std::to_string(r.a) + (r.minus ? " - " : " + ") + std::to_string(r.b);
         f.display.Draw(img, sum, cx, cy + 4, 44, kTypeInk, Align::Center, 2);
         f.display.Draw(img, "= ?", cx, cy + 46, 30, kTypeInk, Align::Center, 2);
         break;
     }
     case Riddle::Dots:
-        for (int k = 0; k < digit; ++k) {
-            int rows = (digit + 2) / 3;
+        for (int k = 0; k < r.a; ++k) {
+            int rows = (r.a + 2) / 3;
             float x = cx + (static_cast<float>(k % 3) - 1) * 30;
             float y = cy + (static_cast<float>(k / 3) - static_cast<float>(rows - 1) / 2) * 30;
             img.FillCircle(x, y, 10, kInkBlue);
@@ -218,13 +224,11 @@ Image CharacterPaper(const ArtFonts& f, int index) {
     img.FillRect(60, 100, 480, 3, kTypeInk);
     Type(img, f.typewriter, {"The trunk in this room is", "locked with four wheels.", "It was set for you alone.", "",
                              "Each box hides one wheel's", "number, wheel A to wheel D."}, 60, 160, 26);
-    std::string code = kPadlockCodes[index];
+    const std::array<RiddleFigures, 4> riddles = CharacterPaperRiddles(index);
     for (int i = 0; i < 4; ++i) {
         float x = 42 + static_cast<float>(i) * 132, y = 420;
-        int digit = code[static_cast<std::size_t>(i)] - '0';
-        int variant = index * 2 + i;
         img.StrokeRect(x, y, 120, 170, 3, kTypeInk, 10);
-        DigitRiddle(img, f, PickRiddle(digit, variant), digit, variant, x + 60, y + 72, y + 158);
+        DigitRiddle(img, f, riddles[static_cast<std::size_t>(i)], x + 60, y + 72, y + 158);
         f.typewriter.Draw(img, std::string(1, static_cast<char>('A' + i)), x + 60, y + 215, 30, kTypeInk, Align::Center);
     }
     return img;
@@ -282,18 +286,17 @@ Image CdPiece(const ArtFonts& f, int piece, const std::string& owner) {
     }
     float py = y + 142;
     f.display.Draw(img, "? =", 186, py + 14, 40, kBlood, Align::Center, 2);
-    // 6: one die; 8: tally strokes; 5: the sum of two dice; 3: a clock.
-    int digit = kKeypadCode[piece - 1] - '0';
+    const RiddleFigures clue = CdPieceRiddle(piece);
     float px = 290;
     switch (piece) {
-    case 1: Die(img, digit, px - 30, py - 30, 60); break;
-    case 2: Tally(img, digit, px, py, 40, marker); break;
+    case 1: Die(img, clue.a, px - 30, py - 30, 60); break;
+    case 2: Tally(img, clue.a, px, py, 40, marker); break;
     case 3:  // with a plus between them, so the pair reads as a sum and not as "23"
-        Die(img, 2, px - 66, py - 24, 48);
+        Die(img, clue.a, px - 66, py - 24, 48);
         f.display.Draw(img, "+", px + 3, py + 14, 36, kBlood, Align::Center);
-        Die(img, digit - 2, px + 24, py - 24, 48);
+        Die(img, clue.b, px + 24, py - 24, 48);
         break;
-    default: ClockFace(img, f, digit, px, py, 44); break;
+    default: ClockFace(img, f, clue.a, px, py, 44); break;
     }
     f.uiBold.Draw(img, "PIECE " + std::to_string(piece) + " / 4", 20, 496, 24, kWhite);
     return img;
@@ -429,6 +432,24 @@ void HintSprite(std::vector<Recipe>& r, const std::string& name, std::function<I
 }
 
 }  // namespace
+
+std::array<RiddleFigures, 4> CharacterPaperRiddles(int index) {
+    std::string_view code = game::PuzzleAnswers::kPadlockCodes[static_cast<std::size_t>(index)];
+    std::array<RiddleFigures, 4> riddles;
+    for (int i = 0; i < 4; ++i) riddles[static_cast<std::size_t>(i)] = PlanRiddle(code[static_cast<std::size_t>(i)] - '0', index * 2 + i);
+    return riddles;
+}
+
+// Piece 1: one die; 2: tally strokes; 3: two dice to add, the first showing 2; 4: a clock.
+RiddleFigures CdPieceRiddle(int piece) {
+    int digit = game::PuzzleAnswers::kKeypadCode[static_cast<std::size_t>(piece - 1)] - '0';
+    switch (piece) {
+    case 1: return {Riddle::Dice, digit, 0};
+    case 2: return {Riddle::Tally, digit};
+    case 3: return {Riddle::Dice, 2, digit - 2};
+    default: return {Riddle::Clock, digit};
+    }
+}
 
 void AddHintRecipes(std::vector<Recipe>& r) {
     HintSprite(r, "Paper room 1", [](ArtContext& ctx) { return SafesPaper(ctx.fonts); });
