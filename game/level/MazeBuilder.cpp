@@ -62,6 +62,7 @@ void MazeBuilder::Awake() {
     BuildVisibility(*layout_);
 }
 
+MazeBuilder::MazeBuilder() = default;
 MazeBuilder::~MazeBuilder() { CellVisibility::Unregister(visibility_.get()); }
 
 void MazeBuilder::OnEnable() { CellVisibility::Register(visibility_.get()); }

@@ -61,6 +61,7 @@ public:
 
     static void Describe(Fields<MazeBuilder>& f);
 
+    MazeBuilder();  // out of line, with the destructor: the cell visibility is only declared here
     ~MazeBuilder() override;
     void Awake() override;
     void OnEnable() override;

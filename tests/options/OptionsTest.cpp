@@ -59,12 +59,12 @@ TEST(OptionsPauseInput, EachKeyOpensAndClosesTheMenuAsTabDoes) {
         ASSERT_TRUE(game.Run(std::string(t.press) + "\nframes 2"));
         EXPECT_TRUE(game.Paused());
         EXPECT_TRUE(game.Active("Canvas/ESC UI/Main Panel"));
-        EXPECT_EQ(game.host.GetRuntime().CursorLock(), CursorLockMode::None);
+        EXPECT_EQ(game.host->GetRuntime().CursorLock(), CursorLockMode::None);
         ASSERT_TRUE(game.Run(std::string(t.press) + "\nframes 2"));
         EXPECT_FALSE(game.Active(kMenu));
         EXPECT_EQ(Time::TimeScale(), 1);
         EXPECT_FALSE(game::PlayerControlBlocker::IsBlocked);
-        EXPECT_EQ(game.host.GetRuntime().CursorLock(), CursorLockMode::Locked);
+        EXPECT_EQ(game.host->GetRuntime().CursorLock(), CursorLockMode::Locked);
     }
 }
 
@@ -74,7 +74,7 @@ TEST(OptionsPauseInput, FocusLossPausesAndComingBackDoesNotResume) {
     MainScene game;
     ASSERT_TRUE(game.Run("key down w\nfocus lost\nframes 2\nfocus back\nwait 1"));
     EXPECT_TRUE(game.Paused());
-    EXPECT_FALSE(game.host.GetRuntime().GetInput().GetKey(KeyCode::W)) << "a key held over the loss is let go";
+    EXPECT_FALSE(game.host->GetRuntime().GetInput().GetKey(KeyCode::W)) << "a key held over the loss is let go";
     ASSERT_TRUE(game.Run("focus lost\nframes 2\nfocus back\nframes 2"));
     EXPECT_TRUE(game.Paused());
     ASSERT_TRUE(game.Run("click \"Canvas/ESC UI/Main Panel/Resume Game\"\nframes 2"));
@@ -196,7 +196,7 @@ pad press b
 frames 2
 expect inactive Canvas/Door Lock UI)"));
     EXPECT_FALSE(game::PlayerControlBlocker::IsBlocked);
-    EXPECT_FALSE(game.host.GetRuntime().GetInput().PadPointerShown()) << "no pointer while walking";
+    EXPECT_FALSE(game.host->GetRuntime().GetInput().PadPointerShown()) << "no pointer while walking";
 }
 
 // The menu by pad alone: Start opens it, the pointer and A reach Options, B goes back one panel
@@ -212,7 +212,7 @@ expect active Canvas/ESC UI/Options Panel
 pad press b
 frames 2
 expect active Canvas/ESC UI/Main Panel)"));
-    EXPECT_TRUE(game.host.GetRuntime().GetInput().PadPointerShown());
+    EXPECT_TRUE(game.host->GetRuntime().GetInput().PadPointerShown());
     EXPECT_TRUE(game.Paused());
     ASSERT_TRUE(game.Run("pad press b\nframes 2"));
     EXPECT_FALSE(game.Active(kMenu));

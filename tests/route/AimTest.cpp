@@ -60,7 +60,7 @@ struct AimScene : SceneGame {
         PutPlayer(x, z, 0);
         std::string error;
         if (!game::AimAtPoint(point, &error)) return held = error, false;
-        host.GetRuntime().Tick(tools::ScriptRunner::kFrameSeconds);
+        host->GetRuntime().Tick(tools::ScriptRunner::kFrameSeconds);
         game::InteractRaycaster* ray = Ray();
         auto* found = ray ? dynamic_cast<Component*>(ray->CurrentInteractable()) : nullptr;
         held = found ? found->Object().Path() : "nothing";
@@ -136,7 +136,7 @@ TEST(Aim, EveryUsableThingAnswersOverWhatThePlayerSeesOfIt) {
         if (UsableThing(o) && !enclosed.count(o.Path())) things.push_back(&o);
         for (const auto& child : o.Children()) collect(*child);
     };
-    for (const auto& root : game.host.GetRuntime().ActiveScene()->Roots()) collect(*root);
+    for (const auto& root : game.host->GetRuntime().ActiveScene()->Roots()) collect(*root);
     ASSERT_GT(things.size(), 40u);
 
     int checked = 0;
@@ -180,7 +180,7 @@ TEST(Aim, ALeverNeighbourDoesNotTakeTheRayAlongTheWall) {
         game.PutPlayer(at.x, at.z, 0);
         std::string error;
         ASSERT_TRUE(game::AimAtPoint(plate->GetTransform().Position(), &error)) << error;
-        game.host.GetRuntime().Tick(tools::ScriptRunner::kFrameSeconds);
+        game.host->GetRuntime().Tick(tools::ScriptRunner::kFrameSeconds);
         auto* found = dynamic_cast<Component*>(game.Ray()->CurrentInteractable());
         std::string held = found ? found->Object().Path() : "nothing";
         EXPECT_TRUE(!found || held == wall + "Lever 02") << "from (" << at.x << ", " << at.z << ") the ray holds " << held;

@@ -54,7 +54,7 @@ TEST(Title, StartButtonTicksOnHoverAndPlaysTheJingleOnClick) {
     ASSERT_EQ(game.Count("KARVALE ESCAPE"), 1);
     for (const auto& s : game.sounds) {
         if (s.clip == "CLICK" || s.clip == "KARVALE ESCAPE") {
-            EXPECT_EQ(s.source, "Canvas/START BUTTON") << s.clip;
+            EXPECT_EQ(s.path, "Canvas/START BUTTON") << s.clip;
         }
     }
 }
