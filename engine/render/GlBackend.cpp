@@ -1,10 +1,11 @@
-// The WebGL2 / OpenGL ES 3.0 backend (web build only). A program for lit meshes (in two builds:
-// with the alpha cut-out, and without it for the solid materials, so that the rasterizer rejects
-// their hidden pixels by depth before shading them), one for the depth pre-pass, one for textured
-// quads in the scene (world text, particles) and a plainer one for the interface overlay in
-// pixels. All are compiled in Init(), before the first frame; nothing is compiled later. The lit
-// program shades a draw's spots and directional lights per pixel, and its point lights per pixel
-// or, for the finely cut meshes the plan marks (DrawItem::pointsPerVertex), at the vertices.
+// The WebGL2 / OpenGL ES 3.0 backend (web build only). A program for lit meshes (in builds with and
+// without the alpha cut-out, so that the rasterizer rejects the solid materials' hidden pixels by
+// depth before shading them, and with and without the per-pixel terms a draw may not need: see
+// kMeshVariants), one for the depth pre-pass, one for textured quads in the scene (world text,
+// particles) and a plainer one for the interface overlay in pixels. All are compiled in Init(),
+// before the first frame; nothing is compiled later. The lit program shades a draw's spots and
+// directional lights per pixel, and its point lights and fog per pixel or, for the finely cut
+// meshes the plan marks (DrawItem::pointsPerVertex), at the vertices.
 //
 // The 3D scene is drawn into an off-screen colour and depth target of the plan's scene size (the
 // screen times the render scale), copied scaled up into the canvas with linear filtering, and the
@@ -75,7 +76,10 @@ uniform ivec2 uVertexPoints;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+#ifdef VERTEX_LIT
 out vec3 vPointLight;
+out float vFog;
+#endif
 invariant gl_Position;  // the depth pre-pass must compute the same depths
 )";
 
@@ -87,10 +91,14 @@ void main() {
     // this per-vertex arithmetic on the small meshes of a scene.
     vNormal = transpose(inverse(mat3(uModel))) * aNormal;
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-    // Point lights at the vertices for finely cut meshes (one-sided: the front face's normal).
+#ifdef VERTEX_LIT
+    // Point lights and fog at the vertices for finely cut meshes (one-sided: the front face's
+    // normal). Across a cell of at most kPointsPerVertexEdge the fog's curve is as good as straight.
     vec3 n = normalize(vNormal);
     vPointLight = vec3(0.0);
     for (int i = uVertexPoints.x; i < uVertexPoints.y; ++i) vPointLight += PointLight(i, vWorld, n);
+    vFog = FogFactor(vWorld);
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
@@ -132,10 +140,14 @@ float FogFactor(vec3 world) {
 
 const char* kMeshFragmentHead = R"(#version 300 es
 precision highp float;
+precision highp int;  // as the vertex stage's: the fog's uniforms are in both
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+#ifdef VERTEX_LIT
 in vec3 vPointLight;
+in float vFog;
+#endif
 out vec4 fragColor;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
@@ -156,8 +168,9 @@ void main() {
     if (uUnlit == 0) {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
-        vec3 light = uAmbient + vPointLight;
+        vec3 light = uAmbient;
         int i = 0;
+#ifdef DIRECT
         for (; i < uLightEnds.x; ++i) {
             vec4 params = uLights[4 * i + 3];
             vec3 toLight = uLights[4 * i].xyz - vWorld;
@@ -168,11 +181,20 @@ void main() {
         }
         for (; i < uLightEnds.y; ++i)
             light += uLights[4 * i + 2].rgb * max(-dot(n, uLights[4 * i + 1].xyz), 0.0);
-        for (; i < uLightEnds.z; ++i) light += PointLight(i, vWorld, n);
+#endif
+#ifdef VERTEX_LIT
+        light += vPointLight;
+#else
+        for (i = uLightEnds.y; i < uLightEnds.z; ++i) light += PointLight(i, vWorld, n);
+#endif
         color *= light;
     }
     color += uEmission;
+#ifdef VERTEX_LIT
+    color = mix(uFogColor.rgb, color, vFog);
+#else
     color = mix(uFogColor.rgb, color, FogFactor(vWorld));
+#endif
     fragColor = vec4(color, base.a);
 }
 )";
@@ -319,18 +341,24 @@ public:
         // Two builds of the lit program: with the alpha cut-out for the materials that have one,
         // and without for the rest, whose pixels the rasterizer can then reject by depth before
         // shading them (a shader that may discard is depth-tested only after it has run).
-        const std::string vertex = std::string(kMeshVertexHead) + kLightFunctions + kMeshVertexBody;
+        const std::string vertex = std::string(kMeshVertexHead) + kLightFunctions + kFogFunction + kMeshVertexBody;
         const std::string fragment = std::string(kMeshFragmentHead) + kLightFunctions + kFogFunction + kMeshFragmentBody;
-        for (int variant : {kCutout, kSolid})
-            mesh_[variant].id = StartProgram(vertex, variant == kCutout ? WithDefine(fragment, "CUTOUT") : fragment);
+        for (int variant = 0; variant < kMeshVariants; ++variant) {
+            std::string v = vertex, f = fragment;
+            if (variant & kCutout) f = WithDefine(f, "CUTOUT");
+            if (variant & kVertexLit) v = WithDefine(v, "VERTEX_LIT"), f = WithDefine(f, "VERTEX_LIT");
+            if (variant & kDirect) f = WithDefine(f, "DIRECT");
+            mesh_[variant].id = StartProgram(v, f);
+        }
         quadProgram_ = StartProgram(WithDefine(kQuadVertex, "WORLD_FOG"),
                                     WithDefine(std::string(kQuadFragmentHead) + kFogFunction + kQuadFragmentBody, "WORLD_FOG"));
         depthProgram_ = StartProgram(kDepthVertex, kDepthFragment);
         overlayProgram_ = StartProgram(kQuadVertex, std::string(kQuadFragmentHead) + kQuadFragmentBody);
         copyProgram_ = StartProgram(kCopyVertex, kCopyFragment);
         backdropCopy_.id = StartProgram(kCopyVertex, WithDefine(kCopyFragment, "BACKDROP"));
-        for (GLuint* program : {&mesh_[kCutout].id, &mesh_[kSolid].id, &quadProgram_, &depthProgram_, &overlayProgram_,
-                                &copyProgram_, &backdropCopy_.id})
+        for (MeshProgram& mp : mesh_)
+            if (!Linked(mp.id, error)) return false;
+        for (GLuint* program : {&quadProgram_, &depthProgram_, &overlayProgram_, &copyProgram_, &backdropCopy_.id})
             if (!Linked(*program, error)) return false;
         for (MeshProgram& mp : mesh_) {
             auto at = [&mp](const char* name) { return glGetUniformLocation(mp.id, name); };
@@ -580,8 +608,15 @@ private:
         glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(model));
     }
 
-    // The lit program's two builds (Init) with their uniforms and what each holds this frame.
-    static constexpr int kCutout = 0, kSolid = 1;
+    // The lit program's builds (Init), one per combination of these bits, with their uniforms and
+    // what each holds this frame. The software rasterizer runs a loop's body at least once and both
+    // sides of a branch, even when no pixel takes them, so what a draw does not need is left out of
+    // its build rather than skipped: the alpha cut-out, the point lights and fog per pixel (a finely
+    // cut mesh has them at its vertices), the spot and directional lights (where none reaches).
+    static constexpr int kCutout = 1, kVertexLit = 2, kDirect = 4, kMeshVariants = 8;
+    static int VariantOf(const DrawItem& item, const Material& mat) {
+        return (mat.AlphaCutoff() > 0 ? kCutout : 0) | (item.pointsPerVertex ? kVertexLit : 0) | (item.directLights ? kDirect : 0);
+    }
     struct MeshProgram {
         GLuint id = 0;
         GLint model = -1, viewProjection = -1, uvTransform = -1, texture = -1, color = -1, emission = -1, cutoff = -1;
@@ -657,12 +692,12 @@ private:
             const Material& mat = item.material ? *item.material : fallback;
             BindMesh(item.mesh);
             Bind(mat.mainTexture);
-            const int variant = mat.AlphaCutoff() > 0 ? kCutout : kSolid;
+            const int variant = VariantOf(item, mat);
             MeshProgram& mp = mesh_[variant];
             if (variant != program) {
                 program = variant;
                 glUseProgram(mp.id);
-                if (depthLaid) glDepthMask(variant == kCutout ? GL_TRUE : GL_FALSE);
+                if (depthLaid) glDepthMask(variant & kCutout ? GL_TRUE : GL_FALSE);
                 current = nullptr;
             }
             if (&mat != current) {
@@ -890,7 +925,7 @@ private:
     std::vector<LightData> lightData_;
     QuadBatch worldBatch_, overlayBatch_;
     GlParticles particles_;
-    std::array<MeshProgram, 2> mesh_{};
+    std::array<MeshProgram, kMeshVariants> mesh_{};
     struct {
         GLint matrix, texture;
     } q_{};

@@ -64,7 +64,8 @@ struct DrawItem {
     float distance = 0;  // from the camera, for sorting
     std::array<int, 8> lights{};  // indices into FramePlan::lights
     int lightCount = 0;
-    bool pointsPerVertex = false;  // point lights shaded at the vertices (see RenderSystem)
+    bool pointsPerVertex = false;  // point lights and fog worked out at the vertices (see RenderSystem)
+    bool directLights = false;     // a spot or directional light among `lights` (shaded per pixel)
 };
 
 struct FogParams {
