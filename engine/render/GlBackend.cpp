@@ -413,6 +413,77 @@ public:
         return true;
     }
 
+    // One lit build a call drawn once, off screen, in the state the opaque pass draws it in: the
+    // software GL turns a program into machine code at its first draw, about a frame's time for
+    // each, which would otherwise land where a build is first needed (the flashlight's first
+    // light, a first cut-out), in the middle of play.
+    bool WarmUp() override {
+        if (!ready_ || warmed_ >= kMeshVariants) return false;
+        GLuint framebuffer = 0, color = 0, depth = 0, texture = 0, vao = 0, vbo = 0;
+        glGenFramebuffers(1, &framebuffer);
+        glGenTextures(1, &color);
+        glGenTextures(1, &texture);
+        glGenRenderbuffers(1, &depth);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, 4, 4);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        // A mipmapped, repeating picture, as the level's materials have.
+        const uint8_t pixels[2 * 2 * 4] = {};
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        const Vertex corners[3] = {{Vec3(-1, -1, 0.5f)}, {Vec3(-1, 3, 0.5f)}, {Vec3(3, -1, 0.5f)}};
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glViewport(0, 0, 4, 4);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
+        const int variant = warmed_++;
+        // Solid builds test the pre-pass's depths without writing; cut-outs write their own.
+        glDepthMask(variant & kCutout ? GL_TRUE : GL_FALSE);
+        const MeshProgram& mp = mesh_[variant];
+        glUseProgram(mp.id);
+        // Identity matrices put the triangle over the target (each frame sets its own again).
+        const Mat4 identity{1};
+        glUniformMatrix4fv(mp.model, 1, GL_FALSE, glm::value_ptr(identity));
+        glUniformMatrix4fv(mp.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
+        glUniform1i(mp.texture, 0);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthMask(GL_TRUE);
+        glBindVertexArray(0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glDeleteVertexArrays(1, &vao);
+        glDeleteBuffers(1, &vbo);
+        glDeleteTextures(1, &texture);
+        glDeleteTextures(1, &color);
+        glDeleteRenderbuffers(1, &depth);
+        glDeleteFramebuffers(1, &framebuffer);
+        boundTexture_ = boundVao_ = 0;  // what the renderer remembers as bound is void now
+        return warmed_ < kMeshVariants;
+    }
+
     void Draw(const FramePlan& plan, const Draw2D& overlay, RenderStats& stats) override {
         if (!ready_) return;
         int width = static_cast<int>(plan.screen.x), height = static_cast<int>(plan.screen.y);
@@ -908,6 +979,7 @@ private:
         bool complete = false;
     } target_;
     bool ready_ = false;
+    int warmed_ = 0;  // the lit builds WarmUp() has drawn
     GLuint quadProgram_ = 0, depthProgram_ = 0, overlayProgram_ = 0;
     GLint overlayMatrix_ = -1;
     GLuint copyProgram_ = 0, copyVao_ = 0;

@@ -54,6 +54,7 @@ RenderSystem::RenderSystem() : backend_(RenderBackend::Create()) {}
 RenderSystem::~RenderSystem() = default;
 
 bool RenderSystem::InitGraphics(std::string* error) { return backend_->Init(error); }
+bool RenderSystem::WarmUp() { return backend_->WarmUp(); }
 
 void RenderSystem::SetLightsPerObject(int count) { lightsPerObject_ = std::clamp(count, 1, kMaxLightsPerObject); }
 

@@ -122,6 +122,9 @@ public:
     // Web build: builds every shader on the current GL context. False and *error on failure.
     // Headless: does nothing and returns true.
     bool InitGraphics(std::string* error);
+    // Web build: one more piece of the shaders' first-draw work done now, between frames, rather
+    // than at their first use in play; false once all is done (headless: at once).
+    bool WarmUp();
 
     void Render() override;
 

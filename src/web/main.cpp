@@ -137,12 +137,16 @@ constexpr int kWarmMipmapsAfterTicks = 4;
 // The frame after which the content left for first use is read (about 50 ms in the first pass of
 // the code, under the front page's overlay).
 constexpr int kDeferredContentAfterTicks = 5;
+// From the frame after that, one of the renderer's programs a frame is drawn once ahead of its
+// first use (RenderSystem::WarmUp), still under the front page's text overlay.
+constexpr int kWarmProgramsAfterTicks = kDeferredContentAfterTicks + 1;
 
 struct Engine {
     kv::WebPlatform platform;
     std::unique_ptr<kv::game::GameHost> host;
     int frames = 0;
     int ticks = 0;
+    bool warming = true;  // programs left for RenderSystem::WarmUp
     bool placePlayer = false;  // a start point from kv_web_start_at_override, applied once the scene has run
     float startAt[4] = {};
 };
@@ -233,6 +237,7 @@ void FinishStart() {
         if (first) kv_web_mark("first-tick-done");
         first = false;
         if (gEngine->ticks == kWarmMipmapsAfterTicks) WarmMipmapPath();
+        if (gEngine->warming && gEngine->ticks >= kWarmProgramsAfterTicks) gEngine->warming = gEngine->host->Render().WarmUp();
         if (gEngine->ticks == kDeferredContentAfterTicks) gEngine->host->LoadDeferredContent();
     });
 }
