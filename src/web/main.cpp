@@ -123,9 +123,12 @@ namespace {
 // software here, so per-pixel work sets the frame rate; see the frame-rate benchmark
 // (bench_window_fps) for the figures behind this choice. At 0.4 the dark, fogged scene looks as
 // it does at 0.5 (the lamps' bulbs a little blockier) for about a sixth less of a frame's work.
+// The target is about 0.75 of the 60 frames a second the web view itself presents at most (the
+// governor holds within about 41 to 53): at 30 it spent every gain on sharpness and held the frame
+// rate near half of what the view could show.
 constexpr float kRenderScale = 0.75f;
 constexpr float kMinRenderScale = 0.4f;
-constexpr float kTargetFps = 30;
+constexpr float kTargetFps = 45;
 // Lights that shade one object at most (its strongest; RenderSystem): each costs about as much per
 // pixel as the rest of its shading. Four looked the same as eight in the maze's corridors.
 constexpr int kLightsPerObject = 4;
