@@ -479,6 +479,13 @@ public:
         return warmed_ < kMeshVariants;
     }
 
+    bool Upload(const Texture& texture) override {
+        if (!ready_ || texture.Width() <= 0 || (texture.gpuId && texture.uploadedVersion == texture.Version())) return false;
+        glActiveTexture(GL_TEXTURE0);
+        Bind(&texture);
+        return true;
+    }
+
     void Draw(const FramePlan& plan, const Draw2D& overlay, RenderStats& stats) override {
         if (!ready_) return;
         int width = static_cast<int>(plan.screen.x), height = static_cast<int>(plan.screen.y);

@@ -56,6 +56,11 @@ RenderSystem::~RenderSystem() = default;
 bool RenderSystem::InitGraphics(std::string* error) { return backend_->Init(error); }
 bool RenderSystem::WarmUp() { return backend_->WarmUp(); }
 
+void RenderSystem::PrepareTextures(std::vector<const Texture*> textures) {
+    // The first asked for is the first uploaded.
+    prepare_.insert(prepare_.begin(), textures.rbegin(), textures.rend());
+}
+
 void RenderSystem::SetLightsPerObject(int count) { lightsPerObject_ = std::clamp(count, 1, kMaxLightsPerObject); }
 
 void RenderSystem::SetRenderScale(float scale) {
@@ -85,6 +90,12 @@ void RenderSystem::Render() {
     stats_.overlayQuads = static_cast<int>(overlay_.Quads().size());
     backend_->Draw(plan_, overlay_, stats_);
     overlay_.Clear();
+    // One picture a frame; those already on the GPU cost nothing and are passed over.
+    while (!prepare_.empty()) {
+        const Texture* texture = prepare_.back();
+        prepare_.pop_back();
+        if (texture && backend_->Upload(*texture)) break;
+    }
 }
 
 int RenderSystem::SelectLights(const Bounds& worldBounds, std::span<const Light* const> lights,

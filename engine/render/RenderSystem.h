@@ -125,6 +125,10 @@ public:
     // Web build: one more piece of the shaders' first-draw work done now, between frames, rather
     // than at their first use in play; false once all is done (headless: at once).
     bool WarmUp();
+    // Pictures to put on the GPU ahead of their first draw, one a frame after the frame's drawing
+    // (headless: dropped). A scene's first frame otherwise decodes and uploads every picture it
+    // shows at once. The textures must outlive the queue (the catalog's do).
+    void PrepareTextures(std::vector<const Texture*> textures);
 
     void Render() override;
 
@@ -178,6 +182,7 @@ private:
     bool depthPrepass_ = true;
     bool pointsPerVertex_ = true;
     std::unique_ptr<RenderBackend> backend_;
+    std::vector<const Texture*> prepare_;  // PrepareTextures' queue, taken from the back
     std::unique_ptr<RenderScaleGovernor> governor_;
 };
 
