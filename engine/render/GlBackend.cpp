@@ -1,10 +1,11 @@
-// The WebGL2 / OpenGL ES 3.0 backend (web build only). A program for lit meshes (in two builds:
-// with the alpha cut-out, and without it for the solid materials, so that the rasterizer rejects
-// their hidden pixels by depth before shading them), one for the depth pre-pass, one for textured
-// quads in the scene (world text, particles) and a plainer one for the interface overlay in
-// pixels. All are compiled in Init(), before the first frame; nothing is compiled later. The lit
-// program shades a draw's spots and directional lights per pixel, and its point lights per pixel
-// or, for the finely cut meshes the plan marks (DrawItem::pointsPerVertex), at the vertices.
+// The WebGL2 / OpenGL ES 3.0 backend (web build only). A program for lit meshes (in builds with and
+// without the alpha cut-out, so that the rasterizer rejects the solid materials' hidden pixels by
+// depth before shading them, and with and without the per-pixel terms a draw may not need: see
+// kMeshVariants), one for the depth pre-pass, one for textured quads in the scene (world text,
+// particles) and a plainer one for the interface overlay in pixels. All are compiled in Init(),
+// before the first frame; nothing is compiled later. The lit program shades a draw's spots and
+// directional lights per pixel, and its point lights and fog per pixel or, for the finely cut
+// meshes the plan marks (DrawItem::pointsPerVertex), at the vertices.
 //
 // The 3D scene is drawn into an off-screen colour and depth target of the plan's scene size (the
 // screen times the render scale), copied scaled up into the canvas with linear filtering, and the
@@ -75,7 +76,10 @@ uniform ivec2 uVertexPoints;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+#ifdef VERTEX_LIT
 out vec3 vPointLight;
+out float vFog;
+#endif
 invariant gl_Position;  // the depth pre-pass must compute the same depths
 )";
 
@@ -87,10 +91,14 @@ void main() {
     // this per-vertex arithmetic on the small meshes of a scene.
     vNormal = transpose(inverse(mat3(uModel))) * aNormal;
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-    // Point lights at the vertices for finely cut meshes (one-sided: the front face's normal).
+#ifdef VERTEX_LIT
+    // Point lights and fog at the vertices for finely cut meshes (one-sided: the front face's
+    // normal). Across a cell of at most kPointsPerVertexEdge the fog's curve is as good as straight.
     vec3 n = normalize(vNormal);
     vPointLight = vec3(0.0);
     for (int i = uVertexPoints.x; i < uVertexPoints.y; ++i) vPointLight += PointLight(i, vWorld, n);
+    vFog = FogFactor(vWorld);
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
@@ -132,10 +140,14 @@ float FogFactor(vec3 world) {
 
 const char* kMeshFragmentHead = R"(#version 300 es
 precision highp float;
+precision highp int;  // as the vertex stage's: the fog's uniforms are in both
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+#ifdef VERTEX_LIT
 in vec3 vPointLight;
+in float vFog;
+#endif
 out vec4 fragColor;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
@@ -156,8 +168,9 @@ void main() {
     if (uUnlit == 0) {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
-        vec3 light = uAmbient + vPointLight;
+        vec3 light = uAmbient;
         int i = 0;
+#ifdef DIRECT
         for (; i < uLightEnds.x; ++i) {
             vec4 params = uLights[4 * i + 3];
             vec3 toLight = uLights[4 * i].xyz - vWorld;
@@ -168,11 +181,20 @@ void main() {
         }
         for (; i < uLightEnds.y; ++i)
             light += uLights[4 * i + 2].rgb * max(-dot(n, uLights[4 * i + 1].xyz), 0.0);
-        for (; i < uLightEnds.z; ++i) light += PointLight(i, vWorld, n);
+#endif
+#ifdef VERTEX_LIT
+        light += vPointLight;
+#else
+        for (i = uLightEnds.y; i < uLightEnds.z; ++i) light += PointLight(i, vWorld, n);
+#endif
         color *= light;
     }
     color += uEmission;
+#ifdef VERTEX_LIT
+    color = mix(uFogColor.rgb, color, vFog);
+#else
     color = mix(uFogColor.rgb, color, FogFactor(vWorld));
+#endif
     fragColor = vec4(color, base.a);
 }
 )";
@@ -324,18 +346,24 @@ public:
         // Two builds of the lit program: with the alpha cut-out for the materials that have one,
         // and without for the rest, whose pixels the rasterizer can then reject by depth before
         // shading them (a shader that may discard is depth-tested only after it has run).
-        const std::string vertex = std::string(kMeshVertexHead) + kLightFunctions + kMeshVertexBody;
+        const std::string vertex = std::string(kMeshVertexHead) + kLightFunctions + kFogFunction + kMeshVertexBody;
         const std::string fragment = std::string(kMeshFragmentHead) + kLightFunctions + kFogFunction + kMeshFragmentBody;
-        for (int variant : {kCutout, kSolid})
-            mesh_[variant].id = StartProgram(vertex, variant == kCutout ? WithDefine(fragment, "CUTOUT") : fragment);
+        for (int variant = 0; variant < kMeshVariants; ++variant) {
+            std::string v = vertex, f = fragment;
+            if (variant & kCutout) f = WithDefine(f, "CUTOUT");
+            if (variant & kVertexLit) v = WithDefine(v, "VERTEX_LIT"), f = WithDefine(f, "VERTEX_LIT");
+            if (variant & kDirect) f = WithDefine(f, "DIRECT");
+            mesh_[variant].id = StartProgram(v, f);
+        }
         quadProgram_ = StartProgram(WithDefine(kQuadVertex, "WORLD_FOG"),
                                     WithDefine(std::string(kQuadFragmentHead) + kFogFunction + kQuadFragmentBody, "WORLD_FOG"));
         depthProgram_ = StartProgram(kDepthVertex, kDepthFragment);
         overlayProgram_ = StartProgram(kQuadVertex, std::string(kQuadFragmentHead) + kQuadFragmentBody);
         copyProgram_ = StartProgram(kCopyVertex, kCopyFragment);
         backdropCopy_.id = StartProgram(kCopyVertex, WithDefine(kCopyFragment, "BACKDROP"));
-        for (GLuint* program : {&mesh_[kCutout].id, &mesh_[kSolid].id, &quadProgram_, &depthProgram_, &overlayProgram_,
-                                &copyProgram_, &backdropCopy_.id})
+        for (MeshProgram& mp : mesh_)
+            if (!Linked(mp.id, error)) return false;
+        for (GLuint* program : {&quadProgram_, &depthProgram_, &overlayProgram_, &copyProgram_, &backdropCopy_.id})
             if (!Linked(*program, error)) return false;
         for (MeshProgram& mp : mesh_) {
             auto at = [&mp](const char* name) { return glGetUniformLocation(mp.id, name); };
@@ -389,6 +417,79 @@ public:
         glBindVertexArray(0);
         particles_.Init();
         ready_ = true;
+        return true;
+    }
+
+    // One lit build a call drawn once, off screen, in the state the opaque pass draws it in: the
+    // software GL turns a program into machine code at its first draw, about a frame's time for
+    // each, which would otherwise land where a build is first needed (the flashlight's first
+    // light, a first cut-out), in the middle of play.
+    bool WarmUp() override {
+        if (!ready_ || warmed_ >= kMeshVariants) return false;
+        GLuint framebuffer = 0, color = 0, depth = 0, texture = 0, vao = 0, vbo = 0;
+        glGenFramebuffers(1, &framebuffer);
+        glGenTextures(1, &color);
+        glGenTextures(1, &texture);
+        glGenRenderbuffers(1, &depth);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, 4, 4);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        // A mipmapped, repeating picture, as the level's materials have.
+        const uint8_t pixels[2 * 2 * 4] = {};
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        const Vertex corners[3] = {{Vec3(-1, -1, 0.5f)}, {Vec3(-1, 3, 0.5f)}, {Vec3(3, -1, 0.5f)}};
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+        MeshAttributes();
+        glViewport(0, 0, 4, 4);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
+        const int variant = warmed_++;
+        // Solid builds test the pre-pass's depths without writing; cut-outs write their own.
+        glDepthMask(variant & kCutout ? GL_TRUE : GL_FALSE);
+        const MeshProgram& mp = mesh_[variant];
+        glUseProgram(mp.id);
+        // Identity matrices put the triangle over the target (each frame sets its own again).
+        const Mat4 identity{1};
+        glUniformMatrix4fv(mp.model, 1, GL_FALSE, glm::value_ptr(identity));
+        glUniformMatrix4fv(mp.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
+        glUniform1i(mp.texture, 0);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthMask(GL_TRUE);
+        glBindVertexArray(0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glDeleteVertexArrays(1, &vao);
+        glDeleteBuffers(1, &vbo);
+        glDeleteTextures(1, &texture);
+        glDeleteTextures(1, &color);
+        glDeleteRenderbuffers(1, &depth);
+        glDeleteFramebuffers(1, &framebuffer);
+        boundTexture_ = boundVao_ = 0;  // what the renderer remembers as bound is void now
+        return warmed_ < kMeshVariants;
+    }
+
+    bool Upload(const Texture& texture) override {
+        if (!ready_ || texture.Width() <= 0 || (texture.gpuId && texture.uploadedVersion == texture.Version())) return false;
+        glActiveTexture(GL_TEXTURE0);
+        Bind(&texture);
         return true;
     }
 
@@ -551,6 +652,16 @@ private:
         }
     }
 
+    // The lit program's inputs from the bound vertex array's buffer of Vertex.
+    static void MeshAttributes() {
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    }
+
     void BindMesh(const Mesh* mesh) {
         auto* m = const_cast<Mesh*>(mesh);
         if (m->gpuVao && m->gpuVao == boundVao_ && m->uploadedVersion == m->Version()) return;
@@ -566,12 +677,7 @@ private:
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->vertices.size() * sizeof(Vertex)), m->vertices.data(), GL_STATIC_DRAW);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m->gpuIbo);
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->indices.size() * sizeof(uint32_t)), m->indices.data(), GL_STATIC_DRAW);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
-            glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+            MeshAttributes();
             m->uploadedVersion = m->Version();
         }
     }
@@ -589,8 +695,15 @@ private:
         glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(model));
     }
 
-    // The lit program's two builds (Init) with their uniforms and what each holds this frame.
-    static constexpr int kCutout = 0, kSolid = 1;
+    // The lit program's builds (Init), one per combination of these bits, with their uniforms and
+    // what each holds this frame. The software rasterizer runs a loop's body at least once and both
+    // sides of a branch, even when no pixel takes them, so what a draw does not need is left out of
+    // its build rather than skipped: the alpha cut-out, the point lights and fog per pixel (a finely
+    // cut mesh has them at its vertices), the spot and directional lights (where none reaches).
+    static constexpr int kCutout = 1, kVertexLit = 2, kDirect = 4, kMeshVariants = 8;
+    static int VariantOf(const DrawItem& item, const Material& mat) {
+        return (mat.AlphaCutoff() > 0 ? kCutout : 0) | (item.pointsPerVertex ? kVertexLit : 0) | (item.directLights ? kDirect : 0);
+    }
     struct MeshProgram {
         GLuint id = 0;
         GLint model = -1, viewProjection = -1, uvTransform = -1, texture = -1, color = -1, emission = -1, cutoff = -1;
@@ -666,12 +779,12 @@ private:
             const Material& mat = item.material ? *item.material : fallback;
             BindMesh(item.mesh);
             Bind(mat.mainTexture);
-            const int variant = mat.AlphaCutoff() > 0 ? kCutout : kSolid;
+            const int variant = VariantOf(item, mat);
             MeshProgram& mp = mesh_[variant];
             if (variant != program) {
                 program = variant;
                 glUseProgram(mp.id);
-                if (depthLaid) glDepthMask(variant == kCutout ? GL_TRUE : GL_FALSE);
+                if (depthLaid) glDepthMask(variant & kCutout ? GL_TRUE : GL_FALSE);
                 current = nullptr;
             }
             if (&mat != current) {
@@ -882,6 +995,7 @@ private:
         bool complete = false;
     } target_;
     bool ready_ = false;
+    int warmed_ = 0;  // the lit builds WarmUp() has drawn
     GLuint quadProgram_ = 0, depthProgram_ = 0, overlayProgram_ = 0;
     GLint overlayMatrix_ = -1;
     GLuint copyProgram_ = 0, copyVao_ = 0;
@@ -900,7 +1014,7 @@ private:
     std::vector<LightData> lightData_;
     QuadBatch worldBatch_, overlayBatch_;
     GlParticles particles_;
-    std::array<MeshProgram, 2> mesh_{};
+    std::array<MeshProgram, kMeshVariants> mesh_{};
     struct {
         GLint matrix, texture;
     } q_{};

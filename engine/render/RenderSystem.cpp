@@ -58,6 +58,12 @@ RenderSystem::RenderSystem() : backend_(RenderBackend::Create()) {}
 RenderSystem::~RenderSystem() = default;
 
 bool RenderSystem::InitGraphics(std::string* error) { return backend_->Init(error); }
+bool RenderSystem::WarmUp() { return backend_->WarmUp(); }
+
+void RenderSystem::PrepareTextures(std::vector<const Texture*> textures) {
+    // The first asked for is the first uploaded.
+    prepare_.insert(prepare_.begin(), textures.rbegin(), textures.rend());
+}
 
 void RenderSystem::SetLightsPerObject(int count) { lightsPerObject_ = std::clamp(count, 1, kMaxLightsPerObject); }
 
@@ -92,6 +98,12 @@ void RenderSystem::Render() {
     stats_.overlayQuads = static_cast<int>(overlay_.Quads().size());
     backend_->Draw(plan_, overlay_, stats_);
     overlay_.Clear();
+    // One picture a frame; those already on the GPU cost nothing and are passed over.
+    while (!prepare_.empty()) {
+        const Texture* texture = prepare_.back();
+        prepare_.pop_back();
+        if (texture && backend_->Upload(*texture)) break;
+    }
 }
 
 std::string RenderSystem::StatsLine() const {
@@ -214,19 +226,20 @@ void RenderSystem::BuildPlan(FramePlan& plan, RenderStats& stats, int lightsPerO
             const float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
             item.pointsPerVertex = mesh->LongestEdge() * scale <= kPointsPerVertexEdge;
         }
+        for (int i = 0; i < item.lightCount; ++i)
+            item.directLights |= plan.lights[static_cast<size_t>(item.lights[i])]->type != LightType::Point;
         stats.lightsShaded += item.lightCount;
         if (material && material->IsTransparent()) plan.transparent.push_back(item);
         else plan.opaque.push_back(item);
     }
-    // Solid materials first, then the alpha cut-outs (the GL side draws the two with different
-    // programs), each by material, then nearest first.
-    auto cutout = [](const DrawItem& d) { return d.material && d.material->AlphaCutoff() > 0; };
-    std::sort(plan.opaque.begin(), plan.opaque.end(), [&cutout](const DrawItem& a, const DrawItem& b) {
-        if (a.material != b.material) {
-            const bool ca = cutout(a), cb = cutout(b);
-            if (ca != cb) return cb;
-            return a.material < b.material;
-        }
+    // Solid materials first, then the alpha cut-outs, each by how it is shaded (the GL side draws
+    // these with different programs), then by material, then nearest first.
+    auto program = [](const DrawItem& d) {
+        return (d.material && d.material->AlphaCutoff() > 0 ? 4 : 0) | (d.pointsPerVertex ? 2 : 0) | (d.directLights ? 1 : 0);
+    };
+    std::sort(plan.opaque.begin(), plan.opaque.end(), [&program](const DrawItem& a, const DrawItem& b) {
+        if (program(a) != program(b)) return program(a) < program(b);
+        if (a.material != b.material) return a.material < b.material;
         return a.distance < b.distance;
     });
     std::stable_sort(plan.transparent.begin(), plan.transparent.end(),

@@ -64,7 +64,8 @@ struct DrawItem {
     float distance = 0;  // from the camera, for sorting
     std::array<int, 8> lights{};  // indices into FramePlan::lights
     int lightCount = 0;
-    bool pointsPerVertex = false;  // point lights shaded at the vertices (see RenderSystem)
+    bool pointsPerVertex = false;  // point lights and fog worked out at the vertices (see RenderSystem)
+    bool directLights = false;     // a spot or directional light among `lights` (shaded per pixel)
 };
 
 struct FogParams {
@@ -122,6 +123,13 @@ public:
     // Web build: builds every shader on the current GL context. False and *error on failure.
     // Headless: does nothing and returns true.
     bool InitGraphics(std::string* error);
+    // Web build: one more piece of the shaders' first-draw work done now, between frames, rather
+    // than at their first use in play; false once all is done (headless: at once).
+    bool WarmUp();
+    // Pictures to put on the GPU ahead of their first draw, one a frame after the frame's drawing
+    // (headless: dropped). A scene's first frame otherwise decodes and uploads every picture it
+    // shows at once. The textures must outlive the queue (the catalog's do).
+    void PrepareTextures(std::vector<const Texture*> textures);
 
     void Render() override;
 
@@ -200,6 +208,7 @@ private:
     bool depthPrepass_ = true;
     bool pointsPerVertex_ = true;
     std::unique_ptr<RenderBackend> backend_;
+    std::vector<const Texture*> prepare_;  // PrepareTextures' queue, taken from the back
     std::unique_ptr<RenderScaleGovernor> governor_;
 };
 

@@ -5,6 +5,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 
@@ -50,6 +53,14 @@ Routine LoadingBarController::LoadMainScene() {
     // Null for a scene the build lacks: the engine has said so; the bar then never fills.
     std::shared_ptr<AsyncOperation> load = SceneManager::LoadSceneAsync(kTargetScene);
     if (load) load->allowSceneActivation = false;
+    // While the bar fills, the materials' pictures go to the GPU, one a frame: the main scene's
+    // first frames would otherwise decode and upload every picture they show at once.
+    if (auto* render = Runtime::Current().FindSystem<RenderSystem>()) {
+        std::vector<const Texture*> pictures;
+        for (const Material* material : AssetCatalog::Global().All<Material>())
+            if (material->mainTexture) pictures.push_back(material->mainTexture);
+        render->PrepareTextures(std::move(pictures));
+    }
 
     float nextStep = 0;
     float minStepTime = minimumLoadTime / static_cast<float>(stepCount);

@@ -147,9 +147,12 @@ namespace {
 // software here, so per-pixel work sets the frame rate; see the frame-rate benchmark
 // (bench_window_fps) for the figures behind this choice. At 0.4 the dark, fogged scene looks as
 // it does at 0.5 (the lamps' bulbs a little blockier) for about a sixth less of a frame's work.
+// The target is about 0.75 of the 60 frames a second the web view itself presents at most (the
+// governor holds within about 41 to 53): at 30 it spent every gain on sharpness and held the frame
+// rate near half of what the view could show.
 constexpr float kRenderScale = 0.75f;
 constexpr float kMinRenderScale = 0.4f;
-constexpr float kTargetFps = 30;
+constexpr float kTargetFps = 45;
 // Lights that shade one object at most (its strongest; RenderSystem): each costs about as much per
 // pixel as the rest of its shading. Four looked the same as eight in the maze's corridors.
 constexpr int kLightsPerObject = 4;
@@ -161,12 +164,16 @@ constexpr int kWarmMipmapsAfterTicks = 4;
 // The frame after which the content left for first use is read (about 50 ms in the first pass of
 // the code, under the front page's overlay).
 constexpr int kDeferredContentAfterTicks = 5;
+// From the frame after that, one of the renderer's programs a frame is drawn once ahead of its
+// first use (RenderSystem::WarmUp), still under the front page's text overlay.
+constexpr int kWarmProgramsAfterTicks = kDeferredContentAfterTicks + 1;
 
 struct Engine {
     kv::WebPlatform platform;
     std::unique_ptr<kv::game::GameHost> host;
     int frames = 0;
     int ticks = 0;
+    bool warming = true;  // programs left for RenderSystem::WarmUp
     bool placePlayer = false;  // a start point from kv_web_start_at_override, applied once the scene has run
     bool playerProbe = false;  // window.kvPlayerProbe: the player's place on the console
     float startAt[5] = {};  // x, y, z, yaw, pitch
@@ -277,6 +284,7 @@ void FinishStart() {
         if (first) kv_web_mark("first-tick-done");
         first = false;
         if (gEngine->ticks == kWarmMipmapsAfterTicks) WarmMipmapPath();
+        if (gEngine->warming && gEngine->ticks >= kWarmProgramsAfterTicks) gEngine->warming = gEngine->host->Render().WarmUp();
         if (gEngine->ticks == kDeferredContentAfterTicks) gEngine->host->LoadDeferredContent();
         if (gEngine->playerProbe && gEngine->ticks % 15 == 0) ReportPlayer();
     });

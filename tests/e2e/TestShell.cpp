@@ -2,12 +2,14 @@
 // as the product, plus what only a test may do: a chosen window size, page console and alerts on
 // standard output, and a probe script that reports the game canvas's place in the window.
 //   karvaleescapedesktop_testshell [WIDTHxHEIGHT] [--frame-probe] [--clear-only] [--render-scale S]
-//                                  [--script FILE] [--startup-probe]
+//                                  [--clear-scale S] [--clear-layer] [--script FILE] [--startup-probe]
 // --frame-probe   every 2 s, one line "[fps] frames N mean_ms M worst_ms W over_50ms S" of the
 //                 animation-frame intervals seen by the game page (or by the clear-only page); this
 //                 run leaves out the message-channel checks, as --startup-probe does
 // --clear-only    the ceiling to compare with: the front page is replaced by one WebGL2 canvas
 //                 filling the view that only clears each frame (the game never starts)
+// --clear-scale S with --clear-only: the canvas holds S of the view's pixels per axis, scaled up
+// --clear-layer   with --clear-only: a transparent full-size 2D canvas drawn over it each frame
 // --render-scale  the 3D scene's drawing scale (0.25 to 1) instead of the engine's default
 // --startup-probe one line "[startup] STAGE MS" per start-up stage (wall-clock ms, see below)
 // --script FILE   one more script for every frame, before the probe (a test's own page actions)
@@ -203,6 +205,10 @@ constexpr const char* kStartupProbeScript = R"JS(
 )JS";
 
 // The bare view: one opaque WebGL2 canvas over the whole view, cleared each frame, nothing else.
+// With `window.kvClearScale` (--clear-scale) the canvas holds that share of the view's pixels per
+// axis and the web view scales it up; with `window.kvClearLayer` (--clear-layer) a transparent 2D
+// canvas at the view's full size lies over it with a small rectangle redrawn each frame: what an
+// interface layer of its own would cost the web view's compositing.
 constexpr const char* kClearOnlyScript = R"JS(
 (() => {
     if (window !== window.top) return;
@@ -214,13 +220,29 @@ constexpr const char* kClearOnlyScript = R"JS(
     const canvas = document.createElement("canvas");
     canvas.style.cssText = "display:block;width:100vw;height:100vh";
     document.body.appendChild(canvas);
-    canvas.width = Math.round(window.innerWidth * devicePixelRatio);
-    canvas.height = Math.round(window.innerHeight * devicePixelRatio);
+    const scale = window.kvClearScale || 1;
+    canvas.width = Math.round(window.innerWidth * devicePixelRatio * scale);
+    canvas.height = Math.round(window.innerHeight * devicePixelRatio * scale);
     const gl = canvas.getContext("webgl2", {alpha: false, antialias: false, depth: true});
-    console.log(`[e2e] clear-only page ${canvas.width}x${canvas.height} webgl2 ${gl ? "yes" : "no"}`);
+    let layer = null;
+    if (window.kvClearLayer) {
+        const top = document.createElement("canvas");
+        top.style.cssText = "position:fixed;left:0;top:0;width:100vw;height:100vh;pointer-events:none";
+        top.width = Math.round(window.innerWidth * devicePixelRatio);
+        top.height = Math.round(window.innerHeight * devicePixelRatio);
+        document.body.appendChild(top);
+        layer = top.getContext("2d");
+    }
+    console.log(`[e2e] clear-only page ${canvas.width}x${canvas.height} webgl2 ${gl ? "yes" : "no"} layer ${layer ? "yes" : "no"}`);
+    let n = 0;
     const frame = () => {
         gl.clearColor(0.02, 0.035, 0.03, 1);
         gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT);
+        if (layer) {
+            layer.clearRect(0, 0, layer.canvas.width, layer.canvas.height);
+            layer.fillStyle = "rgba(40, 220, 90, 0.8)";
+            layer.fillRect(40 + (++n % 200), 40, 160, 48);
+        }
         requestAnimationFrame(frame);
     };
     if (gl) requestAnimationFrame(frame);
@@ -234,7 +256,7 @@ int main(int argc, char** argv) {
     options.consoleToStdout = true;
     options.dialogsToStdout = true;
     bool frameProbe = false, clearOnly = false, startupProbe = false;
-    std::string extraScript, renderScale;
+    std::string extraScript, renderScale, clearExtras;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--frame-probe")
@@ -243,6 +265,10 @@ int main(int argc, char** argv) {
             startupProbe = true;
         else if (arg == "--clear-only")
             clearOnly = true;
+        else if (arg == "--clear-scale" && i + 1 < argc && std::atof(argv[i + 1]) > 0)
+            clearExtras += std::string("window.kvClearScale = ") + std::to_string(std::atof(argv[++i])) + ";\n";
+        else if (arg == "--clear-layer")
+            clearExtras += "window.kvClearLayer = true;\n";
         else if (arg == "--render-scale" && i + 1 < argc && std::atof(argv[i + 1]) > 0)
             renderScale +=
                 std::string("if (document.getElementById(\"game-canvas\")) window.kvRenderScale = ") +
@@ -259,7 +285,7 @@ int main(int argc, char** argv) {
         } else if (std::sscanf(argv[i], "%dx%d", &options.width, &options.height) != 2) {
             std::fprintf(stderr,
                          "usage: %s [WIDTHxHEIGHT] [--frame-probe] [--clear-only] [--render-scale S] "
-                         "[--script FILE] [--startup-probe]\n",
+                         "[--clear-scale S] [--clear-layer] [--script FILE] [--startup-probe]\n",
                          argv[0]);
             return 2;
         }
@@ -270,7 +296,7 @@ int main(int argc, char** argv) {
     const bool measuring = startupProbe || frameProbe;
     options.userScript =
         extraScript + "\n" + kCanvasProbeScript + (measuring ? "" : kChannelProbeScript) + renderScale;
-    if (clearOnly) options.userScript = std::string(kClearOnlyScript) + options.userScript;
+    if (clearOnly) options.userScript = clearExtras + kClearOnlyScript + options.userScript;
     if (frameProbe) options.userScript += kFrameProbeScript;
     if (startupProbe) options.userStartScript = kStartupProbeScript;
     std::setvbuf(stdout, nullptr, _IOLBF, 0);

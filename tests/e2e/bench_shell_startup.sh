@@ -9,6 +9,8 @@
 #   bench_shell_startup [RUNS] [SHELL...]   (default 3 runs of the test shell beside this script)
 # With several shells (an A/B comparison of two builds), every run starts the bare view and then
 # each shell in turn, so that they share the machine's load; the figures are printed per shell.
+# KV_BENCH_CORES (default "all 2") names the passes: all the machine's cores, or a count of cores
+# the whole run (X server, shell, web processes) is pinned to with taskset.
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 runs=${1:-3}
@@ -21,7 +23,19 @@ done
 command -v xvfb-run >/dev/null || { echo "bench_shell_startup: xvfb-run is missing" >&2; exit 1; }
 
 if [ -z "${KV_BENCH_INSIDE_X:-}" ]; then
-    KV_BENCH_INSIDE_X=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$runs" "${shells[@]}"
+    for cores in ${KV_BENCH_CORES:-all 2}; do
+        if [ "$cores" = all ]; then
+            echo "== all $(nproc) cores"
+            KV_BENCH_INSIDE_X=1 xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$runs" "${shells[@]}"
+        else
+            # The first $cores processors this process may run on.
+            cpus=$(taskset -pc $$ | sed 's/.*: //' | tr ',' '\n' |
+                awk -F- '{ for (c = $1; c <= ($2 == "" ? $1 : $2); ++c) print c }' | head -n "$cores" | paste -sd,)
+            echo "== pinned to $cores cores ($cpus)"
+            KV_BENCH_INSIDE_X=1 taskset -c "$cpus" xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$runs" "${shells[@]}"
+        fi
+    done
+    exit 0
 fi
 
 out="$(mktemp -d)"

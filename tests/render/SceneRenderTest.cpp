@@ -114,6 +114,7 @@ TEST(RenderPlan, LightsOutOfReachOrBehindASpotDoNotCount) {
     for (int i = 0; i < plan.opaque[0].lightCount; ++i) chosen.push_back(plan.lights[plan.opaque[0].lights[i]]->Name());
     std::sort(chosen.begin(), chosen.end());
     EXPECT_EQ(chosen, (std::vector<std::string>{"SpotAt", "Sun"}));
+    EXPECT_TRUE(plan.opaque[0].directLights) << "its spot and sun are shaded per pixel";
 }
 
 TEST(RenderPlan, GlassIsDrawnBackToFrontAfterOpaqueObjects) {
@@ -165,6 +166,7 @@ TEST(RenderPlan, PointLightsGoPerVertexOnlyOnFinelyCutOneSidedLitMeshes) {
                R"(", "materials": [")" + c.material + R"("]}]}]})");
         ASSERT_EQ(w.renderer.LastPlan().opaque.size(), 1u);
         EXPECT_EQ(w.renderer.LastPlan().opaque[0].pointsPerVertex, c.perVertex);
+        EXPECT_FALSE(w.renderer.LastPlan().opaque[0].directLights) << "a point light alone";
     }
 }
 
