@@ -4,7 +4,7 @@ SHELL := /bin/bash
 export NODE_PATH := /usr/share/nodejs
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps native web asan deb bench check-format clean
+.PHONY: run test deps native web asan deb bench check-format format clean
 
 run: deps native web
 	./build/bin/karvaleescapedesktop
@@ -37,6 +37,14 @@ deb: native
 
 bench: native
 	@for b in build/bin/bench_*; do echo "== $$b"; $$b; done
+
+# Fails, listing the files and the change, where a tracked C++ file differs from .clang-format;
+# `make format` rewrites them.
+check-format: deps
+	./tools/check-format.sh
+
+format: deps
+	./tools/check-format.sh --fix
 
 clean:
 	rm -rf build
