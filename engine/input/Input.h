@@ -21,6 +21,7 @@
 
 namespace kv {
 
+// clang-format off: the keys stand in their groups, a line each
 enum class KeyCode : uint8_t {
     None,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -31,6 +32,7 @@ enum class KeyCode : uint8_t {
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     Count
 };
+// clang-format on
 
 // "a", "space", "tab", "left", "leftshift", "f1", "0"...; case-insensitive. nullopt if unknown.
 std::optional<KeyCode> KeyFromName(std::string_view name);
@@ -39,11 +41,13 @@ const char* KeyName(KeyCode key);
 enum class MouseButton : uint8_t { Left = 0, Right = 1, Middle = 2 };
 
 // The standard gamepad mapping's buttons, in its order (the web's Gamepad.buttons indices).
+// clang-format off: face, shoulder and middle buttons, then the pad's four directions
 enum class PadButton : uint8_t {
     A, B, X, Y, LeftBumper, RightBumper, LeftTrigger, RightTrigger, Select, Start, LeftStick, RightStick,
     DpadUp, DpadDown, DpadLeft, DpadRight, Home,
     Count
 };
+// clang-format on
 // "a", "b", "x", "y", "lb", "rb", "lt", "rt", "select", "start", "ls", "rs", "up", "down", "left",
 // "right", "home"; case-insensitive. nullopt if unknown.
 std::optional<PadButton> PadButtonFromName(std::string_view name);
