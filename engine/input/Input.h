@@ -21,7 +21,8 @@
 
 namespace kv {
 
-// clang-format off: the keys stand in their groups, a line each
+// The keys stand in their groups, a line each.
+// clang-format off
 enum class KeyCode : uint8_t {
     None,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -41,7 +42,8 @@ const char* KeyName(KeyCode key);
 enum class MouseButton : uint8_t { Left = 0, Right = 1, Middle = 2 };
 
 // The standard gamepad mapping's buttons, in its order (the web's Gamepad.buttons indices).
-// clang-format off: face, shoulder and middle buttons, then the pad's four directions
+// Face, shoulder and middle buttons, then the four directions.
+// clang-format off
 enum class PadButton : uint8_t {
     A, B, X, Y, LeftBumper, RightBumper, LeftTrigger, RightTrigger, Select, Start, LeftStick, RightStick,
     DpadUp, DpadDown, DpadLeft, DpadRight, Home,
