@@ -65,8 +65,7 @@ std::optional<DataContainer> DataContainer::ParseRecords(std::span<const uint8_t
         const uint32_t nameLength = ReadU32(bytes, at + 8);
         at += 12;
         if (nameLength > headerSize - at) {
-            return Fail(
-                error, "name of the record at byte " + std::to_string(at - 12) + " runs past the header end");
+            return Fail(error, "name of the record at byte " + std::to_string(at - 12) + " runs past the header end");
         }
         entry.name.assign(reinterpret_cast<const char*>(bytes.data() + at), nameLength);
         at += nameLength;

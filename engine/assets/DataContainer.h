@@ -33,7 +33,7 @@ struct DataEntry {
 };
 
 class DataContainer {
-  public:
+public:
     // Moves keep the spans valid; a copy would leave them on the original's bytes.
     DataContainer(const DataContainer&) = delete;
     DataContainer& operator=(const DataContainer&) = delete;
@@ -53,13 +53,13 @@ class DataContainer {
     std::span<const uint8_t> Bytes(const DataEntry& entry) const;
     const std::vector<DataEntry>& Entries() const { return entries; }
 
-  private:
+private:
     DataContainer() = default;
     static std::optional<DataContainer> ParseOwned(std::vector<uint8_t> bytes, std::string* error);
     static std::optional<DataContainer> ParseRecords(std::span<const uint8_t> bytes, std::string* error);
 
-    std::vector<uint8_t> owned;       // empty for a view
-    std::span<const uint8_t> bytes;   // the whole file: `owned`, or the viewed bytes
+    std::vector<uint8_t> owned;      // empty for a view
+    std::span<const uint8_t> bytes;  // the whole file: `owned`, or the viewed bytes
     std::vector<DataEntry> entries;
 };
 

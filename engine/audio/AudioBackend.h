@@ -18,11 +18,11 @@ struct VoiceFrame {
     uint32_t id = 0;          // unique for the life of the process
     uint32_t generation = 0;  // bumped when the voice jumps to a new position
     const AudioClip* clip = nullptr;
-    double position = 0;      // seconds into the clip
+    double position = 0;  // seconds into the clip
     bool loop = false;
     bool paused = false;
-    float rate = 1;           // playback speed (pitch); 0 holds the position
-    float gainLeft = 1;       // volume, distance and pan folded together, before the master volume
+    float rate = 1;      // playback speed (pitch); 0 holds the position
+    float gainLeft = 1;  // volume, distance and pan folded together, before the master volume
     float gainRight = 1;
 };
 

@@ -19,7 +19,9 @@ constexpr uint16_t kFormatExtensible = 0xFFFE;
 constexpr uint32_t kMaxSampleRate = 384000;
 
 uint16_t ReadU16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t ReadU32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t ReadU32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 bool Fail(std::string* error, const std::string& name, const std::string& message) {
     if (error) *error = "audio clip \"" + name + "\": " + message;
@@ -120,7 +122,8 @@ std::unique_ptr<AudioClip> ParseWav(const std::string& name, std::span<const uin
             rate = ReadU32(f + 4);
             uint16_t blockAlign = ReadU16(f + 12);
             bits = ReadU16(f + 14);
-            if (format == kFormatExtensible && chunkSize >= 40) format = ReadU16(f + 24);  // sub-format GUID's first field
+            if (format == kFormatExtensible && chunkSize >= 40)
+                format = ReadU16(f + 24);  // sub-format GUID's first field
             if (format != kFormatPcm || bits != 16) {
                 Fail(error, name,
                      "unsupported encoding (format " + std::to_string(format) + ", " + std::to_string(bits) +
@@ -136,8 +139,9 @@ std::unique_ptr<AudioClip> ParseWav(const std::string& name, std::span<const uin
                 return nullptr;
             }
             if (blockAlign != channels * 2) {
-                Fail(error, name, "block alignment " + std::to_string(blockAlign) + " does not match " +
-                                      std::to_string(channels) + " channels of 16 bits");
+                Fail(error, name,
+                     "block alignment " + std::to_string(blockAlign) + " does not match " + std::to_string(channels) +
+                         " channels of 16 bits");
                 return nullptr;
             }
             haveFormat = true;
@@ -164,8 +168,7 @@ std::unique_ptr<AudioClip> ParseWav(const std::string& name, std::span<const uin
     return AudioClip::FromSamples(name, std::move(samples), channels, int(rate));
 }
 
-bool LoadAudioClip(const std::string& name, std::span<const uint8_t> bytes, AssetCatalog& catalog,
-                   std::string* error) {
+bool LoadAudioClip(const std::string& name, std::span<const uint8_t> bytes, AssetCatalog& catalog, std::string* error) {
     auto clip = LooksLikeOgg(bytes) ? ParseOggVorbis(name, bytes, error) : ParseWav(name, bytes, error);
     if (!clip) return false;
     catalog.Add(std::move(clip));

@@ -73,7 +73,6 @@ std::unique_ptr<AudioClip> ParseOggVorbis(const std::string& name, std::span<con
 
 // The content loader's entry for audio files (Ogg Vorbis or WAV, told apart by their first bytes):
 // parses and adds the clip to `catalog` under `name`.
-bool LoadAudioClip(const std::string& name, std::span<const uint8_t> bytes, AssetCatalog& catalog,
-                   std::string* error);
+bool LoadAudioClip(const std::string& name, std::span<const uint8_t> bytes, AssetCatalog& catalog, std::string* error);
 
 }  // namespace kv

@@ -31,8 +31,8 @@ class AudioClip;
 class AudioSource : public Component {
 public:
     AudioClip* clip = nullptr;
-    float volume = 1;        // values above 1 are played louder; the output limiter keeps them in range
-    float pitch = 1;         // playback speed; negative counts as 0
+    float volume = 1;  // values above 1 are played louder; the output limiter keeps them in range
+    float pitch = 1;   // playback speed; negative counts as 0
     bool loop = false;
     bool playOnAwake = true;
     float spatialBlend = 0;  // 0: non-positional; 1: positional with distance roll-off and panning

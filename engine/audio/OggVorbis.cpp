@@ -17,7 +17,9 @@ constexpr uint32_t kMaxVorbisSampleRate = 384000;
 // Longer than any clip could sensibly be; a damaged granule position claims far more.
 constexpr uint64_t kMaxSeconds = 24 * 3600;
 
-uint32_t ReadLe32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t ReadLe32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 uint64_t ReadLe64(const uint8_t* p) { return uint64_t(ReadLe32(p)) | uint64_t(ReadLe32(p + 4)) << 32; }
 
 bool Fail(std::string* error, const std::string& message) {
@@ -56,7 +58,8 @@ bool ReadOggVorbisInfo(std::span<const uint8_t> bytes, OggVorbisInfo& info, std:
         if (size - bodyAt < body) return Fail(error, "truncated: page body cut off" + where);
         if (first) {
             const uint8_t* id = p + bodyAt;
-            if (!(type & kFirstPage) || body < kIdentificationSize || id[0] != 1 || std::memcmp(id + 1, "vorbis", 6) != 0)
+            if (!(type & kFirstPage) || body < kIdentificationSize || id[0] != 1 ||
+                std::memcmp(id + 1, "vorbis", 6) != 0)
                 return Fail(error, "not a Vorbis stream (no identification header)");
             if (ReadLe32(id + 7) != 0) return Fail(error, "unknown Vorbis version " + std::to_string(ReadLe32(id + 7)));
             info.channels = id[11];

@@ -46,8 +46,7 @@ public:
     void Invoke(Args... args) {
         OperationArg value;
         if constexpr (sizeof...(Args) == 1) value = ToArg(args...);
-        for (const auto& call : persistent)
-            detail::InvokePersistent(call, sizeof...(Args) == 1 ? &value : nullptr);
+        for (const auto& call : persistent) detail::InvokePersistent(call, sizeof...(Args) == 1 ? &value : nullptr);
         auto listeners = listeners_;  // a listener may add or remove listeners
         for (auto& [id, listener] : listeners) listener(args...);
     }

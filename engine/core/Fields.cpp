@@ -66,7 +66,7 @@ template <int N>
 bool ReadFloats(const Json& j, float (&out)[N], LoadContext& ctx, const char* what) {
     if (!j.is_array() || j.size() != N) {
         ctx.Malformed(std::string("expected ") + what + " (a list of " + std::to_string(N) + " numbers), found " +
-                  json::Text(j));
+                      json::Text(j));
         return false;
     }
     for (int i = 0; i < N; ++i) {

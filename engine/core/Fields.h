@@ -231,9 +231,9 @@ public:
     template <class T>
     void Requires() {
         if (!requirements_) return;
-        requirements_->push_back(SiblingRequirement{
-            [] { return detail::ComponentTypeName(typeid(T)); },
-            [](const SceneObject& object) { return object.GetComponent<T>() != nullptr; }});
+        requirements_->push_back(
+            SiblingRequirement{[] { return detail::ComponentTypeName(typeid(T)); },
+                               [](const SceneObject& object) { return object.GetComponent<T>() != nullptr; }});
     }
 
     // An operation scene data can wire to: no argument, or one int, float, bool, string or object.
@@ -338,13 +338,13 @@ struct LayerMask {
 
 // Each codec reads a value from scene data, dumps it for people (kvplay), writes it back as JSON
 // text (scenecheck's reference of defaults) and names its type.
-#define KV_DECLARE_FIELD_CODEC(T)                                   \
-    template <>                                                     \
-    struct FieldCodec<T> {                                          \
-        static bool Read(const Json& j, T& out, LoadContext& ctx);  \
-        static std::string Dump(const T& value);                    \
-        static std::string JsonText(const T& value);                \
-        static std::string TypeName();                              \
+#define KV_DECLARE_FIELD_CODEC(T)                                  \
+    template <>                                                    \
+    struct FieldCodec<T> {                                         \
+        static bool Read(const Json& j, T& out, LoadContext& ctx); \
+        static std::string Dump(const T& value);                   \
+        static std::string JsonText(const T& value);               \
+        static std::string TypeName();                             \
     }
 KV_DECLARE_FIELD_CODEC(bool);
 KV_DECLARE_FIELD_CODEC(int);
@@ -368,8 +368,8 @@ std::string DumpComponent(const Component* component);
 bool ReadAssetName(const Json& j, std::string& name, LoadContext& ctx);
 std::string AssetName(const Asset* asset);
 std::string Quote(const std::string& s);
-std::string JsonString(const std::string& s);   // a JSON string literal, escaped
-std::string JsonOrNull(const std::string* s);   // JsonString(*s), or null
+std::string JsonString(const std::string& s);           // a JSON string literal, escaped
+std::string JsonOrNull(const std::string* s);           // JsonString(*s), or null
 std::string InterfaceName(const std::type_info& type);  // "ITextLabel", namespaces dropped
 // The component behind an interface pointer (C keeps Component incomplete until use).
 template <class C = Component, class T>

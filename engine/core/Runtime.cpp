@@ -187,8 +187,8 @@ void Runtime::Resume(uint64_t id) {
     // more than a frame old (waits shorter than a frame, which end one per frame) is not handed on:
     // the sequence then counts from now, rather than cutting its later waits short to catch up.
     double savedScaled = scaledBase_, savedReal = realBase_;
-    bool nested = resumeDepth_ > 0 && (wait.kind == WaitKind::None || wait.kind == WaitKind::Child ||
-                                       wait.kind == WaitKind::OtherRoutine);
+    bool nested = resumeDepth_ > 0 &&
+                  (wait.kind == WaitKind::None || wait.kind == WaitKind::Child || wait.kind == WaitKind::OtherRoutine);
     if (!nested) {
         auto base = [](bool timed, double deadline, double now, double frame) {
             return timed && deadline <= now && deadline + frame + kClockEpsilon >= now ? deadline : now;
@@ -220,7 +220,8 @@ void Runtime::Finish(uint64_t id) {
     for (auto& [otherId, other] : routines_) {
         if (other.parent == id) children.push_back(otherId);
         const RoutineWait& w = other.handle.promise().wait;
-        if (completed && !other.running && w.kind == WaitKind::OtherRoutine && w.child == id) waiters.push_back(otherId);
+        if (completed && !other.running && w.kind == WaitKind::OtherRoutine && w.child == id)
+            waiters.push_back(otherId);
     }
     for (uint64_t child : children) StopRoutine(RoutineHandle{child});
     // A parent waiting on this routine goes on in the same frame, as if the child were inline.
@@ -301,7 +302,8 @@ void Runtime::RequestDestroy(SceneObject* object, float delaySeconds) {
 void Runtime::RequestDestroy(Component* component, float delaySeconds) {
     if (delaySeconds <= 0) return RequestDestroy(component);
     if (component)
-        delayedDestroys_.push_back(DelayedDestroy{nullptr, component, component->GetHandle(), gameTime_ + delaySeconds});
+        delayedDestroys_.push_back(
+            DelayedDestroy{nullptr, component, component->GetHandle(), gameTime_ + delaySeconds});
 }
 
 void Runtime::ProcessDestroys() {

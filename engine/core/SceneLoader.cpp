@@ -15,7 +15,9 @@ namespace kv {
 namespace {
 
 constexpr const char* kPrefabRootMark = "\x01prefabRoot";
-constexpr const char* kFileMark = "\x01" "file";  // split: "\x01f" would be one hex escape
+constexpr const char* kFileMark =
+    "\x01"
+    "file";  // split: "\x01f" would be one hex escape
 constexpr int kMaxPrefabDepth = 8;
 // Bounds that keep hostile data from exhausting the stack or memory; real scenes stay far below.
 constexpr int kMaxJsonDepth = 256;      // nested lists and objects in one file
@@ -35,7 +37,8 @@ public:
     using string_t = Json::string_t;
     using binary_t = Json::binary_t;
 
-    LimitedDomBuilder(Json& out, std::size_t inputSize) : dom_(out, /*allow_exceptions=*/false), inputSize_(inputSize) {}
+    LimitedDomBuilder(Json& out, std::size_t inputSize)
+        : dom_(out, /*allow_exceptions=*/false), inputSize_(inputSize) {}
 
     bool null() { return dom_.null(); }
     bool boolean(bool value) { return dom_.boolean(value); }
@@ -65,7 +68,8 @@ private:
     }
     bool Fits(std::size_t size) {
         if (size == static_cast<std::size_t>(-1) || size <= inputSize_) return true;  // -1: text, size unknown
-        message = "a list or object of " + std::to_string(size) + " entries in " + std::to_string(inputSize_) + " bytes";
+        message =
+            "a list or object of " + std::to_string(size) + " entries in " + std::to_string(inputSize_) + " bytes";
         return false;
     }
 
@@ -84,7 +88,8 @@ bool IsCborMap(const std::string& data) {
 bool ParseJson(const std::string& text, Json& out, std::string& error) {
     out = Json();
     LimitedDomBuilder builder(out, text.size());
-    const auto format = IsCborMap(text) ? nlohmann::detail::input_format_t::cbor : nlohmann::detail::input_format_t::json;
+    const auto format =
+        IsCborMap(text) ? nlohmann::detail::input_format_t::cbor : nlohmann::detail::input_format_t::json;
     if (!Json::sax_parse(text, &builder, format, /*strict=*/true, /*ignore_comments=*/true)) {
         error = builder.message.empty() ? "syntax error" : builder.message;
         out = Json();
@@ -354,8 +359,9 @@ private:
         for (const char* key : {"overrides", "parameters"}) {
             bool allowed = instance || (prefabRoot && key == std::string_view("parameters"));
             if (node.contains(key) && (!allowed || !node[key].is_object())) {
-                Report(file, here, std::string("\"") + key + "\" " +
-                                       (allowed ? "must be an object" : "belongs to a prefab instance"));
+                Report(
+                    file, here,
+                    std::string("\"") + key + "\" " + (allowed ? "must be an object" : "belongs to a prefab instance"));
                 node.erase(key);
             }
         }
@@ -423,7 +429,8 @@ private:
         }
         if (instance.contains("parameters")) {
             for (auto& [key, value] : instance["parameters"].items()) {
-                if (!values.contains(key)) Broken(file, here, "prefab \"" + prefabName + "\" has no parameter \"" + key + "\"");
+                if (!values.contains(key))
+                    Broken(file, here, "prefab \"" + prefabName + "\" has no parameter \"" + key + "\"");
                 else values[key] = value;
             }
         }
@@ -517,7 +524,8 @@ private:
             std::string type;
             size_t index = 0;
             if (!SplitIndexedType(key, type, index)) {
-                Report(file, where, "components: \"" + key + "\" is not a type, or a type and an index like \"AudioSource[1]\"");
+                Report(file, where,
+                       "components: \"" + key + "\" is not a type, or a type and an index like \"AudioSource[1]\"");
                 continue;
             }
             Json* target = nullptr;
@@ -528,7 +536,8 @@ private:
                     break;
                 }
             if (!target && key.find('[') != std::string::npos) {
-                Broken(file, where, "components: no " + key + " to change (the object has " + std::to_string(seen) + ")");
+                Broken(file, where,
+                       "components: no " + key + " to change (the object has " + std::to_string(seen) + ")");
                 continue;
             }
             if (!target) {
@@ -571,8 +580,8 @@ private:
             if ((work.underCanvas || canvas) && !d.contains("layer")) raw->SetLayer(Layers::kUI);
             if (work.underCanvas && !HasComponent(d, "RectTransform"))
                 if (const ComponentType* rect = ComponentRegistry::Find("RectTransform"))
-                    pending_.push_back(PendingComponent{raw->AttachDormant(rect->create()), rect, &kNoFields, raw,
-                                                        prefabRoot, file});
+                    pending_.push_back(
+                        PendingComponent{raw->AttachDormant(rect->create()), rect, &kNoFields, raw, prefabRoot, file});
             if (d.contains("components"))
                 for (const Json& c : d["components"]) CreateComponent(c, *raw, prefabRoot, file, path);
         }
@@ -601,8 +610,8 @@ private:
             Asset* FindAsset(const std::type_info&, std::string_view) override { return nullptr; }
             void Error(std::string message) override { prep.Report(file, path, key + ": " + message); }
         } ctx(*this, file, path);
-        static const char* const kKnown[] = {"name", "active", "tag", "layer", "position", "rotation", "scale",
-                                             "children", "components"};
+        static const char* const kKnown[] = {"name",     "active", "tag",      "layer",     "position",
+                                             "rotation", "scale",  "children", "components"};
         for (auto& [key, value] : d.items()) {
             if (key.empty() || key[0] == '\x01') continue;
             bool known = false;
@@ -622,10 +631,10 @@ private:
         if (d.contains("layer")) {
             const Json& l = d["layer"];
             int layer = l.is_string() ? Layers::FromName(l.get<std::string>())
-                        : l.is_number_integer() && l.get<long long>() >= 0 && l.get<long long>() <= 31
-                            ? l.get<int>()
-                            : -1;
-            if (layer < 0) Report(file, path, "layer: expected a layer name or 0 to 31, found " + json::Text(l), !l.is_string());
+                        : l.is_number_integer() && l.get<long long>() >= 0 && l.get<long long>() <= 31 ? l.get<int>()
+                                                                                                       : -1;
+            if (layer < 0)
+                Report(file, path, "layer: expected a layer name or 0 to 31, found " + json::Text(l), !l.is_string());
             else o.SetLayer(layer);
         }
         Transform& t = o.GetTransform();
@@ -669,8 +678,7 @@ private:
         }
         for (const SiblingRequirement& needed : p.type->requirements)
             if (!needed.present(*p.object))
-                Broken(p.file, p.object->Path(),
-                       p.type->name + ": needs " + needed.typeName() + " on the same object");
+                Broken(p.file, p.object->Path(), p.type->name + ": needs " + needed.typeName() + " on the same object");
     }
 
     static inline const Json kNoFields = Json::object();

@@ -13,8 +13,7 @@ namespace kv {
 
 namespace Layers {
 namespace {
-constexpr const char* kNames[32] = {"Default", "TransparentFX", "Ignore Raycast", "Player", "Water", "UI",
-                                    "Interact"};
+constexpr const char* kNames[32] = {"Default", "TransparentFX", "Ignore Raycast", "Player", "Water", "UI", "Interact"};
 }
 int FromName(std::string_view name) {
     for (int i = 0; i < 32; ++i)
@@ -45,8 +44,7 @@ void CollectFlips(SceneObject& root, std::vector<SceneObject*>& flipped,
 // each level every sibling whose name the path continues with (up to a "/" or the end) is a
 // candidate; the longest name is tried first, and a shorter one only if the longer leads nowhere.
 // A trailing "/" names the object before it.
-SceneObject* MatchPath(const std::vector<std::unique_ptr<SceneObject>>& level, std::string_view path,
-                       bool activeOnly) {
+SceneObject* MatchPath(const std::vector<std::unique_ptr<SceneObject>>& level, std::string_view path, bool activeOnly) {
     SceneObject* single = nullptr;
     std::vector<SceneObject*> several;
     for (auto& o : level) {
@@ -206,7 +204,9 @@ Component* SceneObject::AttachDormant(std::unique_ptr<Component> component) {
     return raw;
 }
 
-Component* SceneObject::Attach(std::unique_ptr<Component> component) { return AttachWithSetup(std::move(component), {}); }
+Component* SceneObject::Attach(std::unique_ptr<Component> component) {
+    return AttachWithSetup(std::move(component), {});
+}
 
 Component* SceneObject::AttachWithSetup(std::unique_ptr<Component> component,
                                         const std::function<void(Component&)>& setup) {

@@ -242,7 +242,6 @@ using ObjectRef = Ref<SceneObject>;
 
 // The object at `path` among `roots` and below them, by the rule of FindChild; a leading "/" is
 // ignored. With activeOnly the object found must be active in hierarchy.
-SceneObject* FindPathIn(const std::vector<std::unique_ptr<SceneObject>>& roots, std::string_view path,
-                        bool activeOnly);
+SceneObject* FindPathIn(const std::vector<std::unique_ptr<SceneObject>>& roots, std::string_view path, bool activeOnly);
 
 }  // namespace kv

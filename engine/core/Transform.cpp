@@ -78,9 +78,7 @@ void Transform::SetRotation(const Quat& world) {
 
 Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1.0f)); }
 
-Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-    return Vec3(WorldToLocal() * Vec4(world, 1.0f));
-}
+Vec3 Transform::InverseTransformPoint(const Vec3& world) const { return Vec3(WorldToLocal() * Vec4(world, 1.0f)); }
 
 void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
     Vec3 dir = target - Position();
@@ -89,17 +87,13 @@ void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
 }
 
 void Transform::Rotate(const Vec3& eulerDegrees, Space space) {
-    if (space == Space::Self)
-        AssignLocalRotation(glm::normalize(localRotation_ * Euler(eulerDegrees)));
-    else
-        SetRotation(Euler(eulerDegrees) * Rotation());
+    if (space == Space::Self) AssignLocalRotation(glm::normalize(localRotation_ * Euler(eulerDegrees)));
+    else SetRotation(Euler(eulerDegrees) * Rotation());
 }
 
 void Transform::Rotate(const Vec3& axis, float degrees, Space space) {
-    if (space == Space::Self)
-        AssignLocalRotation(glm::normalize(localRotation_ * AngleAxis(degrees, axis)));
-    else
-        SetRotation(AngleAxis(degrees, axis) * Rotation());
+    if (space == Space::Self) AssignLocalRotation(glm::normalize(localRotation_ * AngleAxis(degrees, axis)));
+    else SetRotation(AngleAxis(degrees, axis) * Rotation());
 }
 
 void Transform::Translate(const Vec3& delta, Space space) {

@@ -8,12 +8,71 @@
 namespace kv {
 namespace {
 
-constexpr const char* kKeyNames[] = {
-    "none", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s",
-    "t", "u", "v", "w", "x", "y", "z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "space", "return",
-    "escape", "tab", "backspace", "delete", "leftshift", "rightshift", "leftcontrol", "rightcontrol",
-    "leftalt", "rightalt", "up", "down", "left", "right", "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8",
-    "f9", "f10", "f11", "f12"};
+constexpr const char* kKeyNames[] = {"none",
+                                     "a",
+                                     "b",
+                                     "c",
+                                     "d",
+                                     "e",
+                                     "f",
+                                     "g",
+                                     "h",
+                                     "i",
+                                     "j",
+                                     "k",
+                                     "l",
+                                     "m",
+                                     "n",
+                                     "o",
+                                     "p",
+                                     "q",
+                                     "r",
+                                     "s",
+                                     "t",
+                                     "u",
+                                     "v",
+                                     "w",
+                                     "x",
+                                     "y",
+                                     "z",
+                                     "0",
+                                     "1",
+                                     "2",
+                                     "3",
+                                     "4",
+                                     "5",
+                                     "6",
+                                     "7",
+                                     "8",
+                                     "9",
+                                     "space",
+                                     "return",
+                                     "escape",
+                                     "tab",
+                                     "backspace",
+                                     "delete",
+                                     "leftshift",
+                                     "rightshift",
+                                     "leftcontrol",
+                                     "rightcontrol",
+                                     "leftalt",
+                                     "rightalt",
+                                     "up",
+                                     "down",
+                                     "left",
+                                     "right",
+                                     "f1",
+                                     "f2",
+                                     "f3",
+                                     "f4",
+                                     "f5",
+                                     "f6",
+                                     "f7",
+                                     "f8",
+                                     "f9",
+                                     "f10",
+                                     "f11",
+                                     "f12"};
 static_assert(std::size(kKeyNames) == static_cast<size_t>(KeyCode::Count));
 
 float Axis(bool negative, bool positive) { return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f); }
@@ -39,7 +98,7 @@ const char* KeyName(KeyCode key) {
 }
 
 std::optional<PadButton> PadButtonFromName(std::string_view name) {
-    static constexpr const char* kNames[] = {"a",  "b",  "x",  "y",     "lb", "rb",   "lt",    "rt",   "select",
+    static constexpr const char* kNames[] = {"a",     "b",  "x",  "y",  "lb",   "rb",   "lt",    "rt",  "select",
                                              "start", "ls", "rs", "up", "down", "left", "right", "home"};
     static_assert(std::size(kNames) == static_cast<size_t>(PadButton::Count));
     std::string lower(name);
@@ -72,7 +131,8 @@ void InputState::SetMousePosition(Vec2 pixels) {
     screenMouse_ = pixels;
 }
 void InputState::AddWheel(float lines) {
-    if (std::isfinite(lines)) pendingWheel_ = std::clamp(pendingWheel_ + std::clamp(lines, -kMaxWheel, kMaxWheel), -kMaxWheel, kMaxWheel);
+    if (std::isfinite(lines))
+        pendingWheel_ = std::clamp(pendingWheel_ + std::clamp(lines, -kMaxWheel, kMaxWheel), -kMaxWheel, kMaxWheel);
 }
 void InputState::SetStick(Vec2 leftStick) {
     stick_ = std::isfinite(leftStick.x) && std::isfinite(leftStick.y) ? glm::clamp(leftStick, -1.0f, 1.0f) : Vec2{0};

@@ -95,20 +95,20 @@ public:
     // What one frame's motion and wheel may add up to: far beyond any real hand (four 4K screen
     // widths in one frame), so only broken values are cut. Non-finite values are dropped.
     static constexpr float kMaxMouseMotion = 16384;  // pixels, each axis
-    static constexpr float kMaxWheel = 100;         // lines
+    static constexpr float kMaxWheel = 100;          // lines
     // Screen heights per second that the pad pointer crosses at full deflection.
     static constexpr float kPadPointerSpeed = 0.9f;
 
     // Raw events, from the platform or a script, between frames.
     void SetKey(KeyCode key, bool down);
     void SetMouseButton(int button, bool down);
-    void AddMouseMotion(Vec2 pixels);  // y grows downwards, as on screen
-    void SetMousePosition(Vec2 pixels);  // from the top-left corner
-    void AddWheel(float lines);          // positive away from the user
-    void SetStick(Vec2 leftStick);       // raw gamepad axes: y grows downwards
+    void AddMouseMotion(Vec2 pixels);     // y grows downwards, as on screen
+    void SetMousePosition(Vec2 pixels);   // from the top-left corner
+    void AddWheel(float lines);           // positive away from the user
+    void SetStick(Vec2 leftStick);        // raw gamepad axes: y grows downwards
     void SetRightStick(Vec2 rightStick);  // the same for the right stick
     void SetPadButton(PadButton button, bool down);
-    void SetFocused(bool focused);       // the window has (or lost) the keyboard focus
+    void SetFocused(bool focused);  // the window has (or lost) the keyboard focus
     // Before BeginFrame: while the cursor is free, the left stick and the D-pad move the mouse
     // pointer over `seconds` (real time).
     void StepPadPointer(float seconds, bool cursorFree);

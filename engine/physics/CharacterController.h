@@ -24,12 +24,12 @@ inline bool HasFlag(CollisionFlags set, CollisionFlags flag) {
 class CharacterController : public Collider {
 public:
     // ----- Settings (center is inherited)
-    float height = 2;               // end to end
+    float height = 2;  // end to end
     float radius = 0.5f;
-    float slopeLimit = 45;          // degrees: steeper surfaces are walls
-    float stepOffset = 0.3f;        // highest ledge the body steps onto while walking
-    float skinWidth = 0.08f;        // gap kept between the capsule and surfaces
-    float minMoveDistance = 0.001f; // shorter moves are ignored
+    float slopeLimit = 45;           // degrees: steeper surfaces are walls
+    float stepOffset = 0.3f;         // highest ledge the body steps onto while walking
+    float skinWidth = 0.08f;         // gap kept between the capsule and surfaces
+    float minMoveDistance = 0.001f;  // shorter moves are ignored
 
     static void Describe(Fields<CharacterController>& f);
 

@@ -28,10 +28,8 @@ physics::Pose Collider::PoseOf(const Transform& t) {
 }
 
 void Collider::SyncTransform() {
-    if (IsRegistered())
-        physics::PhysicsWorld::Get().Refresh(*this);
-    else
-        shape_ = BuildShape(PoseOf(GetTransform()));
+    if (IsRegistered()) physics::PhysicsWorld::Get().Refresh(*this);
+    else shape_ = BuildShape(PoseOf(GetTransform()));
 }
 
 void Collider::OnEnable() { physics::PhysicsWorld::Get().Add(*this); }
@@ -52,7 +50,9 @@ void Collider::DrawDebugGeometry() const {
     DebugShape shape;
     shape.kind = IsController() ? "body" : isTrigger ? "trigger" : "collider";
     shape.object = Object().Path();
-    shape.color = IsController() ? Color{0.3f, 0.6f, 1, 1} : isTrigger ? Color{1, 0.85f, 0.1f, 1} : Color{0.2f, 1, 0.3f, 1};
+    shape.color = IsController() ? Color{0.3f, 0.6f, 1, 1}
+                  : isTrigger    ? Color{1, 0.85f, 0.1f, 1}
+                                 : Color{0.2f, 1, 0.3f, 1};
     if (w.IsBox()) {
         shape.Box(w.center, {w.axis[0], w.axis[1], w.axis[2]}, w.half);
         shape.summary = "box " + Metres(w.half * 2.0f) + " at " + Metres(w.center);
@@ -60,8 +60,9 @@ void Collider::DrawDebugGeometry() const {
         shape.Capsule(w.a, w.b, w.radius);
         char radius[32];
         std::snprintf(radius, sizeof radius, "%.2f", double(w.radius));
-        shape.summary = (w.a == w.b ? "sphere r " + std::string(radius) + " at " + Metres(w.a)
-                                    : "capsule r " + std::string(radius) + " from " + Metres(w.a) + " to " + Metres(w.b));
+        shape.summary =
+            (w.a == w.b ? "sphere r " + std::string(radius) + " at " + Metres(w.a)
+                        : "capsule r " + std::string(radius) + " from " + Metres(w.a) + " to " + Metres(w.b));
     }
     DebugDraw::Add(std::move(shape));
 }

@@ -17,8 +17,8 @@ struct Aabb {
     Vec3 min{0};
     Vec3 max{0};
     bool Overlaps(const Aabb& o) const {
-        return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y &&
-               min.z <= o.max.z && max.z >= o.min.z;
+        return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y && min.z <= o.max.z &&
+               max.z >= o.min.z;
     }
     void Grow(const Aabb& o) {
         min = glm::min(min, o.min);

@@ -52,8 +52,8 @@ public:
     static const Vec3 kStartGravity;
 
     // Nearest hit along `direction` (need not be unit length; a zero direction hits nothing).
-    static bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
-                        float maxDistance = kInfinity, unsigned layerMask = kDefaultRaycastLayers,
+    static bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = kInfinity,
+                        unsigned layerMask = kDefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
                         unsigned layerMask = kDefaultRaycastLayers,

@@ -79,10 +79,8 @@ void PhysicsWorld::Link(int index) {
     for (int i = 0; i < 3; ++i) count *= int64_t(e.hi[i]) - e.lo[i] + 1;
     e.oversized = count > kMaxCellsPerCollider;
     e.gridded = true;
-    if (hasBounds_)
-        worldBounds_.Grow(e.bounds);
-    else
-        worldBounds_ = e.bounds, hasBounds_ = true;
+    if (hasBounds_) worldBounds_.Grow(e.bounds);
+    else worldBounds_ = e.bounds, hasBounds_ = true;
     if (e.oversized) {
         oversized_.push_back(index);
         return;
@@ -348,10 +346,8 @@ void PhysicsWorld::DeliverPairEvent(const Pair& pair, bool enter) {
         for (auto& t : targets) {
             Component* c = t.Get();
             if (!c || !c->IsActiveAndEnabled() || !HandleRegistry::Alive(otherHandle)) continue;
-            if (enter)
-                c->OnTriggerEnter(*other);
-            else
-                c->OnTriggerExit(*other);
+            if (enter) c->OnTriggerEnter(*other);
+            else c->OnTriggerExit(*other);
         }
     };
     deliver(pair.trigger, pair.triggerHandle, pair.other, pair.otherHandle);

@@ -10,8 +10,8 @@ namespace {
 
 constexpr float kMaxStepTravel = 0.05f;  // metres per sub-step
 constexpr int kMaxSubSteps = 64;
-constexpr float kFriction = 0.6f;       // share of tangential speed kept per contact
-constexpr float kContactSpin = 0.85f;   // share of spin kept per contact
+constexpr float kFriction = 0.6f;      // share of tangential speed kept per contact
+constexpr float kContactSpin = 0.85f;  // share of spin kept per contact
 
 }  // namespace
 
@@ -90,8 +90,7 @@ void Rigidbody::Step(float dt) {
     for (int i = 0; i < steps; ++i) {
         t.SetPosition(t.Position() + velocity * h);
         float speed = Length(angularVelocity);
-        if (speed > 1e-6f)
-            t.SetRotation(AngleAxis(speed * h * kRad2Deg, angularVelocity / speed) * t.Rotation());
+        if (speed > 1e-6f) t.SetRotation(AngleAxis(speed * h * kRad2Deg, angularVelocity / speed) * t.Rotation());
         ResolveContacts();
     }
     for (Collider* c : Object().GetComponentsInChildren<Collider>()) c->SyncTransform();

@@ -44,7 +44,12 @@ bool SegmentCrossesBox(Vec2 p, Vec2 q, Vec2 lo, Vec2 hi) {
 
 CellVisibility::CellVisibility(Vec2 min, float cellSize, int columns, int rows, float minY, float maxY,
                                std::vector<uint8_t> solid, std::vector<int> portals)
-    : min_(min), cellSize_(cellSize), columns_(std::max(0, columns)), rows_(std::max(0, rows)), minY_(minY), maxY_(maxY),
+    : min_(min),
+      cellSize_(cellSize),
+      columns_(std::max(0, columns)),
+      rows_(std::max(0, rows)),
+      minY_(minY),
+      maxY_(maxY),
       solid_(std::move(solid)) {
     if (cellSize_ <= 0) columns_ = rows_ = 0;
     solid_.resize(static_cast<size_t>(Cells()), 0);
@@ -66,8 +71,10 @@ CellVisibility::CellVisibility(Vec2 min, float cellSize, int columns, int rows, 
             auto notch = [&](int di, int dj) { return Open(i + di, j + dj) && !Open(i + di, j) && !Open(i, j + dj); };
             const bool sw = notch(-1, -1), se = notch(1, -1), nw = notch(-1, 1), ne = notch(1, 1);
             const float fi = static_cast<float>(i), fj = static_cast<float>(j);
-            Box across{{fi + w, fj + std::max(s, sw || se ? e : 0.0f)}, {fi + 1 - east, fj + 1 - std::max(n, nw || ne ? e : 0.0f)}};
-            Box along{{fi + std::max(w, sw || nw ? e : 0.0f), fj + s}, {fi + 1 - std::max(east, se || ne ? e : 0.0f), fj + 1 - n}};
+            Box across{{fi + w, fj + std::max(s, sw || se ? e : 0.0f)},
+                       {fi + 1 - east, fj + 1 - std::max(n, nw || ne ? e : 0.0f)}};
+            Box along{{fi + std::max(w, sw || nw ? e : 0.0f), fj + s},
+                      {fi + 1 - std::max(east, se || ne ? e : 0.0f), fj + 1 - n}};
             blockers_[static_cast<size_t>(j * columns_ + i)] = {across, along};
         }
 }
@@ -83,8 +90,10 @@ bool CellVisibility::LineClear(Vec2 p, Vec2 q) const {
     const Vec2 d = q - p;
     const int stepI = d.x > 0 ? 1 : d.x < 0 ? -1 : 0, stepJ = d.y > 0 ? 1 : d.y < 0 ? -1 : 0;
     constexpr float kNever = std::numeric_limits<float>::infinity();
-    float nextI = stepI ? ((stepI > 0 ? static_cast<float>(i + 1) - p.x : p.x - static_cast<float>(i)) / std::abs(d.x)) : kNever;
-    float nextJ = stepJ ? ((stepJ > 0 ? static_cast<float>(j + 1) - p.y : p.y - static_cast<float>(j)) / std::abs(d.y)) : kNever;
+    float nextI =
+        stepI ? ((stepI > 0 ? static_cast<float>(i + 1) - p.x : p.x - static_cast<float>(i)) / std::abs(d.x)) : kNever;
+    float nextJ =
+        stepJ ? ((stepJ > 0 ? static_cast<float>(j + 1) - p.y : p.y - static_cast<float>(j)) / std::abs(d.y)) : kNever;
     const float deltaI = stepI ? 1 / std::abs(d.x) : kNever, deltaJ = stepJ ? 1 / std::abs(d.y) : kNever;
     for (int steps = std::abs(iEnd - i) + std::abs(jEnd - j) + 1; steps > 0; --steps) {
         if (i >= 0 && j >= 0 && i < columns_ && j < rows_)
@@ -157,15 +166,14 @@ bool CellVisibility::Sees(int from, int to) const {
     return Test(SeenFrom(from), to);
 }
 
-bool CellVisibility::SeenFromOutside(int to) const {
-    return to >= 0 && to < Cells() && Test(SeenThroughPortals(), to);
-}
+bool CellVisibility::SeenFromOutside(int to) const { return to >= 0 && to < Cells() && Test(SeenThroughPortals(), to); }
 
 CellVisibility::View CellVisibility::ViewFrom(Vec3 camera) const {
     View view;
     view.camera = camera;
     const float x = (camera.x - min_.x) / cellSize_, z = (camera.z - min_.y) / cellSize_;
-    const bool over = Cells() > 0 && x >= 0 && z >= 0 && x < static_cast<float>(columns_) && z < static_cast<float>(rows_);
+    const bool over =
+        Cells() > 0 && x >= 0 && z >= 0 && x < static_cast<float>(columns_) && z < static_cast<float>(rows_);
     if (!over || camera.y < minY_ || camera.y > maxY_) {
         view.place = View::Place::Outside;
         return view;
@@ -187,8 +195,8 @@ bool CellVisibility::MayBeSeen(const View& view, const Bounds& bounds) const {
     const Vec2 lo{min_.x, min_.y};
     const Vec2 hi = lo + Vec2{static_cast<float>(columns_), static_cast<float>(rows_)} * cellSize_;
     const Vec3 centre = bounds.Center();
-    const bool inside = centre.x >= lo.x && centre.x <= hi.x && centre.z >= lo.y && centre.z <= hi.y && centre.y >= minY_ &&
-                        centre.y <= maxY_;
+    const bool inside = centre.x >= lo.x && centre.x <= hi.x && centre.z >= lo.y && centre.z <= hi.y &&
+                        centre.y >= minY_ && centre.y <= maxY_;
     // The cells the bounds cover (a face on a cell's edge belongs to the cell it bounds).
     constexpr float kEdge = 1e-3f;
     const int i0 = std::max(0, static_cast<int>(std::floor((bounds.min.x - lo.x + kEdge) / cellSize_)));
@@ -207,8 +215,8 @@ bool CellVisibility::MayBeSeen(const View& view, const Bounds& bounds) const {
     }
     // Outside: only the shell's outer faces and what the portals let through can be seen.
     if (!inside) return true;
-    const bool reachesSide = bounds.min.x <= lo.x + kEdge || bounds.max.x >= hi.x - kEdge || bounds.min.z <= lo.y + kEdge ||
-                             bounds.max.z >= hi.y - kEdge;
+    const bool reachesSide = bounds.min.x <= lo.x + kEdge || bounds.max.x >= hi.x - kEdge ||
+                             bounds.min.z <= lo.y + kEdge || bounds.max.z >= hi.y - kEdge;
     const bool reachesBelow = bounds.min.y <= minY_ + kEdge && view.camera.y < minY_;
     const bool reachesAbove = bounds.max.y >= maxY_ - kEdge && view.camera.y > maxY_;
     if (reachesSide || reachesBelow || reachesAbove) return true;
@@ -216,7 +224,8 @@ bool CellVisibility::MayBeSeen(const View& view, const Bounds& bounds) const {
 }
 
 void CellVisibility::Register(const CellVisibility* grid) {
-    if (grid && std::find(Registered().begin(), Registered().end(), grid) == Registered().end()) Registered().push_back(grid);
+    if (grid && std::find(Registered().begin(), Registered().end(), grid) == Registered().end())
+        Registered().push_back(grid);
 }
 void CellVisibility::Unregister(const CellVisibility* grid) { std::erase(Registered(), grid); }
 const std::vector<const CellVisibility*>& CellVisibility::All() { return Registered(); }

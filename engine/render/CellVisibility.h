@@ -36,8 +36,8 @@ public:
     // `cellSize` metres square; cell (column i, row j) has index j * columns + i. `solid` holds one
     // flag a cell (missing ones are open); `portals` are cell indices (solid or out-of-range ones
     // are ignored). A grid with no cells, or a cell size of 0 or less, hides nothing.
-    CellVisibility(Vec2 min, float cellSize, int columns, int rows, float minY, float maxY,
-                   std::vector<uint8_t> solid, std::vector<int> portals);
+    CellVisibility(Vec2 min, float cellSize, int columns, int rows, float minY, float maxY, std::vector<uint8_t> solid,
+                   std::vector<int> portals);
 
     // Where the camera stands, worked out once a frame (ViewFrom) and handed to MayBeSeen.
     struct View {

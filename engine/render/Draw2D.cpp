@@ -25,8 +25,7 @@ Draw2D* Draw2D::Active() {
 void Draw2D::AddRect(const Texture* texture, const Rect& pixels, const Rect& uv, Color color) {
     std::array<Vec2, 4> corners{Vec2{pixels.x, pixels.y}, Vec2{pixels.x, pixels.YMax()},
                                 Vec2{pixels.XMax(), pixels.YMax()}, Vec2{pixels.XMax(), pixels.y}};
-    std::array<Vec2, 4> uvs{Vec2{uv.x, uv.y}, Vec2{uv.x, uv.YMax()}, Vec2{uv.XMax(), uv.YMax()},
-                            Vec2{uv.XMax(), uv.y}};
+    std::array<Vec2, 4> uvs{Vec2{uv.x, uv.y}, Vec2{uv.x, uv.YMax()}, Vec2{uv.XMax(), uv.YMax()}, Vec2{uv.XMax(), uv.y}};
     AddQuad(texture, corners, uvs, color);
 }
 

@@ -347,7 +347,8 @@ public:
         // and without for the rest, whose pixels the rasterizer can then reject by depth before
         // shading them (a shader that may discard is depth-tested only after it has run).
         const std::string vertex = std::string(kMeshVertexHead) + kLightFunctions + kFogFunction + kMeshVertexBody;
-        const std::string fragment = std::string(kMeshFragmentHead) + kLightFunctions + kFogFunction + kMeshFragmentBody;
+        const std::string fragment =
+            std::string(kMeshFragmentHead) + kLightFunctions + kFogFunction + kMeshFragmentBody;
         for (int variant = 0; variant < kMeshVariants; ++variant) {
             std::string v = vertex, f = fragment;
             if (variant & kCutout) f = WithDefine(f, "CUTOUT");
@@ -355,8 +356,9 @@ public:
             if (variant & kDirect) f = WithDefine(f, "DIRECT");
             mesh_[variant].id = StartProgram(v, f);
         }
-        quadProgram_ = StartProgram(WithDefine(kQuadVertex, "WORLD_FOG"),
-                                    WithDefine(std::string(kQuadFragmentHead) + kFogFunction + kQuadFragmentBody, "WORLD_FOG"));
+        quadProgram_ =
+            StartProgram(WithDefine(kQuadVertex, "WORLD_FOG"),
+                         WithDefine(std::string(kQuadFragmentHead) + kFogFunction + kQuadFragmentBody, "WORLD_FOG"));
         depthProgram_ = StartProgram(kDepthVertex, kDepthFragment);
         overlayProgram_ = StartProgram(kQuadVertex, std::string(kQuadFragmentHead) + kQuadFragmentBody);
         copyProgram_ = StartProgram(kCopyVertex, kCopyFragment);
@@ -408,11 +410,14 @@ public:
             glBindVertexArray(batch->vao);
             glBindBuffer(GL_ARRAY_BUFFER, batch->vbo);
             glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, x)));
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                                  reinterpret_cast<void*>(offsetof(QuadVertex, x)));
             glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, u)));
+            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                                  reinterpret_cast<void*>(offsetof(QuadVertex, u)));
             glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, r)));
+            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                                  reinterpret_cast<void*>(offsetof(QuadVertex, r)));
         }
         glBindVertexArray(0);
         particles_.Init();
@@ -487,7 +492,8 @@ public:
     }
 
     bool Upload(const Texture& texture) override {
-        if (!ready_ || texture.Width() <= 0 || (texture.gpuId && texture.uploadedVersion == texture.Version())) return false;
+        if (!ready_ || texture.Width() <= 0 || (texture.gpuId && texture.uploadedVersion == texture.Version()))
+            return false;
         glActiveTexture(GL_TEXTURE0);
         Bind(&texture);
         return true;
@@ -513,8 +519,8 @@ public:
         }
         // A camera with nothing to draw (a menu's or the intro's) leaves only its clear colour:
         // the canvas is cleared to it directly, without the off-screen target and the scaled copy.
-        const bool emptyScene = plan.opaque.empty() && plan.transparent.empty() && plan.worldQuads.empty() &&
-                                plan.particleDraws.empty();
+        const bool emptyScene =
+            plan.opaque.empty() && plan.transparent.empty() && plan.worldQuads.empty() && plan.particleDraws.empty();
         if (cover < 0 && plan.hasCamera && !emptyScene && SceneTarget(plan.sceneSize)) {
             glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
             glViewport(0, 0, target_.width, target_.height);
@@ -564,7 +570,8 @@ private:
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target_.color, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
         target_.complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        if (!target_.complete) Log::Error("[Render] the scene target " + std::to_string(w) + "x" + std::to_string(h) + " is incomplete");
+        if (!target_.complete)
+            Log::Error("[Render] the scene target " + std::to_string(w) + "x" + std::to_string(h) + " is incomplete");
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return target_.complete;
     }
@@ -634,7 +641,8 @@ private:
         boundTexture_ = t->gpuId;
         if (t->uploadedVersion != t->Version()) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width(), t->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->Pixels().data());
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width(), t->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         t->Pixels().data());
             bool mips = t->filter == TextureFilter::Trilinear;
             if (mips) glGenerateMipmap(GL_TEXTURE_2D);
             GLint mag = t->filter == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
@@ -655,9 +663,11 @@ private:
     // The lit program's inputs from the bound vertex array's buffer of Vertex.
     static void MeshAttributes() {
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
     }
@@ -674,9 +684,11 @@ private:
         boundVao_ = m->gpuVao;
         if (m->uploadedVersion != m->Version()) {
             glBindBuffer(GL_ARRAY_BUFFER, m->gpuVbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->vertices.size() * sizeof(Vertex)), m->vertices.data(), GL_STATIC_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->vertices.size() * sizeof(Vertex)),
+                         m->vertices.data(), GL_STATIC_DRAW);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m->gpuIbo);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->indices.size() * sizeof(uint32_t)), m->indices.data(), GL_STATIC_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->indices.size() * sizeof(uint32_t)),
+                         m->indices.data(), GL_STATIC_DRAW);
             MeshAttributes();
             m->uploadedVersion = m->Version();
         }
@@ -702,7 +714,8 @@ private:
     // cut mesh has them at its vertices), the spot and directional lights (where none reaches).
     static constexpr int kCutout = 1, kVertexLit = 2, kDirect = 4, kMeshVariants = 8;
     static int VariantOf(const DrawItem& item, const Material& mat) {
-        return (mat.AlphaCutoff() > 0 ? kCutout : 0) | (item.pointsPerVertex ? kVertexLit : 0) | (item.directLights ? kDirect : 0);
+        return (mat.AlphaCutoff() > 0 ? kCutout : 0) | (item.pointsPerVertex ? kVertexLit : 0) |
+               (item.directLights ? kDirect : 0);
     }
     struct MeshProgram {
         GLuint id = 0;
@@ -789,7 +802,8 @@ private:
             }
             if (&mat != current) {
                 current = &mat;
-                glUniform4f(mp.uvTransform, mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x, mat.mainTextureOffset.y);
+                glUniform4f(mp.uvTransform, mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x,
+                            mat.mainTextureOffset.y);
                 glUniform4fv(mp.color, 1, glm::value_ptr(mat.color));
                 Color e = mat.Emission();
                 glUniform3f(mp.emission, e.r, e.g, e.b);
@@ -814,7 +828,8 @@ private:
         for (const DrawItem& item : plan.opaque)
             if (!item.material || item.material->AlphaCutoff() <= 0) depthOrder_.push_back(&item);
         if (depthOrder_.empty()) return;
-        std::sort(depthOrder_.begin(), depthOrder_.end(), [](const DrawItem* a, const DrawItem* b) { return a->distance < b->distance; });
+        std::sort(depthOrder_.begin(), depthOrder_.end(),
+                  [](const DrawItem* a, const DrawItem* b) { return a->distance < b->distance; });
         glUseProgram(depthProgram_);
         ModelCache model;
         glUniformMatrix4fv(d_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -889,7 +904,8 @@ private:
         glUniformMatrix4fv(q_.matrix, 1, GL_FALSE, glm::value_ptr(viewProjection));
         glUniform1i(q_.texture, 0);
         SetFog(quadFog_, &plan);
-        particles_.Draw(plan, quadFog_.color, [this](const Texture* t) { Bind(t); }, stats);
+        particles_.Draw(
+            plan, quadFog_.color, [this](const Texture* t) { Bind(t); }, stats);
         boundVao_ = 0;
     }
 
@@ -912,11 +928,13 @@ private:
             vertices.clear();
             runs.clear();
         }
-        void Push(const Texture* texture, int clip, const std::array<Vec3, 4>& c, const std::array<Vec2, 4>& uv, Color color) {
+        void Push(const Texture* texture, int clip, const std::array<Vec3, 4>& c, const std::array<Vec2, 4>& uv,
+                  Color color) {
             if (runs.empty() || runs.back().texture != texture || runs.back().clip != clip)
                 runs.push_back(Run{texture, clip, static_cast<GLint>(vertices.size()), 0});
             for (int k : {0, 1, 2, 0, 2, 3})
-                vertices.push_back(QuadVertex{c[k].x, c[k].y, c[k].z, uv[k].x, uv[k].y, color.r, color.g, color.b, color.a});
+                vertices.push_back(
+                    QuadVertex{c[k].x, c[k].y, c[k].z, uv[k].x, uv[k].y, color.r, color.g, color.b, color.a});
             runs.back().count += 6;
         }
     };
@@ -944,7 +962,8 @@ private:
                 if (clip >= 0) {
                     const Rect& r = clips->Clips()[static_cast<size_t>(clip)];
                     glEnable(GL_SCISSOR_TEST);
-                    glScissor(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(std::max(0.0f, r.width)),
+                    glScissor(static_cast<GLint>(r.x), static_cast<GLint>(r.y),
+                              static_cast<GLsizei>(std::max(0.0f, r.width)),
                               static_cast<GLsizei>(std::max(0.0f, r.height)));
                 } else {
                     glDisable(GL_SCISSOR_TEST);
@@ -1003,7 +1022,7 @@ private:
     struct {
         GLuint id = 0;
         GLint color = -1, uvMap = -1, gamma = -1;
-    } backdropCopy_;  // the copy's build that lays a backdrop over the scene (kCopyFragment)
+    } backdropCopy_;         // the copy's build that lays a backdrop over the scene (kCopyFragment)
     Vec2 overlayScreen_{0};  // the screen size the overlay program's matrix was set for
     std::vector<const DrawItem*> depthOrder_;
     GLuint boundTexture_ = 0, boundVao_ = 0;  // what this backend last bound (0: unknown)

@@ -23,8 +23,8 @@ void GlParticles::Init() {
     for (int q = 0; q < ParticleSystem::kMaxParticlesPerFrame; ++q)
         for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<uint16_t>(q * 4 + k));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
-                 indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     // The quad program's attributes: position, uv, colour (bytes, normalised).
     glEnableVertexAttribArray(0);
@@ -46,8 +46,7 @@ void GlParticles::Draw(const FramePlan& plan, GLint fogColor, const std::functio
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     // A fresh store each frame: the particles move every frame, and the driver need not wait for
     // last frame's draws to finish with the old one.
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(plan.particleVertices.size() * sizeof(ParticleVertex)),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan.particleVertices.size() * sizeof(ParticleVertex)),
                  plan.particleVertices.data(), GL_STREAM_DRAW);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);

@@ -15,7 +15,7 @@ struct FramePlan;
 struct RenderStats;
 
 class GlParticles {
-  public:
+public:
     // Buffers and the shared quad index list; compiles nothing.
     void Init();
     // The quad program must be in use with its matrix, texture unit 0 and the plan's fog set;
@@ -24,7 +24,7 @@ class GlParticles {
     void Draw(const FramePlan& plan, GLint fogColor, const std::function<void(const Texture*)>& bind,
               RenderStats& stats);
 
-  private:
+private:
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
 };
 

@@ -42,7 +42,7 @@ public:
     Vec2 mainTextureOffset{0};
     Vec2 mainTextureScale{1};
     RenderMode renderMode = RenderMode::Opaque;
-    bool unlit = false;        // ignores lights and fog's darkening, keeps fog colour blending
+    bool unlit = false;  // ignores lights and fog's darkening, keeps fog colour blending
     bool doubleSided = false;
 
     bool HasProperty(std::string_view name) const;
@@ -75,7 +75,6 @@ private:
 //    "doubleSided": false, "emission": [r, g, b, a], "keywords": ["_EMISSION"],
 //    "floats": {"_cutoff": 0.5}, "colors": {"_TintColor": [r, g, b, a]}}
 // Textures are looked up in `catalog` by name. False and *error on bad JSON or an unknown texture.
-bool LoadMaterial(const std::string& name, std::span<const uint8_t> json, AssetCatalog& catalog,
-                  std::string* error);
+bool LoadMaterial(const std::string& name, std::span<const uint8_t> json, AssetCatalog& catalog, std::string* error);
 
 }  // namespace kv

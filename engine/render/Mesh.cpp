@@ -181,7 +181,8 @@ std::unique_ptr<Mesh> Mesh::Plane(Vec2 size, int segments) {
     Builder b;
     for (int i = 0; i <= segments; ++i)
         for (int j = 0; j <= segments; ++j) {
-            float u = static_cast<float>(j) / static_cast<float>(segments), v = static_cast<float>(i) / static_cast<float>(segments);
+            float u = static_cast<float>(j) / static_cast<float>(segments),
+                  v = static_cast<float>(i) / static_cast<float>(segments);
             b.Add({(u - 0.5f) * size.x, 0, (v - 0.5f) * size.y}, {0, 1, 0}, {u, v});
         }
     auto at = [&](int i, int j) { return static_cast<uint32_t>(i * (segments + 1) + j); };
@@ -196,7 +197,9 @@ std::unique_ptr<Mesh> Mesh::Quad(Vec2 size) {
     return b.Finish();
 }
 
-std::unique_ptr<Mesh> Mesh::Sphere(float radius, int slices, int stacks) { return RoundBody(radius, 0, slices, stacks); }
+std::unique_ptr<Mesh> Mesh::Sphere(float radius, int slices, int stacks) {
+    return RoundBody(radius, 0, slices, stacks);
+}
 
 std::unique_ptr<Mesh> Mesh::Capsule(float radius, float height, int slices, int stacks) {
     return RoundBody(radius, std::max(0.0f, height / 2 - radius), slices, stacks);
@@ -224,7 +227,8 @@ std::unique_ptr<Mesh> Mesh::Cylinder(float radius, float height, int slices) {
         uint32_t ring = static_cast<uint32_t>(b.mesh->vertices.size());
         for (int j = 0; j <= slices; ++j) {
             float lon = 2 * kPi * static_cast<float>(j) / static_cast<float>(slices);
-            b.Add({std::sin(lon) * radius, y, std::cos(lon) * radius}, n, {0.5f + std::sin(lon) * 0.5f, 0.5f + std::cos(lon) * 0.5f});
+            b.Add({std::sin(lon) * radius, y, std::cos(lon) * radius}, n,
+                  {0.5f + std::sin(lon) * 0.5f, 0.5f + std::cos(lon) * 0.5f});
         }
         for (int j = 0; j < slices; ++j) b.Triangle(centre, ring + j, ring + j + 1, n);
     }
@@ -250,7 +254,8 @@ std::unique_ptr<Mesh> Mesh::Extrude(std::span<const Vec2> outline, float depth) 
         Vec3 n{0, 0, z < 0 ? -1.0f : 1.0f};
         uint32_t base = static_cast<uint32_t>(b.mesh->vertices.size());
         for (Vec2 p : poly) b.Add({p.x, p.y, z}, n, (p - lo) / extent);
-        for (size_t t = 0; t + 2 < tris.size(); t += 3) b.Triangle(base + tris[t], base + tris[t + 1], base + tris[t + 2], n);
+        for (size_t t = 0; t + 2 < tris.size(); t += 3)
+            b.Triangle(base + tris[t], base + tris[t + 1], base + tris[t + 2], n);
     }
     float run = 0;
     for (size_t i = 0; i < poly.size(); ++i) {

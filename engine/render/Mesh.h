@@ -54,7 +54,10 @@ public:
     void RecalculateBounds();
     size_t TriangleCount() const { return indices.size() / 3; }
     // Call after editing vertices or indices so that the GPU copy is rebuilt.
-    void MarkChanged() { ++version_; RecalculateBounds(); }
+    void MarkChanged() {
+        ++version_;
+        RecalculateBounds();
+    }
 
     static std::unique_ptr<Mesh> Box(Vec3 size = Vec3{1});
     static std::unique_ptr<Mesh> Plane(Vec2 size = Vec2{10}, int segments = 10);

@@ -16,7 +16,6 @@
 
 namespace kv {
 
-
 class MeshRenderer : public Component {
 public:
     Mesh* mesh = nullptr;

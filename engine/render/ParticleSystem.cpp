@@ -25,8 +25,7 @@ float EvaluateCurve(const std::vector<ParticleCurveKey>& keys, float t) {
     for (size_t i = 1; i < keys.size(); ++i) {
         const ParticleCurveKey &a = keys[i - 1], &b = keys[i];
         if (t <= b.time)
-            return b.time > a.time ? LerpUnclamped(a.value, b.value, (t - a.time) / (b.time - a.time))
-                                   : b.value;
+            return b.time > a.time ? LerpUnclamped(a.value, b.value, (t - a.time) / (b.time - a.time)) : b.value;
     }
     return keys.back().value;
 }
@@ -37,15 +36,12 @@ Color EvaluateGradient(const std::vector<ParticleColorKey>& keys, float t) {
     for (size_t i = 1; i < keys.size(); ++i) {
         const ParticleColorKey &a = keys[i - 1], &b = keys[i];
         if (t <= b.time)
-            return b.time > a.time ? a.color + (b.color - a.color) * ((t - a.time) / (b.time - a.time))
-                                   : b.color;
+            return b.time > a.time ? a.color + (b.color - a.color) * ((t - a.time) / (b.time - a.time)) : b.color;
     }
     return keys.back().color;
 }
 
-uint8_t Byte(float v) {
-    return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f);
-}
+uint8_t Byte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
 
 uint64_t SplitMix(uint64_t x) {
     x += 0x9E3779B97F4A7C15ull;
@@ -103,13 +99,11 @@ void ParticleSystem::Describe(Fields<ParticleSystem>& f) {
     f.Operation("SetDuration", &ParticleSystem::SetDuration);
 }
 
-const std::vector<ParticleSystem*>& ParticleSystem::AllEnabled() {
-    return InstanceList<ParticleSystem>();
-}
+const std::vector<ParticleSystem*>& ParticleSystem::AllEnabled() { return InstanceList<ParticleSystem>(); }
 
 void ParticleSystem::Awake() {
-    uint64_t seed = randomSeed != 0 ? static_cast<uint64_t>(randomSeed)
-                                    : static_cast<uint64_t>(Random::Range(1, INT_MAX));
+    uint64_t seed =
+        randomSeed != 0 ? static_cast<uint64_t>(randomSeed) : static_cast<uint64_t>(Random::Range(1, INT_MAX));
     random_ = SplitMix(seed) | 1;  // xorshift needs a nonzero state
 }
 
@@ -118,13 +112,9 @@ void ParticleSystem::OnEnable() {
     if (playOnAwake) Restart();
 }
 
-void ParticleSystem::OnDisable() {
-    std::erase(InstanceList<ParticleSystem>(), this);
-}
+void ParticleSystem::OnDisable() { std::erase(InstanceList<ParticleSystem>(), this); }
 
-void ParticleSystem::Update() {
-    Simulate(Time::DeltaTime());
-}
+void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
 
 void ParticleSystem::Play() {
     if (emitting_) return;
@@ -139,9 +129,7 @@ void ParticleSystem::Stop() {
     finishing_ = false;
 }
 
-void ParticleSystem::Clear() {
-    particles_.clear();
-}
+void ParticleSystem::Clear() { particles_.clear(); }
 
 void ParticleSystem::Restart() {
     Clear();
@@ -149,17 +137,13 @@ void ParticleSystem::Restart() {
     Play();
 }
 
-bool ParticleSystem::IsPlaying() const {
-    return emitting_ || (finishing_ && !particles_.empty());
-}
+bool ParticleSystem::IsPlaying() const { return emitting_ || (finishing_ && !particles_.empty()); }
 
 void ParticleSystem::SetDuration(float seconds) {
     duration = seconds > kMinDuration ? seconds : kMinDuration;  // NaN too
 }
 
-int ParticleSystem::Capacity() const {
-    return std::clamp(maxParticles, 0, kMaxParticles);
-}
+int ParticleSystem::Capacity() const { return std::clamp(maxParticles, 0, kMaxParticles); }
 
 float ParticleSystem::Random01() {
     random_ ^= random_ >> 12;
@@ -168,9 +152,7 @@ float ParticleSystem::Random01() {
     return static_cast<float>((random_ * 0x2545F4914F6CDD1Dull) >> 40) * (1.0f / 16777216.0f);
 }
 
-float ParticleSystem::RandomRange(Vec2 range) {
-    return range.x + (range.y - range.x) * Random01();
-}
+float ParticleSystem::RandomRange(Vec2 range) { return range.x + (range.y - range.x) * Random01(); }
 
 void ParticleSystem::Simulate(float dt) {
     if (!(dt > 0)) return;  // NaN too
@@ -259,10 +241,8 @@ void ParticleSystem::Emit(int count) {
             float around = 2 * kPi * Random01();
             position = Vec3{std::cos(around), 0, std::sin(around)} * (r * along);
             // Tilted outwards in proportion to the distance from the axis, as a cone's side is.
-            float tilt =
-                glm::radians(std::clamp(coneAngle, 0.0f, 90.0f)) * (r > 0 ? along : std::sqrt(Random01()));
-            direction =
-                Vec3{std::sin(tilt) * std::cos(around), std::cos(tilt), std::sin(tilt) * std::sin(around)};
+            float tilt = glm::radians(std::clamp(coneAngle, 0.0f, 90.0f)) * (r > 0 ? along : std::sqrt(Random01()));
+            direction = Vec3{std::sin(tilt) * std::cos(around), std::cos(tilt), std::sin(tilt) * std::sin(around)};
         } else {
             float z = 2 * Random01() - 1;
             float around = 2 * kPi * Random01();
@@ -314,8 +294,7 @@ void ParticleSystem::AppendQuads(FramePlan& plan, int budget, Vec3 right, Vec3 u
     }
 }
 
-void ParticleSystem::PlanDraws(FramePlan& plan, RenderStats& stats,
-                               const std::function<bool(Vec3, float)>& visible) {
+void ParticleSystem::PlanDraws(FramePlan& plan, RenderStats& stats, const std::function<bool(Vec3, float)>& visible) {
     // The camera's right and up in world space: the first two rows of the view's rotation.
     const Vec3 right{plan.view[0][0], plan.view[1][0], plan.view[2][0]};
     const Vec3 up{plan.view[0][1], plan.view[1][1], plan.view[2][1]};
@@ -328,8 +307,8 @@ void ParticleSystem::PlanDraws(FramePlan& plan, RenderStats& stats,
         if (!ps->simulateInWorldSpace) {
             const Mat4 toWorld = ps->GetTransform().LocalToWorld();
             centre = Vec3(toWorld * Vec4(centre, 1));
-            reach *= std::max({glm::length(Vec3(toWorld[0])), glm::length(Vec3(toWorld[1])),
-                               glm::length(Vec3(toWorld[2]))});
+            reach *=
+                std::max({glm::length(Vec3(toWorld[0])), glm::length(Vec3(toWorld[1])), glm::length(Vec3(toWorld[2]))});
         }
         if (!visible(centre, reach)) continue;
         const int room = kMaxParticlesPerFrame - static_cast<int>(plan.particleVertices.size() / 4);
@@ -346,8 +325,7 @@ void ParticleSystem::PlanDraws(FramePlan& plan, RenderStats& stats,
         plan.particleDraws.push_back(draw);
         stats.particles += count;
     }
-    std::stable_sort(plan.particleDraws.begin() + static_cast<std::ptrdiff_t>(firstDraw),
-                     plan.particleDraws.end(),
+    std::stable_sort(plan.particleDraws.begin() + static_cast<std::ptrdiff_t>(firstDraw), plan.particleDraws.end(),
                      [](const ParticleDraw& a, const ParticleDraw& b) { return a.distance > b.distance; });
 }
 

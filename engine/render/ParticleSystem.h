@@ -62,7 +62,7 @@ struct ParticleColorKey {
 };
 
 class ParticleSystem : public Component {
-  public:
+public:
     static constexpr int kMaxParticles = 2048;          // per system, whatever maxParticles says
     static constexpr int kMaxParticlesPerFrame = 4096;  // drawn over all systems in one frame
 
@@ -121,8 +121,7 @@ class ParticleSystem : public Component {
 
     // Appends every enabled system's live particles to the plan as camera-facing quads, one draw
     // per system, farthest first; `visible(centre, radius)` culls whole systems.
-    static void PlanDraws(FramePlan& plan, RenderStats& stats,
-                          const std::function<bool(Vec3, float)>& visible);
+    static void PlanDraws(FramePlan& plan, RenderStats& stats, const std::function<bool(Vec3, float)>& visible);
     // A 32 x 32 white spot, opaque at the centre and clear at the edge (process lifetime).
     static Texture* DefaultTexture();
 
@@ -131,7 +130,7 @@ class ParticleSystem : public Component {
     void OnDisable() override;
     void Update() override;
 
-  private:
+private:
     struct Particle {
         Vec3 position{0};  // world or local, per simulateInWorldSpace
         Vec3 velocity{0};

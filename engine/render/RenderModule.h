@@ -17,8 +17,8 @@ void RegisterRenderComponents();
 
 // A PNG as a Texture named `name`. With `asSprite`, also a Sprite of the same name covering the
 // whole picture (pivot centre, no border): for files under sprites/.
-bool LoadTexture(const std::string& name, std::span<const uint8_t> png, AssetCatalog& catalog,
-                 std::string* error, bool asSprite = false);
+bool LoadTexture(const std::string& name, std::span<const uint8_t> png, AssetCatalog& catalog, std::string* error,
+                 bool asSprite = false);
 inline bool LoadSprite(const std::string& name, std::span<const uint8_t> png, AssetCatalog& catalog,
                        std::string* error) {
     return LoadTexture(name, png, catalog, error, true);

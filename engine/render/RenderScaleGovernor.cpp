@@ -6,15 +6,14 @@
 namespace kv {
 
 namespace {
-constexpr double kStall = 0.25;     // seconds: longer intervals are not frames of play
-constexpr double kSlower = 1.1;     // step down when the mean interval is over this times the target
+constexpr double kStall = 0.25;  // seconds: longer intervals are not frames of play
+constexpr double kSlower = 1.1;  // step down when the mean interval is over this times the target
 // Step up when it is under this times the target: room for a step (about a fifth more pixels)
 // without crossing kSlower, so that a target near the view's own rate still gets a band to hold in.
 constexpr double kRoomy = 0.85;
 }  // namespace
 
-RenderScaleGovernor::RenderScaleGovernor(const Settings& settings)
-    : settings_(settings), scale_(settings.maxScale) {
+RenderScaleGovernor::RenderScaleGovernor(const Settings& settings) : settings_(settings), scale_(settings.maxScale) {
     settings_.minScale = std::min(settings_.minScale, settings_.maxScale);
 }
 

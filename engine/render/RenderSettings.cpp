@@ -21,7 +21,9 @@ void RenderSettings::Describe(Fields<RenderSettings>& f) {
 
 void RenderSettings::OnEnable() { InstanceList<RenderSettings>().push_back(this); }
 void RenderSettings::OnDisable() { std::erase(InstanceList<RenderSettings>(), this); }
-RenderSettings* RenderSettings::Active() { return InstanceList<RenderSettings>().empty() ? nullptr : InstanceList<RenderSettings>().back(); }
+RenderSettings* RenderSettings::Active() {
+    return InstanceList<RenderSettings>().empty() ? nullptr : InstanceList<RenderSettings>().back();
+}
 
 float RenderSettings::FogFactor(float distance) const {
     if (!fog) return 1;
@@ -43,8 +45,7 @@ float RenderSettings::FogHidingDistance() const {
     const float ln512 = std::log(512.0f);  // FogFactor(d) < 1/512 from here on
     if (!fog) return kInfinity;
     switch (fogMode) {
-        case FogMode::Linear:
-            return fogEndDistance > 0 ? fogEndDistance : kInfinity;
+        case FogMode::Linear: return fogEndDistance > 0 ? fogEndDistance : kInfinity;
         case FogMode::Exponential: return fogDensity > 0 ? ln512 / fogDensity : kInfinity;
         case FogMode::ExponentialSquared: return fogDensity > 0 ? std::sqrt(ln512) / fogDensity : kInfinity;
     }

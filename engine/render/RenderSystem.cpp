@@ -30,7 +30,9 @@ std::vector<WorldQuadSource*>& Sources() {
 // The six planes of the clip volume (-w <= x, y, z <= w) in world space, as (normal, offset) with
 // unit normals pointing inwards: a point p is inside a plane when dot(normal, p) + offset >= 0.
 std::array<Vec4, 6> FrustumPlanes(const Mat4& viewProjection) {
-    auto row = [&](int i) { return Vec4(viewProjection[0][i], viewProjection[1][i], viewProjection[2][i], viewProjection[3][i]); };
+    auto row = [&](int i) {
+        return Vec4(viewProjection[0][i], viewProjection[1][i], viewProjection[2][i], viewProjection[3][i]);
+    };
     std::array<Vec4, 6> planes{row(3) + row(0), row(3) - row(0), row(3) + row(1),
                                row(3) - row(1), row(3) + row(2), row(3) - row(2)};
     for (Vec4& p : planes) {
@@ -117,8 +119,8 @@ std::string RenderSystem::StatsLine() const {
     return text;
 }
 
-int RenderSystem::SelectLights(const Bounds& worldBounds, std::span<const Light* const> lights,
-                               std::array<int, 8>& out, int* dropped, int limit) {
+int RenderSystem::SelectLights(const Bounds& worldBounds, std::span<const Light* const> lights, std::array<int, 8>& out,
+                               int* dropped, int limit) {
     // Keep the strongest `limit` in a small sorted array (insertion): light lists are short and
     // this runs for every object every frame.
     limit = std::clamp(limit, 1, kMaxLightsPerObject);
@@ -192,7 +194,8 @@ void RenderSystem::BuildPlan(FramePlan& plan, RenderStats& stats, int lightsPerO
     const std::array<Vec4, 6> frustum = FrustumPlanes(viewProjection);
     // What the registered grids' walls hide (CellVisibility), from where the camera stands.
     std::vector<std::pair<const CellVisibility*, CellVisibility::View>> cellViews;
-    for (const CellVisibility* grid : CellVisibility::All()) cellViews.emplace_back(grid, grid->ViewFrom(plan.cameraPosition));
+    for (const CellVisibility* grid : CellVisibility::All())
+        cellViews.emplace_back(grid, grid->ViewFrom(plan.cameraPosition));
     auto hiddenByWalls = [&cellViews](const Bounds& bounds) {
         for (const auto& [grid, view] : cellViews)
             if (!grid->MayBeSeen(view, bounds)) return true;
@@ -235,7 +238,8 @@ void RenderSystem::BuildPlan(FramePlan& plan, RenderStats& stats, int lightsPerO
     // Solid materials first, then the alpha cut-outs, each by how it is shaded (the GL side draws
     // these with different programs), then by material, then nearest first.
     auto program = [](const DrawItem& d) {
-        return (d.material && d.material->AlphaCutoff() > 0 ? 4 : 0) | (d.pointsPerVertex ? 2 : 0) | (d.directLights ? 1 : 0);
+        return (d.material && d.material->AlphaCutoff() > 0 ? 4 : 0) | (d.pointsPerVertex ? 2 : 0) |
+               (d.directLights ? 1 : 0);
     };
     std::sort(plan.opaque.begin(), plan.opaque.end(), [&program](const DrawItem& a, const DrawItem& b) {
         if (program(a) != program(b)) return program(a) < program(b);
@@ -246,7 +250,8 @@ void RenderSystem::BuildPlan(FramePlan& plan, RenderStats& stats, int lightsPerO
                      [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
     for (WorldQuadSource* source : WorldQuadSource::All()) source->EmitWorldQuads(plan.worldQuads);
     ParticleSystem::PlanDraws(plan, stats, [&](Vec3 centre, float radius) {
-        return SphereInFrustum(frustum, centre, radius) && !hiddenByWalls(Bounds{centre - Vec3(radius), centre + Vec3(radius)});
+        return SphereInFrustum(frustum, centre, radius) &&
+               !hiddenByWalls(Bounds{centre - Vec3(radius), centre + Vec3(radius)});
     });
 }
 

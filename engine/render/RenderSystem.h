@@ -41,7 +41,7 @@ class Texture;
 // A textured quad in world space, drawn with the transparent objects (alpha-blended, unlit, fogged).
 struct WorldQuad {
     const Texture* texture = nullptr;  // null: white
-    std::array<Vec3, 4> corners{};      // bottom-left, top-left, top-right, bottom-right
+    std::array<Vec3, 4> corners{};     // bottom-left, top-left, top-right, bottom-right
     std::array<Vec2, 4> uvs{};
     Color color{1};
 };
@@ -61,7 +61,7 @@ struct DrawItem {
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;
     Mat4 model{1};
-    float distance = 0;  // from the camera, for sorting
+    float distance = 0;           // from the camera, for sorting
     std::array<int, 8> lights{};  // indices into FramePlan::lights
     int lightCount = 0;
     bool pointsPerVertex = false;  // point lights and fog worked out at the vertices (see RenderSystem)
@@ -77,7 +77,7 @@ struct FogParams {
 struct FramePlan {
     bool hasCamera = false;
     Vec2 screen{0};
-    Vec2 sceneSize{0};  // pixels the 3D scene is drawn at (the screen times the render scale)
+    Vec2 sceneSize{0};         // pixels the 3D scene is drawn at (the screen times the render scale)
     bool depthPrepass = true;  // lay down the opaque depths first, then shade each pixel once
     Mat4 view{1}, projection{1};
     Vec3 cameraPosition{0};
@@ -89,18 +89,18 @@ struct FramePlan {
     std::vector<DrawItem> transparent;
     std::vector<WorldQuad> worldQuads;
     std::vector<ParticleVertex> particleVertices;  // four per particle quad (ParticleSystem::PlanDraws)
-    std::vector<ParticleDraw> particleDraws;        // one per visible system, farthest first
-    float brightness = 1;  // RenderSystem::Brightness() when planned
+    std::vector<ParticleDraw> particleDraws;       // one per visible system, farthest first
+    float brightness = 1;                          // RenderSystem::Brightness() when planned
 };
 
 struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
     int overlayQuads = 0;
-    int lightsDropped = 0;  // object-light pairs beyond the per-object limit
-    int culled = 0;         // renderers outside the view frustum
-    int occluded = 0;       // renderers in view but hidden by a registered grid's walls (CellVisibility)
-    int lightsShaded = 0;   // object-light pairs drawn (each costs its object's pixels once more)
+    int lightsDropped = 0;     // object-light pairs beyond the per-object limit
+    int culled = 0;            // renderers outside the view frustum
+    int occluded = 0;          // renderers in view but hidden by a registered grid's walls (CellVisibility)
+    int lightsShaded = 0;      // object-light pairs drawn (each costs its object's pixels once more)
     bool sceneHidden = false;  // an opaque overlay quad covered the screen: no 3D scene was drawn
     int particles = 0;         // particle quads planned
     int particlesDropped = 0;  // live particles beyond the per-frame particle cap
@@ -195,8 +195,8 @@ public:
     // Picks up to `limit` (at most kMaxLightsPerObject) lights for an object, strongest influence
     // first. Writes indices into `lights` and returns how many; lights with no influence are
     // never picked.
-    static int SelectLights(const Bounds& worldBounds, std::span<const Light* const> lights,
-                            std::array<int, 8>& out, int* dropped = nullptr, int limit = kMaxLightsPerObject);
+    static int SelectLights(const Bounds& worldBounds, std::span<const Light* const> lights, std::array<int, 8>& out,
+                            int* dropped = nullptr, int limit = kMaxLightsPerObject);
 
 private:
     Draw2D overlay_;

@@ -15,9 +15,9 @@ public:
     static constexpr const char* kKindName = "sprite";
 
     Texture* texture = nullptr;
-    Rect rect;                 // in texture pixels, bottom-left origin
-    Vec2 pivot{0.5f, 0.5f};    // 0..1 of the rect
-    Vec4 border{0};            // nine-slice insets in pixels: left, bottom, right, top (all 0: none)
+    Rect rect;               // in texture pixels, bottom-left origin
+    Vec2 pivot{0.5f, 0.5f};  // 0..1 of the rect
+    Vec4 border{0};          // nine-slice insets in pixels: left, bottom, right, top (all 0: none)
     float pixelsPerUnit = 100;
 
     // `rect` as a 0..1 sub-rectangle of the texture (the whole texture when it has no size).

@@ -18,7 +18,8 @@ bool Texture::Load(std::span<const uint8_t> encoded, std::string* error) {
         return false;
     }
     int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(encoded.data(), static_cast<int>(encoded.size()), &w, &h, &channels) || w <= 0 || h <= 0) {
+    if (!stbi_info_from_memory(encoded.data(), static_cast<int>(encoded.size()), &w, &h, &channels) || w <= 0 ||
+        h <= 0) {
         if (error) *error = std::string("texture: cannot decode picture (") + stbi_failure_reason() + ")";
         return false;
     }

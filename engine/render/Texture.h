@@ -50,7 +50,7 @@ public:
     TextureWrap wrap = TextureWrap::Repeat;
 
     // --- renderer side (web build); opaque to everyone else
-    uint32_t gpuId = 0;          // GL texture name, 0 until uploaded
+    uint32_t gpuId = 0;  // GL texture name, 0 until uploaded
     uint32_t uploadedVersion = 0;
     uint32_t Version() const { return version_; }
     // A picture from Load() is never written again, so once on the GPU its decoded copy is only

@@ -48,7 +48,8 @@ bool CheckTables(std::span<const uint8_t> b, size_t offset, std::string& why) {
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* rec = &b[offset + 12 + i * 16];
         uint64_t start = ReadU32(rec + 8), length = ReadU32(rec + 12);
-        if (start + length > b.size()) return why = "table " + std::string(reinterpret_cast<const char*>(rec), 4) + " runs past the end", false;
+        if (start + length > b.size())
+            return why = "table " + std::string(reinterpret_cast<const char*>(rec), 4) + " runs past the end", false;
         for (Need& n : need)
             if (std::memcmp(rec, n.tag, 4) == 0) {
                 if (length < n.minLength) return why = std::string("table ") + n.tag + " too short", false;
@@ -115,13 +116,29 @@ bool Font::HasGlyph(uint32_t codepoint) const {
 }
 
 uint32_t Font::Resolve(uint32_t codepoint) const {
-    if (!loaded_ || HasGlyph(codepoint) || codepoint == '\n' || codepoint == '\r' || codepoint == '\t') return codepoint;
+    if (!loaded_ || HasGlyph(codepoint) || codepoint == '\n' || codepoint == '\r' || codepoint == '\t')
+        return codepoint;
     uint32_t standIn = '?';
     switch (codepoint) {
-        case 0x2018: case 0x2019: case 0x201B: case 0x2032: standIn = '\''; break;
-        case 0x201C: case 0x201D: case 0x201E: case 0x2033: standIn = '"'; break;
-        case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2212: standIn = '-'; break;
-        case 0x00A0: case 0x2002: case 0x2003: case 0x2009: case 0x200A: standIn = ' '; break;
+        case 0x2018:
+        case 0x2019:
+        case 0x201B:
+        case 0x2032: standIn = '\''; break;
+        case 0x201C:
+        case 0x201D:
+        case 0x201E:
+        case 0x2033: standIn = '"'; break;
+        case 0x2010:
+        case 0x2011:
+        case 0x2012:
+        case 0x2013:
+        case 0x2014:
+        case 0x2212: standIn = '-'; break;
+        case 0x00A0:
+        case 0x2002:
+        case 0x2003:
+        case 0x2009:
+        case 0x200A: standIn = ' '; break;
         case 0x2026: standIn = '.'; break;
         default: break;
     }
@@ -146,7 +163,8 @@ GlyphMetrics Font::Metrics(uint32_t codepoint) const {
 
 float Font::Kerning(uint32_t left, uint32_t right) const {
     if (!loaded_) return 0;
-    return static_cast<float>(stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left), static_cast<int>(right))) *
+    return static_cast<float>(
+               stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left), static_cast<int>(right))) *
            impl_->emScale;
 }
 

@@ -35,9 +35,9 @@ struct GlyphMetrics {
 
 // A baked glyph: where it lies in the atlas and where its picture goes relative to the pen.
 struct AtlasGlyph {
-    Rect uv;                     // 0..1 of the atlas, bottom-left origin
-    Vec2 offset{0}, size{0};     // ems: the picture's bottom-left relative to the pen, and its size
-    bool valid = false;          // false: nothing to draw (empty glyph or full atlas)
+    Rect uv;                  // 0..1 of the atlas, bottom-left origin
+    Vec2 offset{0}, size{0};  // ems: the picture's bottom-left relative to the pen, and its size
+    bool valid = false;       // false: nothing to draw (empty glyph or full atlas)
 };
 
 class Font : public Asset {
@@ -59,8 +59,8 @@ public:
     bool Load(std::vector<uint8_t> bytes, std::string* error);
     bool Loaded() const { return loaded_; }
 
-    float Ascent() const { return ascent_; }   // ems, positive
-    float Descent() const { return descent_; } // ems, negative
+    float Ascent() const { return ascent_; }    // ems, positive
+    float Descent() const { return descent_; }  // ems, negative
     float LineGap() const { return lineGap_; }
     float LineHeight() const { return ascent_ - descent_ + lineGap_; }
 
@@ -87,7 +87,7 @@ private:
     std::vector<std::unique_ptr<Texture>> outgrown_;  // atlases replaced in frame outgrownFrame_
     uint64_t outgrownFrame_ = 0;
     std::map<std::pair<uint32_t, int>, AtlasGlyph> glyphs_;  // (codepoint, bake size)
-    int penX_ = 1, penY_ = 1, rowHeight_ = 0;  // atlas packing cursor (rows from the bottom)
+    int penX_ = 1, penY_ = 1, rowHeight_ = 0;                // atlas packing cursor (rows from the bottom)
     bool atlasFullReported_ = false;
     bool loaded_ = false;
     float ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0;

@@ -58,7 +58,9 @@ std::string EncodeUtf8(uint32_t cp) {
 }
 
 namespace {
-bool IsSpace(uint32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x00A0 || cp == 0x3000 || (cp >= 0x2000 && cp <= 0x200B); }
+bool IsSpace(uint32_t cp) {
+    return cp == ' ' || cp == '\t' || cp == 0x00A0 || cp == 0x3000 || (cp >= 0x2000 && cp <= 0x200B);
+}
 bool IsBreak(uint32_t cp) { return cp == '\n'; }
 bool IsControl(uint32_t cp) { return cp < 0x20 || cp == 0x7F || cp == '\r'; }
 }  // namespace
@@ -107,7 +109,8 @@ TextLayout LayoutText(std::string_view text, const TextStyle& style, const Rect&
             ++i;
             continue;
         }
-        float kern = i > lineStart ? font->Kerning(layout.characters[i - 1].glyph, layout.characters[i].glyph) * size : 0;
+        float kern =
+            i > lineStart ? font->Kerning(layout.characters[i - 1].glyph, layout.characters[i].glyph) * size : 0;
         float advance = metrics[i].advance * size;
         bool overflows = style.wrap && !IsSpace(cp) && i > lineStart && x + kern + advance > rect.width + 1e-4f;
         if (overflows) {
@@ -135,9 +138,11 @@ TextLayout LayoutText(std::string_view text, const TextStyle& style, const Rect&
     std::vector<float> widths(static_cast<size_t>(std::max(layout.lineCount, 1)), 0);
     for (size_t i = 0; i < cps.size(); ++i)
         if (!IsSpace(cps[i]) && !IsBreak(cps[i]) && !IsControl(cps[i]))
-            widths[static_cast<size_t>(lineOf[i])] = std::max(widths[static_cast<size_t>(lineOf[i])], xs[i] + metrics[i].advance * size);
+            widths[static_cast<size_t>(lineOf[i])] =
+                std::max(widths[static_cast<size_t>(lineOf[i])], xs[i] + metrics[i].advance * size);
     float lineHeight = (font->LineHeight() + style.lineSpacing) * size;
-    float blockHeight = (font->Ascent() - font->Descent()) * size + static_cast<float>(std::max(layout.lineCount - 1, 0)) * lineHeight;
+    float blockHeight =
+        (font->Ascent() - font->Descent()) * size + static_cast<float>(std::max(layout.lineCount - 1, 0)) * lineHeight;
     float blockTop = style.alignV == TextAlignV::Top      ? rect.YMax()
                      : style.alignV == TextAlignV::Middle ? rect.y + rect.height / 2 + blockHeight / 2
                                                           : rect.y + blockHeight;

@@ -25,20 +25,20 @@ enum class TextAlignV { Top = 0, Middle = 1, Bottom = 2 };
 
 struct TextStyle {
     Font* font = nullptr;
-    float fontSize = 36;        // em height, layout units
+    float fontSize = 36;  // em height, layout units
     TextAlignH alignH = TextAlignH::Left;
     TextAlignV alignV = TextAlignV::Top;
-    bool wrap = true;           // break lines at the rectangle's width
-    float lineSpacing = 0;      // extra space between lines, in ems
+    bool wrap = true;       // break lines at the rectangle's width
+    float lineSpacing = 0;  // extra space between lines, in ems
     Color color{1};
 };
 
 struct LaidOutChar {
-    uint32_t codepoint = 0;     // as written (after UTF-8 decoding)
-    uint32_t glyph = 0;         // as drawn (Font::Resolve)
+    uint32_t codepoint = 0;  // as written (after UTF-8 decoding)
+    uint32_t glyph = 0;      // as drawn (Font::Resolve)
     bool isVisible = false;
     int line = 0;
-    Vec2 origin{0};             // pen position on the baseline
+    Vec2 origin{0};  // pen position on the baseline
     Vec2 bottomLeft{0};
     Vec2 topRight{0};
     Vec2 TopLeft() const { return {bottomLeft.x, topRight.y}; }

@@ -52,8 +52,10 @@ float WorldText::PixelsPerEm(const Mat4& toWorld) const {
     if (!camera) camera = Camera::Main();
     if (!camera) return static_cast<float>(Font::kLargestBake);
     const float emInWorld = layout_.fontSize * glm::length(Vec3(toWorld[1]));
-    const float distance = std::max(glm::length(Vec3(toWorld[3]) - camera->GetTransform().Position()), camera->nearClipPlane);
-    const float pixelsPerUnit = Camera::ScreenSize().y / (2 * distance * std::tan(glm::radians(camera->fieldOfView) / 2));
+    const float distance =
+        std::max(glm::length(Vec3(toWorld[3]) - camera->GetTransform().Position()), camera->nearClipPlane);
+    const float pixelsPerUnit =
+        Camera::ScreenSize().y / (2 * distance * std::tan(glm::radians(camera->fieldOfView) / 2));
     return emInWorld * pixelsPerUnit;
 }
 
@@ -75,7 +77,8 @@ void WorldText::EmitWorldQuads(std::vector<WorldQuad>& out) {
         WorldQuad q;
         q.texture = font->Atlas();
         q.corners = {map(bl), map({bl.x, tr.y}), map(tr), map({tr.x, bl.y})};
-        q.uvs = {Vec2{g.uv.x, g.uv.y}, Vec2{g.uv.x, g.uv.YMax()}, Vec2{g.uv.XMax(), g.uv.YMax()}, Vec2{g.uv.XMax(), g.uv.y}};
+        q.uvs = {Vec2{g.uv.x, g.uv.y}, Vec2{g.uv.x, g.uv.YMax()}, Vec2{g.uv.XMax(), g.uv.YMax()},
+                 Vec2{g.uv.XMax(), g.uv.y}};
         q.color = color;
         out.push_back(q);
     }

@@ -22,8 +22,8 @@ public:
     ~TimelineAsset() override;
 
     // Null with `error` set if `text` is not a JSON object (comments allowed).
-    static std::unique_ptr<TimelineAsset> Parse(const std::string& name, const std::string& text,
-                                                AssetCatalog* catalog, std::string* error);
+    static std::unique_ptr<TimelineAsset> Parse(const std::string& name, const std::string& text, AssetCatalog* catalog,
+                                                std::string* error);
 
     // Builds the sequence for a player on `owner`. Unresolved references are reported in `errors`
     // ("Type.field: message") and left empty; the rest is kept.

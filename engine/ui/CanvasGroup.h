@@ -20,7 +20,6 @@ public:
     float Alpha() const { return Clamp01(alpha_); }
     void SetAlpha(float alpha) { alpha_ = Clamp01(alpha); }
 
-
     // The combined effect of the groups on `object` and its ancestors.
     struct Effect {
         float alpha = 1;

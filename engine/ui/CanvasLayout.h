@@ -22,7 +22,7 @@ inline constexpr float kReferenceWidth = 1920;
 inline constexpr float kReferenceHeight = 1080;
 
 struct CanvasScaling {
-    float scale = 1;   // screen pixels per reference unit
+    float scale = 1;                               // screen pixels per reference unit
     Vec2 size{kReferenceWidth, kReferenceHeight};  // the canvas in reference units
 };
 
@@ -34,7 +34,7 @@ Vec2 CurrentScreenSize();
 
 struct RectLayout {
     glm::mat3 localToScreen{1.0f};
-    Vec2 min{0};   // local rectangle: bottom-left corner relative to the pivot
+    Vec2 min{0};  // local rectangle: bottom-left corner relative to the pivot
     Vec2 size{0};
 
     Vec2 ToScreen(Vec2 local) const;

@@ -85,10 +85,8 @@ void Slider::UpdateVisuals() {
     if (RectTransform* fill = fillRect.Get()) {
         fill->anchorMin = Vec2{0};
         fill->anchorMax = Vec2{1};
-        if (Reversed())
-            fill->anchorMin[axis] = 1 - n;
-        else
-            fill->anchorMax[axis] = n;
+        if (Reversed()) fill->anchorMin[axis] = 1 - n;
+        else fill->anchorMax[axis] = n;
     }
     if (RectTransform* handle = handleRect.Get()) {
         handle->anchorMin = Vec2{0};
@@ -105,7 +103,8 @@ void Slider::OnPointerDown(PointerEventData& event) {
     RectTransform* handle = handleRect.Get();
     RectLayout layout;
     Vec2 local;
-    if (handle && handle->GetLayout(layout) && layout.Contains(event.position) && layout.ToLocal(event.position, local)) {
+    if (handle && handle->GetLayout(layout) && layout.Contains(event.position) &&
+        layout.ToLocal(event.position, local)) {
         offset_ = local;
         return;
     }

@@ -39,9 +39,9 @@ class Draw2D;
 class UiSystem : public EngineSystem {
 public:
     struct PointerInput {
-        Vec2 position{0};              // screen pixels from the bottom-left corner
-        std::array<bool, 3> down{};    // pressed since the last pass, per MouseButton
-        std::array<bool, 3> up{};      // released since the last pass
+        Vec2 position{0};            // screen pixels from the bottom-left corner
+        std::array<bool, 3> down{};  // pressed since the last pass, per MouseButton
+        std::array<bool, 3> up{};    // released since the last pass
     };
 
     void BeforeUpdate() override;

@@ -11,7 +11,8 @@ void FullScreenToggle::Describe(Fields<FullScreenToggle>& f) {
 
 void FullScreenToggle::ToggleFullScreen() {
     Platform* platform = Runtime::Current().GetPlatform();
-    if (!platform || !platform->ToggleFullscreen()) Log::Warning("[FullScreenToggle] 전체 화면을 지원하지 않는 환경입니다.");
+    if (!platform || !platform->ToggleFullscreen())
+        Log::Warning("[FullScreenToggle] 전체 화면을 지원하지 않는 환경입니다.");
 }
 
 }  // namespace kv::game

@@ -27,7 +27,8 @@ void GamePauseManager::Describe(Fields<GamePauseManager>& f) {
 
 void GamePauseManager::Update() {
     const bool toggle = Input::GetKeyDown(KeyCode::Tab) || Input::GetKeyDown(KeyCode::Escape) ||
-                        Input::GetPadButtonDown(PadButton::Start) || Input::GetPadButtonDown(PadButton::Select);
+                        Input::GetPadButtonDown(PadButton::Start) ||
+                        Input::GetPadButtonDown(PadButton::Select);
     if (toggle) {
         if (isPaused)
             ResumeGame();

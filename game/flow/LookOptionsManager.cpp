@@ -35,7 +35,8 @@ void LookOptionsManager::UpdateFieldOfView(float degrees) {
 }
 
 void LookOptionsManager::ToggleInvertLook() {
-    if (SimpleFirstPersonController* player = playerController.Get()) player->invertLook = !player->invertLook;
+    if (SimpleFirstPersonController* player = playerController.Get())
+        player->invertLook = !player->invertLook;
     ShowInvertLook();
 }
 

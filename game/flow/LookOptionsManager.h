@@ -25,7 +25,7 @@ class LookOptionsManager : public Component {
     Ref<Text> fieldOfViewLabel;     // "Field of View: 60"
     Ref<Camera> playerCamera;
     // ----- Invert vertical look
-    Ref<Text> invertLookLabel;      // "Invert Look: Off" / "Invert Look: On"
+    Ref<Text> invertLookLabel;  // "Invert Look: Off" / "Invert Look: On"
     Ref<SimpleFirstPersonController> playerController;
 
     static void Describe(Fields<LookOptionsManager>& f);

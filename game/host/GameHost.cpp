@@ -56,7 +56,8 @@ bool ReadFile(const std::filesystem::path& path, std::vector<uint8_t>& out) {
 
 }  // namespace
 
-GameHost::GameHost(Platform* platform) : runtime_(std::make_unique<Runtime>(platform)), provider_(&AssetCatalog::Global()) {
+GameHost::GameHost(Platform* platform)
+    : runtime_(std::make_unique<Runtime>(platform)), provider_(&AssetCatalog::Global()) {
     ResetProcessState();
     RegisterEverything();
     runtime_->SetSceneProvider(&provider_);
@@ -146,8 +147,8 @@ struct PendingMaterial {
 void LoadEntries(GameHost& host, const DataContainer& container, ContentReport& report, int depth,
                  std::vector<PendingMaterial>& materials, std::vector<std::unique_ptr<DataContainer>>& keep);
 
-void LoadOne(GameHost& host, const std::string& name, std::span<const uint8_t> bytes, ContentReport& report,
-             int depth, std::vector<PendingMaterial>& materials, std::vector<std::unique_ptr<DataContainer>>& keep) {
+void LoadOne(GameHost& host, const std::string& name, std::span<const uint8_t> bytes, ContentReport& report, int depth,
+             std::vector<PendingMaterial>& materials, std::vector<std::unique_ptr<DataContainer>>& keep) {
     std::string error;
     if (EndsWith(name, ".bundle") || EndsWith(name, ".resource") || name == "Resources/default resources") {
         if (depth > 2) return;
@@ -223,7 +224,8 @@ ContentReport GameHost::LoadParsedContainer(std::optional<DataContainer> contain
             // Kept as bytes (the container goes away); the catalog reads them at the first lookup
             // that misses, which a scene using any material makes before it is built.
             for (const PendingMaterial& m : materials)
-                deferredMaterials_.emplace_back(m.name, std::vector<uint8_t>(m.bytes.data(), m.bytes.data() + m.bytes.size()));
+                deferredMaterials_.emplace_back(m.name,
+                                                std::vector<uint8_t>(m.bytes.data(), m.bytes.data() + m.bytes.size()));
             Catalog().LoadOnFirstMiss([this] { LoadDeferredContent(); });
         }
     }

@@ -9,9 +9,7 @@
 
 namespace kv::game {
 
-bool ClickPath(GameHost& host, const std::string& path, std::string* error) {
-    return host.Ui().ClickPath(path, error);
-}
+bool ClickPath(GameHost& host, const std::string& path, std::string* error) { return host.Ui().ClickPath(path, error); }
 
 bool AimAtPath(GameHost& host, const std::string& path, std::string* error) {
     Runtime& rt = host.GetRuntime();

@@ -35,7 +35,8 @@ void AppendFace(Mesh& mesh, const Vec3 (&p)[4], const Vec2 (&uv)[4], Vec3 normal
     const auto row = static_cast<uint32_t>(across + 1);
     for (int j = 0; j < down; ++j)
         for (int i = 0; i < across; ++i) {
-            uint32_t a = base + static_cast<uint32_t>(j) * row + static_cast<uint32_t>(i), b = a + 1, c = a + row + 1, d = a + row;
+            uint32_t a = base + static_cast<uint32_t>(j) * row + static_cast<uint32_t>(i), b = a + 1, c = a + row + 1,
+                     d = a + row;
             if (flip) std::swap(b, d);
             mesh.indices.insert(mesh.indices.end(), {a, b, c, a, c, d});
         }

@@ -87,7 +87,8 @@ void MazeBuilder::BuildVisibility(const MazeLayout& maze) {
         }
     visibility_ = std::make_unique<CellVisibility>(
         Vec2{at.x + origin.x, at.z + origin.z - cellSize * static_cast<float>(rows)}, cellSize, columns, rows,
-        at.y + origin.y - slabThickness, at.y + origin.y + wallHeight + slabThickness, std::move(solid), std::move(portals));
+        at.y + origin.y - slabThickness, at.y + origin.y + wallHeight + slabThickness, std::move(solid),
+        std::move(portals));
 }
 
 void MazeBuilder::Build(const MazeLayout& maze) {
@@ -107,10 +108,10 @@ void MazeBuilder::Build(const MazeLayout& maze) {
 
     // Floor and ceiling: whole slabs, or one slab per tile that has an open cell.
     if (chunkRows <= 0) {
-        CreateLevelPart(self, "Floor", {Bounds{{x0, y0 - slabThickness, zBottom}, {x1, y0, zTop}}}, floorMaterial,
+        CreateLevelPart(self, "Floor", {Bounds{{x0, y0 - slabThickness, zBottom}, {x1, y0, zTop}}}, floorMaterial, true,
+                        meshes_);
+        CreateLevelPart(self, "Ceiling", {Bounds{{x0, y1, zBottom}, {x1, y1 + slabThickness, zTop}}}, ceilingMaterial,
                         true, meshes_);
-        CreateLevelPart(self, "Ceiling", {Bounds{{x0, y1, zBottom}, {x1, y1 + slabThickness, zTop}}},
-                        ceilingMaterial, true, meshes_);
     } else {
         std::vector<Bounds> floors, ceilings;
         for (int tr = 0; tr < tilesDown; ++tr)

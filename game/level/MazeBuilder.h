@@ -29,7 +29,7 @@
 namespace kv {
 class CellVisibility;
 class Material;
-}
+}  // namespace kv
 
 namespace kv::game {
 
@@ -40,24 +40,24 @@ public:
     static constexpr char kFirstCard = 'a';
 
     // ----- Layout
-    TextAsset* layout = nullptr;       // "maze"
-    Vec3 origin{0};                    // north-west corner of cell (0, 0), at the floor's top
-    float cellSize = 4;                // metres
-    float wallHeight = 3.2f;           // floor top to ceiling underside
-    float slabThickness = 0.2f;        // floor and ceiling
-    float borderThickness = 0.2f;      // the closing walls outside the open border cells
-    int chunkColumns = 4;              // columns per wall mesh
-    int chunkRows = 0;                 // rows per wall, floor and ceiling mesh; 0: the whole grid's
+    TextAsset* layout = nullptr;   // "maze"
+    Vec3 origin{0};                // north-west corner of cell (0, 0), at the floor's top
+    float cellSize = 4;            // metres
+    float wallHeight = 3.2f;       // floor top to ceiling underside
+    float slabThickness = 0.2f;    // floor and ceiling
+    float borderThickness = 0.2f;  // the closing walls outside the open border cells
+    int chunkColumns = 4;          // columns per wall mesh
+    int chunkRows = 0;             // rows per wall, floor and ceiling mesh; 0: the whole grid's
     // ----- Look
     Material* floorMaterial = nullptr;
     Material* wallMaterial = nullptr;
     Material* ceilingMaterial = nullptr;
     Material* trimMaterial = nullptr;  // none: no skirting
     float trimHeight = 0.14f;
-    float trimDepth = 0.03f;           // how far the skirting stands out of the wall
+    float trimDepth = 0.03f;  // how far the skirting stands out of the wall
     // ----- Card places
-    std::vector<ObjectRef> cards;      // the cards of 'a', 'b', ... in letter order; each is moved to
-                                       // its cell's centre, keeping its own height
+    std::vector<ObjectRef> cards;  // the cards of 'a', 'b', ... in letter order; each is moved to
+                                   // its cell's centre, keeping its own height
 
     static void Describe(Fields<MazeBuilder>& f);
 

@@ -33,12 +33,14 @@ std::optional<MazeLayout> MazeLayout::Parse(std::string_view text, std::string* 
                 const bool printable = c >= ' ' && c < 0x7F;
                 char code[8];
                 std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(c));
-                return fail(where + "unknown cell character " + (printable ? "'" + std::string(1, c) + "'" : std::string(code)));
+                return fail(where + "unknown cell character " +
+                            (printable ? "'" + std::string(1, c) + "'" : std::string(code)));
             }
             if (c == '#' || c == '.') continue;
             auto [it, fresh] = letterLine.emplace(c, lineNumber);
             if (!fresh)
-                return fail(where + "'" + std::string(1, c) + "' again (first on line " + std::to_string(it->second) + ")");
+                return fail(where + "'" + std::string(1, c) + "' again (first on line " + std::to_string(it->second) +
+                            ")");
         }
         if (!layout.rows_.empty() && line.size() != layout.rows_[0].size())
             return fail(where + std::to_string(line.size()) + " cells where the rows above have " +

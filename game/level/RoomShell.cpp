@@ -105,7 +105,8 @@ void RoomShell::Awake() {
             if (o->frame) {
                 // Trim on the room's face: two jambs and a head, standing frameDepth out of the wall.
                 float face = w.inward > 0 ? w.across1 : w.across0;
-                float c0 = std::min(face, face + w.inward * frameDepth), c1 = std::max(face, face + w.inward * frameDepth);
+                float c0 = std::min(face, face + w.inward * frameDepth),
+                      c1 = std::max(face, face + w.inward * frameDepth);
                 float headTop = std::min(top, gapTop + frameWidth);
                 frameBoxes.push_back(MakeBox(w, std::max(w.from, g0 - frameWidth), g0, bottom, headTop, c0, c1));
                 frameBoxes.push_back(MakeBox(w, g1, std::min(w.to, g1 + frameWidth), bottom, headTop, c0, c1));

@@ -36,12 +36,12 @@ struct WallOpening {
 class RoomShell : public Component {
 public:
     // ----- Extent
-    Vec2 min{0};                  // x, z of the south-west corner
-    Vec2 max{10};                 // x, z of the north-east corner
-    float floorY = 5;             // top of the floor
-    float ceilingY = 8.2f;        // underside of the ceiling
+    Vec2 min{0};            // x, z of the south-west corner
+    Vec2 max{10};           // x, z of the north-east corner
+    float floorY = 5;       // top of the floor
+    float ceilingY = 8.2f;  // underside of the ceiling
     float wallThickness = 0.2f;
-    float slabThickness = 0.2f;   // floor and ceiling
+    float slabThickness = 0.2f;  // floor and ceiling
     bool buildCeiling = true;
     // ----- Openings
     std::vector<WallOpening> openings;
@@ -50,8 +50,8 @@ public:
     Material* wallMaterial = nullptr;
     Material* ceilingMaterial = nullptr;
     Material* frameMaterial = nullptr;
-    float frameWidth = 0.12f;     // the trim's face beside and above the gap
-    float frameDepth = 0.06f;     // how far the trim stands out of the wall
+    float frameWidth = 0.12f;  // the trim's face beside and above the gap
+    float frameDepth = 0.06f;  // how far the trim stands out of the wall
 
     static void Describe(Fields<RoomShell>& f);
 

@@ -20,7 +20,6 @@ public:
 
 // Adds (or replaces) the text asset `name`. Never fails: any bytes are text here; their meaning is
 // checked by whoever reads them.
-bool LoadTextAsset(const std::string& name, std::span<const uint8_t> bytes, AssetCatalog& catalog,
-                   std::string* error);
+bool LoadTextAsset(const std::string& name, std::span<const uint8_t> bytes, AssetCatalog& catalog, std::string* error);
 
 }  // namespace kv::game

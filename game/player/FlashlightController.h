@@ -17,14 +17,14 @@ namespace kv::game {
 
 class FlashlightController : public Component, public IInteractable {
 public:
-    Ref<Light> flashlight;                  // the light it switches
-    bool hasFlashlight = false;             // set by InteractableFlashlight only
+    Ref<Light> flashlight;       // the light it switches
+    bool hasFlashlight = false;  // set by InteractableFlashlight only
     // ----- Brightness (light intensity)
     float minIntensity = 3;
     float maxIntensity = 13;
-    float intensityStep = 2;                // per unit of the "Mouse ScrollWheel" axis
-    float padIntensityRate = 5;             // per second of a bumper or trigger held
-    AudioClip* switchSound = nullptr;       // played on every switch
+    float intensityStep = 2;           // per unit of the "Mouse ScrollWheel" axis
+    float padIntensityRate = 5;        // per second of a bumper or trigger held
+    AudioClip* switchSound = nullptr;  // played on every switch
 
     static void Describe(Fields<FlashlightController>& f);
 

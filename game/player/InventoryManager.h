@@ -28,7 +28,7 @@ public:
     void RemoveItem(ItemType item);
 
 private:
-    std::vector<ItemType> items;              // held kinds, each at most once
+    std::vector<ItemType> items;               // held kinds, each at most once
     Ref<TutorialMessageOnce> tutorialMessage;  // the scene's one-time item hints, if any
 };
 

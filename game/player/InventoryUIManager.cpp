@@ -22,16 +22,16 @@ void InventoryUIManager::Awake() {
     }
     Instance = this;
     Log::Info("[UI] InventoryUIManager 인스턴스 생성됨");
-    slotMap = {{ItemType::Leash, slot_Leash},     {ItemType::Flashlight, slot_Flashlight},
-               {ItemType::Key, slot_Key},         {ItemType::Driver, slot_Driver},
-               {ItemType::CrowBar, slot_CrowBar}, {ItemType::CD, slot_CD}};
+    slotMap = {{ItemType::Leash, slot_Leash},   {ItemType::Flashlight, slot_Flashlight}, {ItemType::Key, slot_Key},
+               {ItemType::Driver, slot_Driver}, {ItemType::CrowBar, slot_CrowBar},       {ItemType::CD, slot_CD}};
     slotMapBuilt = true;
     for (auto& [type, slot] : slotMap) {
         SceneObject* object = slot.Get();
         if (!object) continue;
         bool show = type == ItemType::Leash;
         object->SetActive(show);
-        Log::Info(std::string("[UI] 슬롯 초기화: ") + ItemTypeName(type) + " → 활성화 여부: " + (show ? "True" : "False"));
+        Log::Info(std::string("[UI] 슬롯 초기화: ") + ItemTypeName(type) +
+                  " → 활성화 여부: " + (show ? "True" : "False"));
     }
 }
 

@@ -25,20 +25,20 @@ namespace kv::game {
 class SimpleFirstPersonController : public Component {
 public:
     // ----- Movement
-    float moveSpeed = 5;              // m/s
+    float moveSpeed = 5;  // m/s
     // ----- Look
-    ObjectRef playerCamera;           // the only thing that pitches
-    float mouseSensitivity = 2;       // degrees per unit of the mouse axes; written by the pause menu
-    float lookClamp = 80;             // largest pitch up or down, degrees
-    bool invertLook = false;          // up on the mouse or stick looks down; written by the pause menu
-    float padLookSpeed = 240;         // degrees per second of a full right stick, per unit of sensitivity
+    ObjectRef playerCamera;      // the only thing that pitches
+    float mouseSensitivity = 2;  // degrees per unit of the mouse axes; written by the pause menu
+    float lookClamp = 80;        // largest pitch up or down, degrees
+    bool invertLook = false;     // up on the mouse or stick looks down; written by the pause menu
+    float padLookSpeed = 240;    // degrees per second of a full right stick, per unit of sensitivity
     // ----- Footsteps
     std::vector<AudioClip*> footstepClips;  // played strictly in list order
-    float footstepInterval = 0.6f;    // seconds between steps
-    float moveThreshold = 0.001f;     // squared horizontal metres per frame above which we walk
+    float footstepInterval = 0.6f;          // seconds between steps
+    float moveThreshold = 0.001f;           // squared horizontal metres per frame above which we walk
     // ----- Height correction
-    float correctionInterval = 10;    // seconds of unblocked time between corrections
-    float correctionThreshold = 0.5f; // smallest floor gap a correction repairs
+    float correctionInterval = 10;     // seconds of unblocked time between corrections
+    float correctionThreshold = 0.5f;  // smallest floor gap a correction repairs
 
     static void Describe(Fields<SimpleFirstPersonController>& f);
 
@@ -67,13 +67,13 @@ private:
 
     CharacterController* controller = nullptr;
     AudioSource* audioSource = nullptr;
-    float cameraPitch = 0;        // degrees; positive looks down
-    float footstepTimer = 0;      // seconds until the next step may sound
-    Vec3 lastPosition{0};         // body position at the previous footstep check
-    int footstepIndex = 0;        // next clip in footstepClips
-    float correctionTimer = 0;    // seconds since the last height correction
-    float stuckCheckCooldown = 1; // rest after a nudge, seconds (fixed)
-    float stuckCooldownTimer = 0; // seconds before the stuck check runs again
+    float cameraPitch = 0;          // degrees; positive looks down
+    float footstepTimer = 0;        // seconds until the next step may sound
+    Vec3 lastPosition{0};           // body position at the previous footstep check
+    int footstepIndex = 0;          // next clip in footstepClips
+    float correctionTimer = 0;      // seconds since the last height correction
+    float stuckCheckCooldown = 1;   // rest after a nudge, seconds (fixed)
+    float stuckCooldownTimer = 0;   // seconds before the stuck check runs again
     Collider* sunkFloor = nullptr;  // the floor the last stuck test found, for the safety test
     float sunkFloorTop = 0;         // world height of that floor's surface under the body
 };

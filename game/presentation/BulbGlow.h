@@ -19,9 +19,9 @@ namespace kv::game {
 
 class BulbGlow : public Component {
 public:
-    Ref<Light> targetLight;      // the light to follow; found nearby when empty
-    float baseIntensity = 0;     // intensity at which the bulb shows its authored glow; 0: the light's at Awake
-    float maxGlow = 1.5f;        // highest multiple of the authored glow
+    Ref<Light> targetLight;   // the light to follow; found nearby when empty
+    float baseIntensity = 0;  // intensity at which the bulb shows its authored glow; 0: the light's at Awake
+    float maxGlow = 1.5f;     // highest multiple of the authored glow
 
     static void Describe(Fields<BulbGlow>& f);
 

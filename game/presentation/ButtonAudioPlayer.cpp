@@ -60,10 +60,8 @@ void ButtonAudioPlayer::PlayClickSound() {
         return;
     }
     if (!audioSource) return;
-    if (allowOverlap)
-        audioSource->PlayOneShot(clickClip, volume);
-    else if (!audioSource->IsPlaying())
-        audioSource->Play();
+    if (allowOverlap) audioSource->PlayOneShot(clickClip, volume);
+    else if (!audioSource->IsPlaying()) audioSource->Play();
 }
 
 void ButtonAudioPlayer::PlayHoverSound(SceneObject* button) {

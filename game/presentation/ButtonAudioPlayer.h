@@ -45,8 +45,8 @@ public:
 private:
     void AttachHoverHandlers(Button& button);
 
-    Ref<AudioSource> audioSource;                        // the object's own source
-    std::map<const SceneObject*, bool> isHoveringMap;   // per served button object
+    Ref<AudioSource> audioSource;                                 // the object's own source
+    std::map<const SceneObject*, bool> isHoveringMap;             // per served button object
     std::vector<std::pair<Ref<Button>, int>> clickSubscriptions;  // for OnDestroy
 };
 

@@ -32,8 +32,8 @@ public:
 
 private:
     Ref<AudioSource> audioSource;  // the object's own source, taken at Awake
-    float lastPlayTime = -1;             // game clock of the last hover sound, seconds
-    bool isClicked = false;              // set by the first click
+    float lastPlayTime = -1;       // game clock of the last hover sound, seconds
+    bool isClicked = false;        // set by the first click
 };
 
 }  // namespace kv::game

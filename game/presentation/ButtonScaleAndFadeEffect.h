@@ -21,11 +21,11 @@ public:
     // ----- Scale
     Vec3 normalScale{1, 1, 1};
     Vec3 highlightedScale{1.1f, 1.1f, 1.0f};
-    float scaleSpeed = 10;        // approach rate, per unscaled second
+    float scaleSpeed = 10;  // approach rate, per unscaled second
     // ----- Opacity, 0 to 255
     float normalAlpha = 235;
     float highlightedAlpha = 255;
-    float alphaSpeed = 10;        // approach rate, per unscaled second
+    float alphaSpeed = 10;  // approach rate, per unscaled second
 
     static void Describe(Fields<ButtonScaleAndFadeEffect>& f);
 
@@ -44,10 +44,10 @@ private:
     void Highlight();
     void SetImageAlpha(float alpha);
 
-    Vec3 targetScale{1};             // scale being approached
-    float targetAlpha = 1;           // opacity being approached, 0 to 1
+    Vec3 targetScale{1};    // scale being approached
+    float targetAlpha = 1;  // opacity being approached, 0 to 1
     Ref<RectTransform> rectTransform;
-    Ref<Image> buttonImage;          // may be absent
+    Ref<Image> buttonImage;  // may be absent
 };
 
 }  // namespace kv::game

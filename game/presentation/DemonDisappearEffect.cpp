@@ -38,7 +38,8 @@ void DemonDisappearEffect::OnDestroy() {
         Material* m = targetMaterials[i];
         const SavedEmission& saved = savedEmission[i];
         if (!m) continue;
-        if (saved.declared || m->HasProperty(Material::kEmissionColor)) m->SetColor(Material::kEmissionColor, saved.color);
+        if (saved.declared || m->HasProperty(Material::kEmissionColor))
+            m->SetColor(Material::kEmissionColor, saved.color);
         if (saved.keyword) {
             m->EnableKeyword(Material::kEmissionKeyword);
         } else {

@@ -22,15 +22,15 @@ namespace kv::game {
 class DemonDisappearEffect : public Component {
 public:
     // ----- Timing
-    float emissionDuration = 1.5f;           // seconds for the glow to ramp up
-    float shrinkDuration = 0.3f;             // seconds to shrink to nothing
+    float emissionDuration = 1.5f;  // seconds for the glow to ramp up
+    float shrinkDuration = 0.3f;    // seconds to shrink to nothing
     // ----- Glow
     Color targetEmissionColor{1, 1, 1, 1};   // high dynamic range allowed
     float targetEmissionIntensity = 3;       // multiplies all four channels of the colour
     std::vector<Material*> targetMaterials;  // shared assets
     // ----- Extras
-    ObjectRef particleEffectObject;          // switched on for the exit
-    AudioClip* disappearSFX = nullptr;       // starts with the glow
+    ObjectRef particleEffectObject;     // switched on for the exit
+    AudioClip* disappearSFX = nullptr;  // starts with the glow
 
     static void Describe(Fields<DemonDisappearEffect>& f);
 
@@ -50,8 +50,8 @@ private:
     Routine DisappearSequence();
     void SetEmission(size_t index, const Color& color);
 
-    Vec3 initialScale{1};          // local scale when the exit starts
-    Ref<AudioSource> audioSource;  // taken or added (non-positional) when the exit starts
+    Vec3 initialScale{1};                      // local scale when the exit starts
+    Ref<AudioSource> audioSource;              // taken or added (non-positional) when the exit starts
     std::vector<SavedEmission> savedEmission;  // per target material, as found at Awake
 };
 

@@ -38,10 +38,8 @@ Routine DemonIntroController::PlayIntroSequence() {
         co_await Seconds(typer->typeDuration + typer->delayBeforeFall + typer->destroyDelay + extraDelayBetweenLines);
     }
 
-    if (DemonDisappearEffect* exit = demonDisappearEffect.Get())
-        exit->PlayDisappear();
-    else if (SceneObject* demon = demonObject.Get())
-        demon->SetActive(false);
+    if (DemonDisappearEffect* exit = demonDisappearEffect.Get()) exit->PlayDisappear();
+    else if (SceneObject* demon = demonObject.Get()) demon->SetActive(false);
 }
 
 }  // namespace kv::game

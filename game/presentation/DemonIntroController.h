@@ -17,11 +17,11 @@ class FallingTextTyper;
 
 class DemonIntroController : public Component {
 public:
-    ObjectRef demonObject;                        // the body; active when the scene starts
-    Ref<FallingTextTyper> fallingTextTyper;       // types each line in the world
-    std::vector<DialogueBundle> dialogueBundles;  // the candidate speeches, one picked per start
-    float initialDelay = 0;                       // seconds from scene start to the first line
-    float extraDelayBetweenLines = 0.5f;          // spare seconds after each line
+    ObjectRef demonObject;                           // the body; active when the scene starts
+    Ref<FallingTextTyper> fallingTextTyper;          // types each line in the world
+    std::vector<DialogueBundle> dialogueBundles;     // the candidate speeches, one picked per start
+    float initialDelay = 0;                          // seconds from scene start to the first line
+    float extraDelayBetweenLines = 0.5f;             // spare seconds after each line
     Ref<DemonDisappearEffect> demonDisappearEffect;  // the exit; when empty the body is deactivated
 
     static void Describe(Fields<DemonIntroController>& f);

@@ -24,14 +24,14 @@ namespace kv::game {
 
 class FallingTextTyper : public Component {
 public:
-    Ref<WorldText> textMesh;                // the text the line is typed into
-    float typeDuration = 2;                 // seconds for the whole line
-    PrefabRef letterPrefab;                 // template of one falling letter (holds one WorldText)
-    float torqueAmount = 10;                // strength of the random spin impulse
-    float destroyDelay = 3;                 // lifetime of each falling letter, seconds
-    float delayBeforeFall = 2;              // seconds between the end of typing and the fall
+    Ref<WorldText> textMesh;                  // the text the line is typed into
+    float typeDuration = 2;                   // seconds for the whole line
+    PrefabRef letterPrefab;                   // template of one falling letter (holds one WorldText)
+    float torqueAmount = 10;                  // strength of the random spin impulse
+    float destroyDelay = 3;                   // lifetime of each falling letter, seconds
+    float delayBeforeFall = 2;                // seconds between the end of typing and the fall
     std::string fullText = "VELVET RADIANT";  // the line (UTF-8, may hold line breaks)
-    AudioClip* typewriterSound = nullptr;   // the repeated voice blip
+    AudioClip* typewriterSound = nullptr;     // the repeated voice blip
 
     static void Describe(Fields<FallingTextTyper>& f);
 

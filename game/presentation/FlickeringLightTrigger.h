@@ -22,13 +22,13 @@ namespace kv::game {
 class FlickeringLightTrigger : public Component {
 public:
     // ----- Bursts
-    float minInterval = 4;             // shortest pause between bursts, seconds
-    float maxInterval = 10;            // longest pause between bursts, seconds
-    float flickerIntensity = 0.1f;     // intensity during the on steps of a burst
-    int flickerCountMin = 3;           // fewest off/on cycles in a burst
-    int flickerCountMax = 6;           // most off/on cycles in a burst (inclusive)
-    float flickerSpeedMin = 0.02f;     // shortest off or on step, seconds
-    float flickerSpeedMax = 0.05f;     // longest off or on step, seconds
+    float minInterval = 4;          // shortest pause between bursts, seconds
+    float maxInterval = 10;         // longest pause between bursts, seconds
+    float flickerIntensity = 0.1f;  // intensity during the on steps of a burst
+    int flickerCountMin = 3;        // fewest off/on cycles in a burst
+    int flickerCountMax = 6;        // most off/on cycles in a burst (inclusive)
+    float flickerSpeedMin = 0.02f;  // shortest off or on step, seconds
+    float flickerSpeedMax = 0.05f;  // longest off or on step, seconds
     // ----- Sound
     std::vector<AudioClip*> flickerSounds;  // one, chosen at random, opens each burst
     float minPitch = 0.95f;
@@ -46,8 +46,8 @@ private:
 
     Ref<Light> targetLight;
     Ref<AudioSource> audioSource;
-    float defaultIntensity = 0;     // the light's intensity at Start
-    RoutineHandle flickerCoroutine; // the running burst loop, if any
+    float defaultIntensity = 0;      // the light's intensity at Start
+    RoutineHandle flickerCoroutine;  // the running burst loop, if any
     bool isPlayerInside = false;
 };
 

@@ -14,26 +14,26 @@ public:
     static constexpr float kHeadingOffset = 10;  // degrees below the heading toward the player
 
     // ----- Bob
-    float floatSpeed = 1;         // radians per second
-    float floatHeight = 0.2f;     // world units
+    float floatSpeed = 1;      // radians per second
+    float floatHeight = 0.2f;  // world units
     // ----- Facing
-    ObjectRef player;             // what to face
-    ObjectRef demonRoot;          // what turns
-    float lookSpeed = 2;          // fraction of the remaining turn per second
+    ObjectRef player;     // what to face
+    ObjectRef demonRoot;  // what turns
+    float lookSpeed = 2;  // fraction of the remaining turn per second
     // ----- Parts
     ObjectRef wings;
     ObjectRef head;
     ObjectRef leftArm;
     ObjectRef rightArm;
-    ObjectRef heldItem;           // spins about its own Z axis
+    ObjectRef heldItem;  // spins about its own Z axis
     // ----- Part motion (frequencies in radians per second, amplitudes in degrees)
     float wingSpeed = 2;
     float wingAngle = 15;
     float headSpeed = 1.5f;
     float headAngle = 5;
-    float armSpeed = 1.2f;        // both arms
-    float armAngle = 5;           // both arms
-    float itemRotateSpeed = 45;   // degrees per second
+    float armSpeed = 1.2f;       // both arms
+    float armAngle = 5;          // both arms
+    float itemRotateSpeed = 45;  // degrees per second
 
     static void Describe(Fields<FloatingDemonAnimator>& f);
 
@@ -43,8 +43,8 @@ public:
 private:
     void FacePlayer(float dt);
 
-    float initialY = 0;                       // world height at Start
-    Quat wingsInitialRot{kIdentity};          // local rotations at Start
+    float initialY = 0;               // world height at Start
+    Quat wingsInitialRot{kIdentity};  // local rotations at Start
     Quat headInitialRot{kIdentity};
     Quat leftArmInitialRot{kIdentity};
     Quat rightArmInitialRot{kIdentity};

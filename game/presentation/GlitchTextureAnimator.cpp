@@ -23,8 +23,8 @@ void GlitchTextureAnimator::Start() {
 void GlitchTextureAnimator::Update() {
     if (!material) return;
     float t = static_cast<float>(Time::GameTime());
-    material->mainTextureOffset = originalOffset + Vec2(PerlinNoise(t * speedX, 0) * magnitudeX,
-                                                        PerlinNoise(0, t * speedY) * magnitudeY);
+    material->mainTextureOffset =
+        originalOffset + Vec2(PerlinNoise(t * speedX, 0) * magnitudeX, PerlinNoise(0, t * speedY) * magnitudeY);
 }
 
 }  // namespace kv::game

@@ -13,12 +13,12 @@ namespace kv::game {
 
 class HorrorElectricFlicker : public Component {
 public:
-    Ref<Light> targetLight;            // the light to drive; the object's own light when empty
+    Ref<Light> targetLight;  // the light to drive; the object's own light when empty
     // ----- Stutter
-    float minIntensity = 0;            // lowest random intensity
-    float maxIntensity = 1;            // highest random intensity
-    float flickerSpeedMin = 0.01f;     // shortest hold of one intensity, seconds
-    float flickerSpeedMax = 0.1f;      // longest hold, seconds
+    float minIntensity = 0;         // lowest random intensity
+    float maxIntensity = 1;         // highest random intensity
+    float flickerSpeedMin = 0.01f;  // shortest hold of one intensity, seconds
+    float flickerSpeedMax = 0.1f;   // longest hold, seconds
     // ----- Blackouts
     float blackoutChance = 0.05f;      // chance per step, 0 to 1
     float blackoutDurationMin = 0.2f;  // seconds

@@ -23,8 +23,8 @@ public:
     void Update() override;
 
 private:
-    Ref<Light> myLight;      // the object's light; without one the component idles
-    float noiseOffset = 0;   // this light's noise row, drawn once from [0, 100]
+    Ref<Light> myLight;     // the object's light; without one the component idles
+    float noiseOffset = 0;  // this light's noise row, drawn once from [0, 100]
 };
 
 }  // namespace kv::game

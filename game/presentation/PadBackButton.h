@@ -11,12 +11,12 @@
 namespace kv::game {
 
 class PadBackButton : public Component {
-  public:
+public:
     static void Describe(Fields<PadBackButton>& f);
 
     void Update() override;
 
-  private:
+private:
     static uint64_t handledFrame;  // the frame whose B press a button has taken
 };
 

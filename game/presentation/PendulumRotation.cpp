@@ -29,10 +29,8 @@ void PendulumRotation::Update() {
     float angle = maxAngle * std::sin(static_cast<float>(Time::GameTime()) * speed + randomOffset) + initialX;
     Vec3 euler = ReadEuler();
     euler.x = angle;
-    if (localRotation)
-        GetTransform().SetLocalEulerAngles(euler);
-    else
-        GetTransform().SetEulerAngles(euler);
+    if (localRotation) GetTransform().SetLocalEulerAngles(euler);
+    else GetTransform().SetEulerAngles(euler);
 }
 
 }  // namespace kv::game

@@ -9,9 +9,9 @@ namespace kv::game {
 
 class PendulumRotation : public Component {
 public:
-    float maxAngle = 45;         // swing amplitude, degrees
-    float speed = 1;             // radians per second of game clock
-    bool localRotation = true;   // swing in local angles (true) or world angles (false)
+    float maxAngle = 45;        // swing amplitude, degrees
+    float speed = 1;            // radians per second of game clock
+    bool localRotation = true;  // swing in local angles (true) or world angles (false)
 
     static void Describe(Fields<PendulumRotation>& f);
 
@@ -21,8 +21,8 @@ public:
 private:
     Vec3 ReadEuler() const;
 
-    float initialX = 0;       // starting X angle in (-180, 180]
-    float randomOffset = 0;   // phase drawn once from [0, 2π]
+    float initialX = 0;      // starting X angle in (-180, 180]
+    float randomOffset = 0;  // phase drawn once from [0, 2π]
 };
 
 }  // namespace kv::game

@@ -17,10 +17,10 @@ namespace kv::game {
 
 class PopupAutoHide : public Component {
 public:
-    float waitDuration = 2;           // time shown before hiding starts, seconds
-    float animationDuration = 0.3f;   // the whole hide animation, seconds
-    float bounceScale = 1.1f;         // swell scale before shrinking
-    AudioClip* hideSound = nullptr;   // optional, at the start of the hide animation
+    float waitDuration = 2;          // time shown before hiding starts, seconds
+    float animationDuration = 0.3f;  // the whole hide animation, seconds
+    float bounceScale = 1.1f;        // swell scale before shrinking
+    AudioClip* hideSound = nullptr;  // optional, at the start of the hide animation
 
     static void Describe(Fields<PopupAutoHide>& f);
 
@@ -31,9 +31,9 @@ private:
     Routine Hide();
     void SetScale(float scale);
 
-    Ref<AudioSource> audioSource;      // a 2D source added at Awake when hideSound is set
+    Ref<AudioSource> audioSource;  // a 2D source added at Awake when hideSound is set
     Ref<RectTransform> rectTransform;
-    RoutineHandle hideCoroutine;       // the running sequence
+    RoutineHandle hideCoroutine;  // the running sequence
 };
 
 }  // namespace kv::game

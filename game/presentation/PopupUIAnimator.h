@@ -16,10 +16,10 @@ namespace kv::game {
 
 class PopupUIAnimator : public Component {
 public:
-    float duration = 0.3f;            // the whole pop-in, seconds
-    float bounceScale = 1.1f;         // overshoot scale
-    bool playOnEnable = true;         // play each time the object becomes active
-    AudioClip* popSound = nullptr;    // optional, at the start of the pop-in
+    float duration = 0.3f;          // the whole pop-in, seconds
+    float bounceScale = 1.1f;       // overshoot scale
+    bool playOnEnable = true;       // play each time the object becomes active
+    AudioClip* popSound = nullptr;  // optional, at the start of the pop-in
 
     static void Describe(Fields<PopupUIAnimator>& f);
 
@@ -33,8 +33,8 @@ private:
     void SetScale(float scale);
 
     Ref<RectTransform> rectTransform;
-    Ref<AudioSource> audioSource;        // a 2D source added at Awake when popSound is set
-    RoutineHandle animationCoroutine;    // the running pop-in
+    Ref<AudioSource> audioSource;      // a 2D source added at Awake when popSound is set
+    RoutineHandle animationCoroutine;  // the running pop-in
 };
 
 }  // namespace kv::game

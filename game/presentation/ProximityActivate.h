@@ -17,17 +17,17 @@ public:
     static constexpr float kLookDot = 0.95f;  // forward · direction above this counts as looking
 
     // ----- Activation
-    ObjectRef distanceActivator;     // the point whose distance is measured
-    ObjectRef lookAtActivator;       // optional point the viewer must look at
-    float distance = 0;              // activation radius, world units
-    ObjectRef activator;             // the viewer; the main camera when empty
-    bool activeState = false;        // the panel is shown
+    ObjectRef distanceActivator;  // the point whose distance is measured
+    ObjectRef lookAtActivator;    // optional point the viewer must look at
+    float distance = 0;           // activation radius, world units
+    ObjectRef activator;          // the viewer; the main camera when empty
+    bool activeState = false;     // the panel is shown
     // ----- Panels
-    Ref<CanvasGroup> target;         // the panel that fades in and out
-    bool lookAtCamera = true;        // turn toward the viewer while shown
-    bool enableInfoPanel = false;    // the info panel is toggled on
-    ObjectRef infoIcon;              // shown only when there is an info panel
-    Ref<CanvasGroup> infoPanel;      // optional second panel toggled by Space
+    Ref<CanvasGroup> target;       // the panel that fades in and out
+    bool lookAtCamera = true;      // turn toward the viewer while shown
+    bool enableInfoPanel = false;  // the info panel is toggled on
+    ObjectRef infoIcon;            // shown only when there is an info panel
+    Ref<CanvasGroup> infoPanel;    // optional second panel toggled by Space
 
     static void Describe(Fields<ProximityActivate>& f);
 
@@ -36,9 +36,9 @@ public:
     bool IsTargetNear() const;
 
 private:
-    float alpha = -1;                     // fade direction: +1 in, -1 out
-    Quat originRotation{kIdentity};       // world rotation at Start
-    Quat targetRotation{kIdentity};       // the rotation being approached
+    float alpha = -1;                // fade direction: +1 in, -1 out
+    Quat originRotation{kIdentity};  // world rotation at Start
+    Quat targetRotation{kIdentity};  // the rotation being approached
 };
 
 }  // namespace kv::game

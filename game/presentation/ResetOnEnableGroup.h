@@ -21,8 +21,8 @@ public:
     void OnEnable() override;
 
 private:
-    std::vector<Vec3> initialPositions;   // world, one per body
-    std::vector<Quat> initialRotations;   // world, one per body
+    std::vector<Vec3> initialPositions;  // world, one per body
+    std::vector<Quat> initialRotations;  // world, one per body
     std::vector<Ref<Rigidbody>> rigidbodies;
 };
 

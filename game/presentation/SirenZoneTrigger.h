@@ -17,9 +17,9 @@ class SirenZoneTrigger : public Component {
 public:
     static constexpr float kFadeOutSeconds = 1;
 
-    ObjectRef rotatingSiren;           // the lamp that spins and carries the sound
-    AudioClip* sirenClip = nullptr;    // the looping siren sound
-    float rotationSpeed = 360;         // degrees per second
+    ObjectRef rotatingSiren;         // the lamp that spins and carries the sound
+    AudioClip* sirenClip = nullptr;  // the looping siren sound
+    float rotationSpeed = 360;       // degrees per second
 
     static void Describe(Fields<SirenZoneTrigger>& f);
 
@@ -33,7 +33,7 @@ private:
 
     Ref<AudioSource> sirenAudioSource;  // the lamp's source (added, looped and positional, if missing)
     bool isPlayerInside = false;
-    RoutineHandle fadeOutRoutine;       // the latest fade-out
+    RoutineHandle fadeOutRoutine;  // the latest fade-out
 };
 
 }  // namespace kv::game

@@ -31,7 +31,7 @@ private:
     float offsetX = 0;        // noise rows: [0, 100], [100, 200], [200, 300]
     float offsetY = 0;
     float offsetZ = 0;
-    float speedOffset = 0;    // noise row of the rate, [300, 400]
+    float speedOffset = 0;  // noise row of the rate, [300, 400]
 };
 
 }  // namespace kv::game

@@ -23,7 +23,8 @@ float SpawnEffect::Evaluate(const std::vector<FadeInKey>& curve, float t) {
     for (size_t i = 1; i < curve.size(); ++i) {
         const FadeInKey& a = curve[i - 1];
         const FadeInKey& b = curve[i];
-        if (t <= b.time) return b.time > a.time ? LerpUnclamped(a.value, b.value, (t - a.time) / (b.time - a.time)) : b.value;
+        if (t <= b.time)
+            return b.time > a.time ? LerpUnclamped(a.value, b.value, (t - a.time) / (b.time - a.time)) : b.value;
     }
     return curve.back().value;
 }
@@ -46,10 +47,8 @@ void SpawnEffect::Start() {
 }
 
 void SpawnEffect::Update() {
-    if (timer < spawnEffectTime + pause)
-        timer += Time::DeltaTime();
-    else
-        Loop();
+    if (timer < spawnEffectTime + pause) timer += Time::DeltaTime();
+    else Loop();
 
     MeshRenderer* renderer = _renderer.Get();
     if (!renderer) return;

@@ -30,9 +30,9 @@ struct FadeInKey {
 
 class SpawnEffect : public Component {
 public:
-    float spawnEffectTime = 2;        // seconds of dissolve-in
-    float pause = 1;                  // seconds held before the loop starts again
-    std::vector<FadeInKey> fadeIn;    // keys in increasing time; empty reads 0
+    float spawnEffectTime = 2;      // seconds of dissolve-in
+    float pause = 1;                // seconds held before the loop starts again
+    std::vector<FadeInKey> fadeIn;  // keys in increasing time; empty reads 0
 
     static void Describe(Fields<SpawnEffect>& f);
 

@@ -18,11 +18,11 @@ namespace kv::game {
 
 class StartupUIBlink : public Component {
 public:
-    ObjectRef uiRoot;                     // parent of the hint; inactive when the scene starts
-    std::vector<Ref<Text>> textTargets;   // texts to fade out
-    std::vector<Ref<Image>> imageTargets; // images to fade out
-    float displayDuration = 3;            // seconds fully shown
-    float fadeDuration = 1;               // seconds of fade-out
+    ObjectRef uiRoot;                      // parent of the hint; inactive when the scene starts
+    std::vector<Ref<Text>> textTargets;    // texts to fade out
+    std::vector<Ref<Image>> imageTargets;  // images to fade out
+    float displayDuration = 3;             // seconds fully shown
+    float fadeDuration = 1;                // seconds of fade-out
 
     static void Describe(Fields<StartupUIBlink>& f);
 

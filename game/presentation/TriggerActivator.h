@@ -11,7 +11,7 @@ namespace kv::game {
 
 class TriggerActivator : public Component {
 public:
-    ObjectRef targetObject;            // the object to activate
+    ObjectRef targetObject;  // the object to activate
     std::string targetTag = "Player";
 
     static void Describe(Fields<TriggerActivator>& f);

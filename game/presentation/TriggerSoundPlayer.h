@@ -19,10 +19,10 @@ class TriggerSoundPlayer : public Component {
 public:
     static constexpr float kFadeSeconds = 5;  // the fade always takes the last five seconds
 
-    std::string playerTag = "Player";     // tag of the object that sets it off
+    std::string playerTag = "Player";  // tag of the object that sets it off
     AudioClip* triggerSound = nullptr;
-    float maxVolume = 1;                  // starting volume (above 1 plays louder)
-    float duration = 10;                  // seconds the sound may play, fade included
+    float maxVolume = 1;  // starting volume (above 1 plays louder)
+    float duration = 10;  // seconds the sound may play, fade included
 
     static void Describe(Fields<TriggerSoundPlayer>& f);
 

@@ -20,11 +20,11 @@ namespace kv::game {
 
 class TypewriterEffect : public Component {
 public:
-    Ref<ITextLabel> targetText;          // the label to type into
-    float totalDuration = 2;             // seconds for the whole text
-    float delayBeforeStart = 0;          // seconds before the first character
-    AudioClip* typingSound = nullptr;    // looped while typing
-    float volume = 1;                    // typing sound volume, 0 to 1
+    Ref<ITextLabel> targetText;        // the label to type into
+    float totalDuration = 2;           // seconds for the whole text
+    float delayBeforeStart = 0;        // seconds before the first character
+    AudioClip* typingSound = nullptr;  // looped while typing
+    float volume = 1;                  // typing sound volume, 0 to 1
 
     static void Describe(Fields<TypewriterEffect>& f);
 
@@ -37,9 +37,9 @@ public:
 private:
     Routine Type();
 
-    std::string fullText;               // the line to type, taken from the label
-    RoutineHandle typingCoroutine;      // stopped before a new run starts
-    Ref<AudioSource> audioSource;       // added at Awake: no play on awake, no loop
+    std::string fullText;           // the line to type, taken from the label
+    RoutineHandle typingCoroutine;  // stopped before a new run starts
+    Ref<AudioSource> audioSource;   // added at Awake: no play on awake, no loop
 };
 
 }  // namespace kv::game

@@ -14,9 +14,9 @@ namespace kv::game {
 
 class UIFadeInOnStart : public Component {
 public:
-    Ref<Graphic> targetGraphic;    // an image or a text label
-    float delayBeforeFade = 0;     // seconds
-    float fadeDuration = 1.5f;     // seconds
+    Ref<Graphic> targetGraphic;  // an image or a text label
+    float delayBeforeFade = 0;   // seconds
+    float fadeDuration = 1.5f;   // seconds
 
     static void Describe(Fields<UIFadeInOnStart>& f);
 

@@ -39,7 +39,7 @@ class KeypadManagerLite : public Component {
     float doorOpenDelay = 1;           // seconds from the right code to the door's opening
     // ----- Code
     std::string correctPassword{PuzzleAnswers::kDefaultCode};  // compared as an exact string
-    int maxInputLength = 4;  // characters at which the entry is checked
+    int maxInputLength = 4;                                    // characters at which the entry is checked
     // ----- Sounds
     AudioClip* beepClip = nullptr;  // every digit and clear
     AudioClip* successClip = nullptr;

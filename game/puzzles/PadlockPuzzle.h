@@ -29,10 +29,10 @@ class DigitSlot;
 class PadlockPuzzle : public Component, public IInteractable {
   public:
     // ----- Code
-    std::vector<Ref<DigitSlot>> digitSlots;    // wheels A to D; wheel i shows digit i of the code
+    std::vector<Ref<DigitSlot>> digitSlots;  // wheels A to D; wheel i shows digit i of the code
     // replaced at Start by the selected character's code (PuzzleAnswers)
     std::vector<int> correctCode = PuzzleAnswers::Digits(PuzzleAnswers::kDefaultCode);
-    float requiredHoldTime = 0.3f;             // seconds the code must rest on the wheels
+    float requiredHoldTime = 0.3f;  // seconds the code must rest on the wheels
     // ----- Close-up and opening
     ObjectRef padlockCameraPoint;      // world pose of the close-up camera (required)
     ObjectRef padlockShackle;          // dropped to local height -0.015 (required)

@@ -17,7 +17,7 @@
 namespace kv::game {
 
 class PuzzleAnswers {
-public:
+  public:
     // By character index as SelectedCharacterManager keeps it: Tavo, Mirel, Kest, Oren, Dalvi,
     // Pell, Brisa.
     static constexpr std::array<std::string_view, 7> kPadlockCodes{"0974", "7863", "0958", "0836",

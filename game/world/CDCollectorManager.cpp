@@ -44,7 +44,8 @@ void CDCollectorManager::CollectCD(int index) {
             if (c >= 0 && c < static_cast<int>(variants.size())) {
                 if (SceneObject* object = variants[static_cast<size_t>(c)].Get()) object->SetActive(true);
             } else {
-                Log::Warning("[CDCollectorManager] 캐릭터 인덱스 " + std::to_string(c) + "에 맞는 CD 오브젝트가 없습니다.");
+                Log::Warning("[CDCollectorManager] 캐릭터 인덱스 " + std::to_string(c) +
+                             "에 맞는 CD 오브젝트가 없습니다.");
             }
         }
     }

@@ -23,7 +23,7 @@ public:
     static Ref<CDCollectorManager> Instance;  // null when none is alive
 
     ObjectRef cdStatusUIRoot;          // the counter and its label; the keypad door hides it directly
-    Ref<ITextLabel> cdStatusText;       // "n/4"; keeps its placed text until the first piece
+    Ref<ITextLabel> cdStatusText;      // "n/4"; keeps its placed text until the first piece
     std::vector<CD3DSet> cd3DObjects;  // by piece index
 
     static void Describe(Fields<CDCollectorManager>& f);

@@ -16,7 +16,7 @@ namespace kv::game {
 
 class ClickToSwap : public Component, public IInteractable {
 public:
-    ObjectRef targetToActivate;                       // the broken case
+    ObjectRef targetToActivate;  // the broken case
     AudioClip* failSound = nullptr;
 
     static void Describe(Fields<ClickToSwap>& f);

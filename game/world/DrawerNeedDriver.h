@@ -22,8 +22,8 @@ public:
     AudioClip* drawerLockedSound = nullptr;
     ObjectRef needDriverUI;  // shown while looked at without a screwdriver
 
-    static constexpr float kLookReach = 3;        // units, from the main camera
-    static constexpr float kFinishSeconds = 1;    // uses are ignored this long after opening starts
+    static constexpr float kLookReach = 3;      // units, from the main camera
+    static constexpr float kFinishSeconds = 1;  // uses are ignored this long after opening starts
 
     static void Describe(Fields<DrawerNeedDriver>& f);
 

@@ -49,7 +49,8 @@ Routine DriverUsableRotator::Turn() {
     float timer = 0;
     while (timer < rotateDuration) {
         timer += Time::DeltaTime();
-        if (SceneObject* t = targetToRotate.Get()) t->GetTransform().SetRotation(Slerp(start, end, Clamp01(timer / rotateDuration)));
+        if (SceneObject* t = targetToRotate.Get())
+            t->GetTransform().SetRotation(Slerp(start, end, Clamp01(timer / rotateDuration)));
         co_await NextFrame();
     }
     if (SceneObject* t = targetToRotate.Get()) t->GetTransform().SetRotation(end);

@@ -16,9 +16,9 @@ namespace kv::game {
 
 class DriverUsableRotator : public Component, public IInteractable {
 public:
-    ObjectRef targetToRotate;     // defaults to this object
-    float rotateAngleY = 180;     // degrees
-    float rotateDuration = 1;     // seconds
+    ObjectRef targetToRotate;  // defaults to this object
+    float rotateAngleY = 180;  // degrees
+    float rotateDuration = 1;  // seconds
     AudioClip* useSound = nullptr;
 
     static void Describe(Fields<DriverUsableRotator>& f);

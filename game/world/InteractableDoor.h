@@ -10,9 +10,9 @@ namespace kv::game {
 
 class InteractableDoor : public Component, public IInteractable {
 public:
-    float openAngleY = 90;              // degrees
-    float openSpeed = 2;                // eased-swing rate per second
-    bool addToCurrentRotation = true;   // false: openAngleY is the absolute Y angle
+    float openAngleY = 90;             // degrees
+    float openSpeed = 2;               // eased-swing rate per second
+    bool addToCurrentRotation = true;  // false: openAngleY is the absolute Y angle
 
     static void Describe(Fields<InteractableDoor>& f);
 

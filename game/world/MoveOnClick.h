@@ -15,9 +15,9 @@ namespace kv::game {
 
 class MoveOnClick : public Component, public IInteractable {
 public:
-    ObjectRef targetToMove;     // defaults to this object
-    float moveDistanceX = 2;    // units along world X
-    float moveDuration = 1;     // seconds
+    ObjectRef targetToMove;   // defaults to this object
+    float moveDistanceX = 2;  // units along world X
+    float moveDuration = 1;   // seconds
     AudioClip* moveSound = nullptr;
 
     static void Describe(Fields<MoveOnClick>& f);

@@ -23,9 +23,9 @@ public:
     static constexpr int kCardCount = 7;
 
     // ----- Quest start
-    ObjectRef questPopupUI;     // "I need the cards to escape"
-    ObjectRef questProgressUI;  // the count, "/ 7", "ACCESS CARD"
-    Ref<ITextLabel> progressText;// the count, in decimal
+    ObjectRef questPopupUI;        // "I need the cards to escape"
+    ObjectRef questProgressUI;     // the count, "/ 7", "ACCESS CARD"
+    Ref<ITextLabel> progressText;  // the count, in decimal
     // ----- Cards
     std::vector<Ref<Button>> keycardButtons = std::vector<Ref<Button>>(kCardCount);  // card index = position
     // ----- Completion

@@ -13,7 +13,8 @@ bool IsAppOrigin(std::string_view uri) {
     if (uri.find('\0') != std::string_view::npos) return false;
     const std::string text(uri);
     // Escapes are not decoded: "/100%", "%00" or "%FF" in a path or fragment are the page's business.
-    GUri* parsed = g_uri_parse(text.c_str(), GUriFlags(G_URI_FLAGS_ENCODED | G_URI_FLAGS_PARSE_RELAXED), nullptr);
+    GUri* parsed =
+        g_uri_parse(text.c_str(), GUriFlags(G_URI_FLAGS_ENCODED | G_URI_FLAGS_PARSE_RELAXED), nullptr);
     if (parsed == nullptr) return false;
     const char* scheme = g_uri_get_scheme(parsed);
     const char* host = g_uri_get_host(parsed);

@@ -9,11 +9,20 @@ std::string AttributeText(std::string_view text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '"': out += "&quot;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -33,7 +42,8 @@ std::string CrashRecovery::PageHtml(Action action, std::string_view startUrl) {
     std::string page =
         "<!doctype html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>KARVALE ESCAPE</title>\n";
     if (restart) {
-        page += "<meta http-equiv=\"refresh\" content=\"" + std::to_string(kRestartSeconds) + ";url=" + url + "\">\n";
+        page += "<meta http-equiv=\"refresh\" content=\"" + std::to_string(kRestartSeconds) + ";url=" + url +
+                "\">\n";
     }
     page +=
         "<style>html,body{margin:0;height:100%;background:#000;color:#ddd;font:20px sans-serif}"
@@ -50,7 +60,8 @@ std::string CrashRecovery::PageHtml(Action action, std::string_view startUrl) {
 std::string CrashRecovery::LogLine(Action action, std::string_view why) {
     std::string line = "karvaleescapedesktop: the web view " + std::string(why);
     if (action == Action::ShowPageAndRestart) {
-        line += "; showing the restart page, the game starts again in " + std::to_string(kRestartSeconds) + " s";
+        line +=
+            "; showing the restart page, the game starts again in " + std::to_string(kRestartSeconds) + " s";
     } else {
         line += " again within a minute; showing the restart page until the player starts again";
     }

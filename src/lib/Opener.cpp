@@ -28,7 +28,8 @@ std::string PercentDecoded(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
+            HexValue(text[i + 2]) >= 0) {
             out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
             i += 2;
         } else {
@@ -85,8 +86,8 @@ bool CheckMailto(std::string_view rest, std::string* error) {
     size_t start = 0;
     while (start <= decoded.size()) {
         const size_t end = decoded.find_first_of("?&;", start);
-        const std::string_view piece =
-            std::string_view(decoded).substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string_view piece = std::string_view(decoded).substr(
+            start, end == std::string::npos ? std::string::npos : end - start);
         const size_t equals = piece.find('=');
         if (start > 0 && equals != std::string_view::npos && NamesAFile(Trimmed(piece.substr(0, equals)))) {
             return Refuse(error, "mailto: a field naming a file is not allowed");
@@ -117,7 +118,8 @@ bool HasHiddenPart(std::string_view relative) {
 
 }  // namespace
 
-Opener::Opener(Launcher& launcher, std::vector<std::string> allowedSchemes, LaunchGate& gate, std::string home)
+Opener::Opener(Launcher& launcher, std::vector<std::string> allowedSchemes, LaunchGate& gate,
+               std::string home)
     : launcher(launcher), allowedSchemes(std::move(allowedSchemes)), gate(gate) {
     const std::string folder = home.empty() ? std::string(g_get_home_dir()) : home;
     this->home = Resolved(folder).value_or("");
@@ -175,7 +177,8 @@ std::optional<std::string> Opener::RevealableUri(std::string_view path) const {
         return std::nullopt;
     }
     struct stat info {};
-    if (stat(real->c_str(), &info) != 0 || !(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode))) return std::nullopt;
+    if (stat(real->c_str(), &info) != 0 || !(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)))
+        return std::nullopt;
     char* uri = g_filename_to_uri(real->c_str(), nullptr, nullptr);
     if (uri == nullptr) return std::nullopt;
     std::string result = uri;

@@ -41,7 +41,8 @@ class Opener {
     static constexpr const char* kRevealRefusal = "opener: this item cannot be shown";
 
     // `home`: the folder revealed items must lie in; empty for the user's own (g_get_home_dir).
-    Opener(Launcher& launcher, std::vector<std::string> allowedSchemes, LaunchGate& gate, std::string home = {});
+    Opener(Launcher& launcher, std::vector<std::string> allowedSchemes, LaunchGate& gate,
+           std::string home = {});
 
     bool OpenUrl(std::string_view url, std::string* error);
     bool RevealItemInDir(std::string_view path, std::string* error);

@@ -58,7 +58,8 @@ struct PointerCapture::Callbacks {
             xevent->xcookie.evtype != XI_Motion || xevent->xcookie.data == nullptr)
             return GDK_FILTER_CONTINUE;
         const auto* motion = static_cast<const XIDeviceEvent*>(xevent->xcookie.data);
-        if (motion->deviceid != gdk_x11_device_get_id(gdk_seat_get_pointer(Seat()))) return GDK_FILTER_CONTINUE;
+        if (motion->deviceid != gdk_x11_device_get_id(gdk_seat_get_pointer(Seat())))
+            return GDK_FILTER_CONTINUE;
         self->Moved(motion->root_x, motion->root_y);
         return GDK_FILTER_REMOVE;
     }
@@ -146,7 +147,8 @@ bool PointerCapture::Capture(std::string* error) {
         gdk_seat_grab(Seat(), top, GDK_SEAT_CAPABILITY_ALL_POINTING, TRUE, blank, nullptr, nullptr, nullptr);
     g_object_unref(blank);
     if (status != GDK_GRAB_SUCCESS) {
-        *error = "the pointer cannot be captured (grab status " + std::to_string(static_cast<int>(status)) + ")";
+        *error =
+            "the pointer cannot be captured (grab status " + std::to_string(static_cast<int>(status)) + ")";
         return false;
     }
     double x = 0, y = 0;

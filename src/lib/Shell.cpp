@@ -272,7 +272,8 @@ struct Shell::Callbacks {
     }
 
     // The web view's own pointer lock only where the shell does not capture the pointer itself.
-    static gboolean OnPermissionRequest(WebKitWebView* view, WebKitPermissionRequest* request, gpointer data) {
+    static gboolean OnPermissionRequest(WebKitWebView* view, WebKitPermissionRequest* request,
+                                        gpointer data) {
         auto* shell = static_cast<Shell*>(data);
         const char* uri = webkit_web_view_get_uri(view);
         if (WEBKIT_IS_POINTER_LOCK_PERMISSION_REQUEST(request) && uri != nullptr && IsAppOrigin(uri) &&
@@ -309,8 +310,8 @@ struct Shell::Callbacks {
     static void TellPage(Shell* shell, const std::string& message) {
         const std::string script = "document.dispatchEvent(new CustomEvent(\"kvshell-pointer\", {detail: " +
                                    nlohmann::json(message).dump() + "}));";
-        webkit_web_view_evaluate_javascript(shell->webView, script.c_str(), -1, kChannelWorld, nullptr, nullptr,
-                                            nullptr, nullptr);
+        webkit_web_view_evaluate_javascript(shell->webView, script.c_str(), -1, kChannelWorld, nullptr,
+                                            nullptr, nullptr, nullptr);
     }
 
     static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
@@ -328,7 +329,8 @@ struct Shell::Callbacks {
         std::fprintf(stderr, "%s\n", CrashRecovery::LogLine(action, why).c_str());
         std::fflush(stderr);
         const std::string page = CrashRecovery::PageHtml(action, shell->startUrl);
-        webkit_web_view_load_alternate_html(view, page.c_str(), shell->startUrl.c_str(), shell->startUrl.c_str());
+        webkit_web_view_load_alternate_html(view, page.c_str(), shell->startUrl.c_str(),
+                                            shell->startUrl.c_str());
     }
 };
 
@@ -433,8 +435,9 @@ bool Shell::Open(std::string* error) {
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(webView));
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 
-    pointer = std::make_unique<PointerCapture>(window, GTK_WIDGET(webView),
-                                               [this](const std::string& message) { Callbacks::TellPage(this, message); });
+    pointer = std::make_unique<PointerCapture>(
+        window, GTK_WIDGET(webView),
+        [this](const std::string& message) { Callbacks::TellPage(this, message); });
     channel = std::make_unique<MessageChannel>(*permissions, *opener, pointer.get());
 
     startUrl = AppUrl("/" + config->startPage);

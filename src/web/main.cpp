@@ -173,14 +173,14 @@ struct Engine {
     std::unique_ptr<kv::game::GameHost> host;
     int frames = 0;
     int ticks = 0;
-    bool warming = true;  // programs left for RenderSystem::WarmUp
+    bool warming = true;       // programs left for RenderSystem::WarmUp
     bool placePlayer = false;  // a start point from kv_web_start_at_override, applied once the scene has run
     bool playerProbe = false;  // window.kvPlayerProbe: the player's place on the console
-    float startAt[5] = {};  // x, y, z, yaw, pitch
+    float startAt[5] = {};     // x, y, z, yaw, pitch
 };
 
-Engine* gEngine = nullptr;     // lives as long as the page: frames run after main returns
-std::vector<uint8_t> gData;    // the data container, from the loader until the content is loaded
+Engine* gEngine = nullptr;   // lives as long as the page: frames run after main returns
+std::vector<uint8_t> gData;  // the data container, from the loader until the content is loaded
 
 // The player's body and view on the console (window.kvPlayerProbe).
 void ReportPlayer() {
@@ -188,7 +188,8 @@ void ReportPlayer() {
     if (!player) return;
     const kv::Vec3 at = player->GetTransform().Position();
     float pitch = 0;
-    if (auto* controller = player->GetComponent<kv::game::SimpleFirstPersonController>()) pitch = controller->CameraPitch();
+    if (auto* controller = player->GetComponent<kv::game::SimpleFirstPersonController>())
+        pitch = controller->CameraPitch();
     char line[128];
     std::snprintf(line, sizeof line, "[player] %.3f %.3f %.3f yaw %.3f pitch %.3f", at.x, at.y, at.z,
                   player->GetTransform().EulerAngles().y, pitch);
@@ -275,7 +276,8 @@ void FinishStart() {
         // whose voices would otherwise start the audio context with only their own clips in view.
         if (++gEngine->ticks == kPreloadAudioAfterTicks) {
             std::vector<const kv::AudioClip*> clips;
-            for (const kv::AudioClip* clip : gEngine->host->Catalog().All<kv::AudioClip>()) clips.push_back(clip);
+            for (const kv::AudioClip* clip : gEngine->host->Catalog().All<kv::AudioClip>())
+                clips.push_back(clip);
             gEngine->host->Audio().Preload(clips);
         }
         // A puzzle, paper or menu owns the screen: the world is still, so its close-up is drawn sharp.
@@ -284,7 +286,8 @@ void FinishStart() {
         if (first) kv_web_mark("first-tick-done");
         first = false;
         if (gEngine->ticks == kWarmMipmapsAfterTicks) WarmMipmapPath();
-        if (gEngine->warming && gEngine->ticks >= kWarmProgramsAfterTicks) gEngine->warming = gEngine->host->Render().WarmUp();
+        if (gEngine->warming && gEngine->ticks >= kWarmProgramsAfterTicks)
+            gEngine->warming = gEngine->host->Render().WarmUp();
         if (gEngine->ticks == kDeferredContentAfterTicks) gEngine->host->LoadDeferredContent();
         if (gEngine->playerProbe && gEngine->ticks % 15 == 0) ReportPlayer();
     });
@@ -299,7 +302,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE uint8_t* kvpc_data_buffer(int size) {
     return gData.data();
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void kvpc_data_ready() { FinishStart(); }
+extern "C" EMSCRIPTEN_KEEPALIVE void kvpc_data_ready() {
+    FinishStart();
+}
 
 int main() {
     gEngine = new Engine();
@@ -321,12 +326,16 @@ int main() {
     }
     kv_web_mark("graphics-ready");
     double scale = kv_web_render_scale_override();
-    if (scale > 0) host.Render().SetRenderScale(static_cast<float>(scale));
-    else host.Render().SetAdaptiveScale(kMinRenderScale, kRenderScale, kTargetFps);
+    if (scale > 0)
+        host.Render().SetRenderScale(static_cast<float>(scale));
+    else
+        host.Render().SetAdaptiveScale(kMinRenderScale, kRenderScale, kTargetFps);
     int lights = kv_web_lights_per_object_override();
     host.Render().SetLightsPerObject(lights > 0 ? lights : kLightsPerObject);
-    if (int prepass = kv_web_switch_override("kvDepthPrepass"); prepass >= 0) host.Render().SetDepthPrepass(prepass == 1);
-    if (int points = kv_web_switch_override("kvPointsPerVertex"); points >= 0) host.Render().SetPointsPerVertex(points == 1);
+    if (int prepass = kv_web_switch_override("kvDepthPrepass"); prepass >= 0)
+        host.Render().SetDepthPrepass(prepass == 1);
+    if (int points = kv_web_switch_override("kvPointsPerVertex"); points >= 0)
+        host.Render().SetPointsPerVertex(points == 1);
     if (double brightness = kv_web_brightness_override(); brightness > 0)
         kv::RenderSystem::SetBrightness(static_cast<float>(brightness));
     engine->placePlayer = kv_web_start_at_override(engine->startAt) > 0;

@@ -121,8 +121,8 @@ TEST_F(ArtgenTest, EveryListedNameIsGeneratedAndNothingElse) {
     }
     EXPECT_EQ(list.size(), manifest.size()) << "a generated asset is missing from Assets/Art/names.txt";
     // The files the shell embeds by fixed path.
-    for (const char* path : {"pages/LOADING.png", "pages/icon.svg", "pages/logo.svg", "icons/32x32.png", "icons/128x128.png",
-                             "icons/128x128@2x.png", "icons/icon.icns", "icons/icon.ico"})
+    for (const char* path : {"pages/LOADING.png", "pages/icon.svg", "pages/logo.svg", "icons/32x32.png",
+                             "icons/128x128.png", "icons/128x128@2x.png", "icons/icon.icns", "icons/icon.ico"})
         EXPECT_TRUE(fs::exists(dirA / path)) << path;
 }
 
@@ -210,8 +210,10 @@ TEST_F(ArtgenTest, PicturesAndIconsAreValidFiles) {
     ASSERT_GT(icns.size(), 8u);
     EXPECT_EQ(std::string(icns.data(), 4), "icns");
     auto be32 = [&](std::size_t at) {
-        return static_cast<std::size_t>(static_cast<unsigned char>(icns[at])) << 24 | static_cast<std::size_t>(static_cast<unsigned char>(icns[at + 1])) << 16 |
-               static_cast<std::size_t>(static_cast<unsigned char>(icns[at + 2])) << 8 | static_cast<unsigned char>(icns[at + 3]);
+        return static_cast<std::size_t>(static_cast<unsigned char>(icns[at])) << 24 |
+               static_cast<std::size_t>(static_cast<unsigned char>(icns[at + 1])) << 16 |
+               static_cast<std::size_t>(static_cast<unsigned char>(icns[at + 2])) << 8 |
+               static_cast<unsigned char>(icns[at + 3]);
     };
     EXPECT_EQ(be32(4), icns.size());
     int entries = 0;
@@ -273,7 +275,9 @@ TEST(ArtgenClipReader, RejectsBrokenFiles) {
         {"empty", ""},
         {"not riff", "JUNKJUNKJUNKJUNK"},
         {"riff without chunks", std::string("RIFF\x04\0\0\0WAVE", 12)},
-        {"data chunk longer than the file", std::string("RIFF\0\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x22\x56\0\0\x44\xac\0\0\x02\0\x10\0data\xff\xff\0\0", 44)},
+        {"data chunk longer than the file",
+         std::string("RIFF\0\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x22\x56\0\0\x44\xac\0\0\x02\0\x10\0data\xff\xff\0\0",
+                     44)},
         {"ogg stream cut in half", vorbis.substr(0, vorbis.size() / 2)},
         {"ogg stream without its codebooks", vorbis.substr(0, 120)},
     };

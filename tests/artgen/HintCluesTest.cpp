@@ -24,9 +24,7 @@ int Read(const RiddleFigures& r) {
     auto die = [](int pips) { return pips >= 1 && pips <= 6; };
     switch (r.kind) {
         case Riddle::Tally:
-        case Riddle::Dots:
-            EXPECT_GE(r.a, 1) << "nothing to count";
-            return r.a;
+        case Riddle::Dots: EXPECT_GE(r.a, 1) << "nothing to count"; return r.a;
         case Riddle::Dice:
             EXPECT_TRUE(die(r.a) && (r.b == 0 || die(r.b))) << r.a << " and " << r.b << " pips";
             return r.a + r.b;

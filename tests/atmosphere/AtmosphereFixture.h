@@ -23,10 +23,11 @@ struct Atmosphere : GameFixture {
     // `extraObjects`: more objects (JSON array items, comma-led) appended to the fixture's own.
     explicit Atmosphere(uint64_t seed = 7, const std::string& extraObjects = "") : GameFixture(Bare{}) {
         Random::Seed(seed);
-        for (const char* name : {"FlickeringLight", "Scary Back 01", "Scary Back 02", "Scary Back 03",
-                                 "Scary Back 04", "Scary Back 05", "Scary Back 06", "Submarine Effect"})
+        for (const char* name : {"FlickeringLight", "Scary Back 01", "Scary Back 02", "Scary Back 03", "Scary Back 04",
+                                 "Scary Back 05", "Scary Back 06", "Submarine Effect"})
             catalog.Add(AudioClip::Silent(name, 3));
-        for (const char* name : {"Jumpscare_10", "N Collidor", "Velvet RADIANT"}) catalog.Add(AudioClip::Silent(name, 20));
+        for (const char* name : {"Jumpscare_10", "N Collidor", "Velvet RADIANT"})
+            catalog.Add(AudioClip::Silent(name, 20));
         catalog.Add(AudioClip::Silent("devil disappear", 1.2));
         catalog.Add(AudioClip::Silent("devil talk", 0.5));
         // The demon's materials: four standard ones (the grey one glowing faintly already) and an

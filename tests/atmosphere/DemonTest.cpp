@@ -39,8 +39,10 @@ constexpr const char* kDemon = R"(,
 std::string Intro(const std::string& bundles, const std::string& exit = "\"Room 01/Devil/devil\"") {
     return R"(, {"name": "Room 01", "children": [{"name": "Devil", "components": [
       {"type": "DemonIntroController", "demonObject": "Room 01/Devil/devil", "fallingTextTyper": "Room 01/Devil/FALLING TMP",
-       "initialDelay": 1, "extraDelayBetweenLines": 0, "demonDisappearEffect": )" + exit + R"(,
-       "dialogueBundles": )" + bundles + R"(}], "children": [
+       "initialDelay": 1, "extraDelayBetweenLines": 0, "demonDisappearEffect": )" +
+           exit + R"(,
+       "dialogueBundles": )" +
+           bundles + R"(}], "children": [
       {"name": "devil", "position": [3.8, 6.6, -12.4], "components": [
         {"type": "FloatingDemonAnimator", "floatHeight": 0.08, "lookSpeed": 3.2, "player": "Player",
          "demonRoot": "Room 01/Devil/devil"},

@@ -14,7 +14,6 @@
 namespace kv::test {
 namespace {
 
-
 // One frame of the maze light, as the test sees it after the frame.
 struct LightFrame {
     double time;
@@ -80,7 +79,7 @@ TEST(FlickeringLightTrigger, StayingInsideGivesBurstsOfThreeToSixCyclesTwoToFive
     ASSERT_GE(sounds.size(), bursts.size() - 1);  // the last burst may still be running
 
     const std::set<std::string> kSounds{"FlickeringLight", "Scary Back 01", "Scary Back 02",
-                                        "Scary Back 03", "Scary Back 04", "Scary Back 06"};
+                                        "Scary Back 03",   "Scary Back 04", "Scary Back 06"};
     double previousEnd = entered;
     for (size_t i = 0; i + 1 < bursts.size(); ++i) {
         const Burst& b = bursts[i];

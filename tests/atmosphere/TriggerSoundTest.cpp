@@ -19,7 +19,6 @@ using ::testing::IsEmpty;
 namespace kv::test {
 namespace {
 
-
 // The source TriggerSoundPlayer added to its volume (the only one there).
 AudioSource* ScareSource(Atmosphere& w, const std::string& volume) { return w.Get<AudioSource>(volume); }
 
@@ -64,11 +63,11 @@ TEST_P(ScareSound, PlaysOnceAtFullVolumeThenFadesOverTheLastFiveSeconds) {
     EXPECT_EQ(w.logLines.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ScareSound,
-    ::testing::Values(ScareCase{"maze_6s", "Scare Volume", 1, 6, "사운드 시작됨 (지속시간: 6초)"},
-                      ScareCase{"door_room_15s_loud", "Door Room Volume", 1.5f, 15, "사운드 시작됨 (지속시간: 15초)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ScareSound,
+                         ::testing::Values(ScareCase{"maze_6s", "Scare Volume", 1, 6, "사운드 시작됨 (지속시간: 6초)"},
+                                           ScareCase{"door_room_15s_loud", "Door Room Volume", 1.5f, 15,
+                                                     "사운드 시작됨 (지속시간: 15초)"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScareSound, ADurationBelowTheFadeStartsFadingAtOnce) {
     Atmosphere w;
@@ -239,15 +238,15 @@ TEST(FootstepSound, WarnsAboutMissingPartsAndStepsByTheIntervalWhileMoving) {
         {"type": "FootstepSound", "footstepSource": "Walker", "footstepClip": "Scary Back 01"}]},
       {"name": "Mute Walker", "position": [0, 1.03, 34], "components": [
         {"type": "CharacterController"}, {"type": "FootstepSound"}]})");
-    EXPECT_THAT(w.logLines, ElementsAre("🔇 [FootstepSound] AudioSource가 비어 있음!",
-                                        "🎵 [FootstepSound] AudioClip이 비어 있음!"));
+    EXPECT_THAT(w.logLines,
+                ElementsAre("🔇 [FootstepSound] AudioSource가 비어 있음!", "🎵 [FootstepSound] AudioClip이 비어 있음!"));
     auto* body = w.Get<CharacterController>("Walker");
     for (int i = 0; i < 60; ++i) {  // one second at 1.2 m/s
         body->Move({0.02f, 0, 0});
         w.Frames(1);
     }
     EXPECT_EQ(w.SoundsFrom("Walker").size(), 2u);  // at 0.4 s and 0.8 s
-    for (int i = 0; i < 60; ++i) {  // standing: the timer resets, nothing more
+    for (int i = 0; i < 60; ++i) {                 // standing: the timer resets, nothing more
         body->Move(Vec3{0});
         w.Frames(1);
     }

@@ -14,14 +14,14 @@ struct RolloffCase {
 
 TEST(AudioRolloff, LogarithmicBetweenMinAndMaxHeldOutside) {
     const RolloffCase cases[] = {
-        {0.0f, 1, 500, 1.0f},       // at the listener
-        {0.5f, 1, 500, 1.0f},       // inside minDistance
-        {1.0f, 1, 500, 1.0f},       // at minDistance
-        {2.0f, 1, 500, 0.5f},       // 1 / d between
-        {10.0f, 2, 20, 0.2f},       // min / d
-        {20.0f, 2, 20, 0.1f},       // at maxDistance
-        {200.0f, 2, 20, 0.1f},      // beyond: held at min / max
-        {3.0f, 5, 4, 1.0f},         // max below min counts as min
+        {0.0f, 1, 500, 1.0f},   // at the listener
+        {0.5f, 1, 500, 1.0f},   // inside minDistance
+        {1.0f, 1, 500, 1.0f},   // at minDistance
+        {2.0f, 1, 500, 0.5f},   // 1 / d between
+        {10.0f, 2, 20, 0.2f},   // min / d
+        {20.0f, 2, 20, 0.1f},   // at maxDistance
+        {200.0f, 2, 20, 0.1f},  // beyond: held at min / max
+        {3.0f, 5, 4, 1.0f},     // max below min counts as min
     };
     for (const auto& c : cases)
         EXPECT_NEAR(AudioSource::RolloffGain(c.distance, c.minDistance, c.maxDistance), c.gain, 1e-6)
@@ -50,9 +50,9 @@ TEST(AudioSpatial, SystemAppliesRolloffPanAndBlendForTheListenerPose) {
     ASSERT_EQ(voices.size(), 3u);
     EXPECT_NEAR(voices[0].gainLeft, 0.8f * 0.25f, 1e-5);  // straight ahead: both sides alike
     EXPECT_NEAR(voices[0].gainRight, 0.8f * 0.25f, 1e-5);
-    EXPECT_NEAR(voices[1].gainRight, 1.0f / 3, 1e-5);     // hard right: the far side is silent
+    EXPECT_NEAR(voices[1].gainRight, 1.0f / 3, 1e-5);  // hard right: the far side is silent
     EXPECT_NEAR(voices[1].gainLeft, 0.0f, 1e-5);
-    EXPECT_FLOAT_EQ(voices[2].gainLeft, 1.0f);             // non-positional: no distance, no pan
+    EXPECT_FLOAT_EQ(voices[2].gainLeft, 1.0f);  // non-positional: no distance, no pan
     EXPECT_FLOAT_EQ(voices[2].gainRight, 1.0f);
 
     // Turning the listener round 180 degrees swaps the sides.
@@ -93,8 +93,8 @@ TEST(AudioSpatial, OddFieldValuesGiveFiniteGainsAndRates) {
 }
 
 TEST(AudioMaster, VolumeIsClampedToZeroToTwo) {
-    const std::pair<float, float> cases[] = {{-1, 0},  {0, 0}, {0.5f, 0.5f}, {1, 1},
-                                             {2, 2},   {3, 2}, {std::numeric_limits<float>::quiet_NaN(), 0}};
+    const std::pair<float, float> cases[] = {
+        {-1, 0}, {0, 0}, {0.5f, 0.5f}, {1, 1}, {2, 2}, {3, 2}, {std::numeric_limits<float>::quiet_NaN(), 0}};
     for (auto [in, out] : cases) {
         AudioListener::SetVolume(in);
         EXPECT_EQ(AudioListener::Volume(), out) << "set " << in;

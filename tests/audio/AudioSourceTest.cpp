@@ -223,9 +223,8 @@ TEST(AudioSource, PausingAllActiveAndResumingKeepsEachSourcesState) {
 TEST(AudioSource, ClipStartedListenerSeesPlaysAndOneShots) {
     AudioWorld w;
     std::vector<std::string> seen;
-    AudioSystem::SetClipStartedListener([&](const AudioSource* s, const AudioClip& c) {
-        seen.push_back(s->Object().Path() + " " + c.Name());
-    });
+    AudioSystem::SetClipStartedListener(
+        [&](const AudioSource* s, const AudioClip& c) { seen.push_back(s->Object().Path() + " " + c.Name()); });
     AudioSource* s = w.Source("Room/Radio");
     s->clip = w.Clip("Static", 1.0);
     s->Play();

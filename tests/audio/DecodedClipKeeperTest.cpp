@@ -15,7 +15,8 @@ TEST(DecodedClipKeeper, MusicIsLongAndSoundsAreNot) {
         bool isLong;
     } cases[] = {{0.2, false}, {4.0, false}, {DecodedClipKeeper::kLongSeconds, false}, {4.6, true}, {48.0, true}};
     for (const auto& c : cases)
-        EXPECT_EQ(DecodedClipKeeper::IsLong(*AudioClip::Silent("clip", c.seconds, 22050)), c.isLong) << c.seconds << " s";
+        EXPECT_EQ(DecodedClipKeeper::IsLong(*AudioClip::Silent("clip", c.seconds, 22050)), c.isLong)
+            << c.seconds << " s";
 }
 
 // Runs `submits` submits, with a voice on `voiced` in each; returns every clip dropped.

@@ -69,9 +69,10 @@ int main(int argc, char** argv) {
     if (kv::Scene* scene = runtime.ActiveScene())
         for (auto& root : scene->Roots()) objects += CountObjects(*root);
     kv::SceneObject* environment = kv::SceneObject::Find("Environment");
-    std::printf("03 Main Scene: %d objects (%d of them the building, \"Environment\"), %zu content errors, "
-                "%d log lines while loading\n",
-                objects, environment ? CountObjects(*environment) : 0, report.errors.size(), logLines);
+    std::printf(
+        "03 Main Scene: %d objects (%d of them the building, \"Environment\"), %zu content errors, "
+        "%d log lines while loading\n",
+        objects, environment ? CountObjects(*environment) : 0, report.errors.size(), logLines);
 
     kv::SceneObject* player = kv::SceneObject::FindWithTag("Player");
     if (!player) std::printf("(no object tagged Player: the camera stays where the scene put it)\n");
@@ -111,12 +112,13 @@ int main(int argc, char** argv) {
                 triangles += count;
                 if (d.pointsPerVertex) perVertexTriangles += count;
             }
-        std::printf("%s: %.3f ms CPU a frame; wall clock %.3f ms mean, %.3f median, %.3f p95, %.3f max over %d frames; "
-                    "%zu opaque + %zu transparent draws, %zu triangles (%zu lit at their vertices), %zu lights on, "
-                    "%zu object-light pairs, %d dropped, camera %s\n",
-                    spot.name, cpuMs, sum / frames, sorted[sorted.size() / 2], sorted[sorted.size() * 95 / 100],
-                    sorted.back(), frames, plan.opaque.size(), plan.transparent.size(), triangles, perVertexTriangles,
-                    plan.lights.size(), lightPairs, stats.lightsDropped, plan.hasCamera ? "yes" : "NONE");
+        std::printf(
+            "%s: %.3f ms CPU a frame; wall clock %.3f ms mean, %.3f median, %.3f p95, %.3f max over %d frames; "
+            "%zu opaque + %zu transparent draws, %zu triangles (%zu lit at their vertices), %zu lights on, "
+            "%zu object-light pairs, %d dropped, camera %s\n",
+            spot.name, cpuMs, sum / frames, sorted[sorted.size() / 2], sorted[sorted.size() * 95 / 100], sorted.back(),
+            frames, plan.opaque.size(), plan.transparent.size(), triangles, perVertexTriangles, plan.lights.size(),
+            lightPairs, stats.lightsDropped, plan.hasCamera ? "yes" : "NONE");
     }
     kv::Log::RemoveSink(sink);
     return 0;

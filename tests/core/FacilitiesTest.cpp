@@ -129,8 +129,10 @@ TEST(Facilities, PrefabFieldNamesAKnownPrefab) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
-        w.provider.AddScene("Check", std::string(R"({"name": "Check", "objects": [{"name": "O",
-            "components": [{"type": "Tuned", "spawn": )") + c.value + "}]}]}",
+        w.provider.AddScene("Check",
+                            std::string(R"({"name": "Check", "objects": [{"name": "O",
+            "components": [{"type": "Tuned", "spawn": )") +
+                                c.value + "}]}]}",
                             "Check.json");
         auto errors = w.provider.Check("Check");
         if (!c.error) {
@@ -215,8 +217,10 @@ TEST(Facilities, LogTopicsNarrowDebugAndInfoLinesButNeverWarnings) {
         const char* line;
         bool kept;
     } cases[] = {
-        {LogLevel::Info, "[PadlockPuzzle] opened", true},  {LogLevel::Debug, "[KeypadManagerLite] beep", false},
-        {LogLevel::Info, "untagged", true},                 {LogLevel::Warning, "[KeypadManagerLite] no clip", true},
+        {LogLevel::Info, "[PadlockPuzzle] opened", true},
+        {LogLevel::Debug, "[KeypadManagerLite] beep", false},
+        {LogLevel::Info, "untagged", true},
+        {LogLevel::Warning, "[KeypadManagerLite] no clip", true},
         {LogLevel::Error, "[Runtime] no scene", true},
     };
     std::vector<std::string> seen;

@@ -184,7 +184,8 @@ TEST(SceneData, BrokenContentGivesNamedErrors) {
         {R"({"name": "X", "components": [{"type": "Nope"}]})", "X: unknown component type \"Nope\"", kLoads},
         {R"({"name": "X", "components": [{"type": "Everything", "number": "7"}]})",
          "X: Everything.number: expected a whole number, found \"7\"", kRefused},
-        {R"({"name": "X", "components": [{"type": "Everything", "numbr": 7}]})", "X: Everything.numbr: no such field", kLoads},
+        {R"({"name": "X", "components": [{"type": "Everything", "numbr": 7}]})", "X: Everything.numbr: no such field",
+         kLoads},
         {R"({"name": "X", "components": [{"type": "Everything", "target": "Missing/Path"}]})",
          "X: Everything.target: no object at path \"Missing/Path\"", kLoads},
         {R"({"name": "X", "components": [{"type": "Everything", "recorder": "Keep"}]})",
@@ -219,9 +220,8 @@ TEST(SceneData, BrokenContentGivesNamedErrors) {
         // Each load reports the error once: the first one, which also checks the data before
         // anything goes live, as much as a later one.
         int reported = 0;
-        int sink = Log::AddSink([&](LogLevel, std::string_view line) {
-            reported += line.find(c.expected) != std::string_view::npos;
-        });
+        int sink = Log::AddSink(
+            [&](LogLevel, std::string_view line) { reported += line.find(c.expected) != std::string_view::npos; });
         EXPECT_EQ(w.runtime.LoadSceneNow("S"), !c.refused);
         EXPECT_EQ(reported, 1);
         if (c.refused) {
@@ -402,7 +402,8 @@ TEST(SceneData, PrefabParametersAndIndexedOverrides) {
         SCOPED_TRACE(c.instance);
         DataWorld bad;
         bad.provider.AddPrefab("Key", R"({"name": "Key", "parameters": {"digit": "0"},
-            "components": [{"type": "Recorder"}, {"type": "Recorder"}]})", "Key.json");
+            "components": [{"type": "Recorder"}, {"type": "Recorder"}]})",
+                               "Key.json");
         bad.AddScene("S", std::string(R"({"name": "S", "objects": [)") + c.instance + "]}");
         EXPECT_THAT(bad.provider.Check("S"), ElementsAre(HasSubstr(c.expected)));
     }
@@ -466,7 +467,8 @@ TEST(SceneData, MalformedFilesAreRefusedWithANamedErrorNeverACrash) {
         {R"({"objects": [{"name": 7}]})", "S.json: 7: name: expected a string, found 7"},
         {R"({"objects": [{"name": "A", "children": [{"name": ["x"]}]}]})", "name: expected a string, found [\"x\"]"},
         {R"({"objects": [{"name": "A", "components": 3}]})", "S.json: A: \"components\" must be a list"},
-        {R"({"objects": [{"name": "A", "components": [{"type": 4}]}]})", "A: a component needs a \"type\", found {\"type\":4}"},
+        {R"({"objects": [{"name": "A", "components": [{"type": 4}]}]})",
+         "A: a component needs a \"type\", found {\"type\":4}"},
         {R"({"objects": [{"name": "A", "children": {"name": "B"}}]})", "A: \"children\" must be a list"},
         {R"({"objects": [{"name": "A", "layer": 99}]})", "A: layer: expected a layer name or 0 to 31, found 99"},
         {R"({"objects": [{"name": "A", "overrides": {}}]})", "A: \"overrides\" belongs to a prefab instance"},
@@ -493,8 +495,9 @@ TEST(SceneData, MalformedFilesAreRefusedWithANamedErrorNeverACrash) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 160));
         DataWorld w;
-        w.provider.AddPrefab("Lamp", R"({"name": "Lamp", "children": [{"name": "Bulb", "components": [{"type": "Recorder"}]}]})",
-                             "Lamp.json");
+        w.provider.AddPrefab(
+            "Lamp", R"({"name": "Lamp", "children": [{"name": "Bulb", "components": [{"type": "Recorder"}]}]})",
+            "Lamp.json");
         w.AddScene("S", c.text);
         std::vector<std::string> errors = w.provider.Check("S");
         ASSERT_FALSE(errors.empty());

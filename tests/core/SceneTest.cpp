@@ -14,7 +14,8 @@ struct TwoScenes : World {
           {"name": "Keeper", "components": [{"type": "Recorder", "label": "K"}]},
           {"name": "Local", "components": [{"type": "Recorder", "label": "L1"}]}]})");
         // Enough objects that a background load takes several frames.
-        std::string many = R"({"name": "Second", "objects": [{"name": "Local", "components": [{"type": "Recorder", "label": "L2"}]})";
+        std::string many =
+            R"({"name": "Second", "objects": [{"name": "Local", "components": [{"type": "Recorder", "label": "L2"}]})";
         for (int i = 0; i < 40; ++i) many += R"(, {"name": "Filler )" + std::to_string(i) + R"("})";
         AddScene("Second", many + "]}");
         provider.SetObjectsPerStep(5);
@@ -149,10 +150,10 @@ TEST(Scenes, PathsFindNamesThatContainSlashes) {
         {"/Room 02 / Twin/Interact Props", "props"},
         {"Room 02/Twin/Only Here", "only"},  // the shorter root, after the longer led nowhere
         {"Room 02 / Twin/Nothing", nullptr},
-        {"Room 02 /", nullptr},              // a prefix of a name is not a match
-        {"A/B", "ab"},                       // the longer name wins
+        {"Room 02 /", nullptr},  // a prefix of a name is not a match
+        {"A/B", "ab"},           // the longer name wins
         {"A/B/D", "ab.d"},
-        {"A/B/C", "a.b.c"},                  // "A/B" has no C: back to "A"
+        {"A/B/C", "a.b.c"},  // "A/B" has no C: back to "A"
         {"Plain/x/y", "xy"},
         {"", nullptr},
     };

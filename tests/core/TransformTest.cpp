@@ -91,15 +91,36 @@ TEST(TransformCache, ChangesAfterAReadReachEveryDescendant) {
         std::function<void(Tree&)> change;
     };
     const Case cases[] = {
-        {"move the root", [](Tree& t) { t.root->GetTransform().SetLocalPosition({0, 5, 0}); }},
+        {"move the root",
+         [](Tree& t) {
+             t.root->GetTransform().SetLocalPosition({0, 5, 0});
+         }},
         {"rotate the root", [](Tree& t) { t.root->GetTransform().SetLocalRotation(Euler(0, 120, 20)); }},
-        {"scale the root", [](Tree& t) { t.root->GetTransform().SetLocalScale({1, 2, 0.5f}); }},
-        {"move a middle link in world space", [](Tree& t) { t.b->GetTransform().SetPosition({7, 7, 7}); }},
-        {"turn a middle link in world space", [](Tree& t) { t.b->GetTransform().SetEulerAngles({0, 0, 90}); }},
-        {"rotate about own axes", [](Tree& t) { t.a->GetTransform().Rotate({0, 45, 0}); }},
+        {"scale the root",
+         [](Tree& t) {
+             t.root->GetTransform().SetLocalScale({1, 2, 0.5f});
+         }},
+        {"move a middle link in world space",
+         [](Tree& t) {
+             t.b->GetTransform().SetPosition({7, 7, 7});
+         }},
+        {"turn a middle link in world space",
+         [](Tree& t) {
+             t.b->GetTransform().SetEulerAngles({0, 0, 90});
+         }},
+        {"rotate about own axes",
+         [](Tree& t) {
+             t.a->GetTransform().Rotate({0, 45, 0});
+         }},
         {"rotate about world axes", [](Tree& t) { t.a->GetTransform().Rotate(kRight, 30, Space::World); }},
-        {"translate", [](Tree& t) { t.c->GetTransform().Translate({0, 0, 2}); }},
-        {"look at", [](Tree& t) { t.c->GetTransform().LookAt({0, 10, 0}); }},
+        {"translate",
+         [](Tree& t) {
+             t.c->GetTransform().Translate({0, 0, 2});
+         }},
+        {"look at",
+         [](Tree& t) {
+             t.c->GetTransform().LookAt({0, 10, 0});
+         }},
         {"change a leaf only", [](Tree& t) { t.d->GetTransform().SetLocalScale(Vec3{4}); }},
         {"child first, then its parent",
          [](Tree& t) {
@@ -179,18 +200,18 @@ TEST(TransformCache, RandomEditsAndPartialReadsStayConsistent) {
         SceneObject* o = pick();
         Transform& tr = o->GetTransform();
         switch (rng() % 7) {
-        case 0: tr.SetLocalPosition({value(), value(), value()}); break;
-        case 1: tr.SetLocalEulerAngles({value() * 9, value() * 9, value() * 9}); break;
-        case 2: tr.SetLocalScale({0.5f + (rng() % 4) * 0.5f, 1, 0.5f + (rng() % 3) * 0.5f}); break;
-        case 3: tr.SetPosition({value(), value(), value()}); break;
-        case 4: {
-            SceneObject* to = pick();
-            if (rng() % 5 == 0) to = nullptr;
-            if (to && (to == o || to->IsChildOf(*o))) break;
-            o->SetParent(to, rng() % 2 == 0);
-            break;
-        }
-        default: (void)pick()->GetTransform().Position(); break;  // a partial read
+            case 0: tr.SetLocalPosition({value(), value(), value()}); break;
+            case 1: tr.SetLocalEulerAngles({value() * 9, value() * 9, value() * 9}); break;
+            case 2: tr.SetLocalScale({0.5f + (rng() % 4) * 0.5f, 1, 0.5f + (rng() % 3) * 0.5f}); break;
+            case 3: tr.SetPosition({value(), value(), value()}); break;
+            case 4: {
+                SceneObject* to = pick();
+                if (rng() % 5 == 0) to = nullptr;
+                if (to && (to == o || to->IsChildOf(*o))) break;
+                o->SetParent(to, rng() % 2 == 0);
+                break;
+            }
+            default: (void)pick()->GetTransform().Position(); break;  // a partial read
         }
         // Checking one object leaves the others as they were, stale or fresh.
         ASSERT_EQ(Mismatch(*pick()), "") << "step " << step;

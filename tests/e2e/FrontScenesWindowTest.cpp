@@ -28,7 +28,6 @@
 #include <thread>
 #include <vector>
 
-
 namespace {
 
 // The game's accent: bright green with little red and blue (bars, prompt, words, frames, letters).

@@ -99,10 +99,12 @@ class PointerWindowTest : public ::testing::Test {
         log = OutPath("pointer-" + name + ".stdout");
         const std::string script = OutPath("pointer-" + name + ".js");
         std::ofstream(script) << kPointerLogScript << "if (document.getElementById(\"game-canvas\")) {"
-                              << " window.kvStartAt = \"" << at << "\";\n" << pageScript << "\n}\n";
+                              << " window.kvStartAt = \"" << at << "\";\n"
+                              << pageScript << "\n}\n";
         shell = std::make_unique<Process>(
-            std::vector<std::string>{KV_TEST_SHELL_EXE, std::to_string(kWidth) + "x" + std::to_string(kHeight),
-                                     "--script", script},
+            std::vector<std::string>{KV_TEST_SHELL_EXE,
+                                     std::to_string(kWidth) + "x" + std::to_string(kHeight), "--script",
+                                     script},
             log);
         ASSERT_TRUE(shell->Running());
         ASSERT_NE(screen.WaitForWindow(kTitle, 30s), 0u) << "no window titled " << kTitle;
@@ -126,7 +128,8 @@ class PointerWindowTest : public ::testing::Test {
     Place FreshPlace() {
         const size_t seen = CountLines(log, "[player] ");
         const auto end = Clock::now() + 10s;
-        while (CountLines(log, "[player] ") < seen + 2 && Clock::now() < end) std::this_thread::sleep_for(50ms);
+        while (CountLines(log, "[player] ") < seen + 2 && Clock::now() < end)
+            std::this_thread::sleep_for(50ms);
         const std::optional<Place> place = LastPlace(log);
         EXPECT_TRUE(place.has_value()) << "no player probe line in " << log;
         return place.value_or(Place{});
@@ -147,7 +150,8 @@ class PointerWindowTest : public ::testing::Test {
     void CaptureByClick() {
         const size_t mark = Mark("[e2e] game pointer captured");
         ASSERT_TRUE(screen.ClickAt(kWidth / 2, kHeight / 2));
-        ASSERT_TRUE(WaitAfter(mark, "[e2e] game pointer captured")) << "the click did not capture; see " << log;
+        ASSERT_TRUE(WaitAfter(mark, "[e2e] game pointer captured"))
+            << "the click did not capture; see " << log;
     }
 
     Image Settled(const std::string& shot) {
@@ -178,8 +182,8 @@ TEST_F(PointerWindowTest, ClickCapturesThenRealMotionTurnsTheViewAndWWalks) {
     const double turnChange = ChangedShare(before, turned);
     std::printf("still %.3f, turned %.3f of the pixels; yaw %.1f -> %.1f\n", still, turnChange, start.yaw,
                 afterTurn.yaw);
-    EXPECT_GT(turnChange, std::max(0.1, 3 * still)) << "the view did not turn on screen; see pointer-"
-                                                   << name << "-2-turned.png";
+    EXPECT_GT(turnChange, std::max(0.1, 3 * still))
+        << "the view did not turn on screen; see pointer-" << name << "-2-turned.png";
     EXPECT_NEAR(AngleBetween(start.yaw, afterTurn.yaw), 300 * kDegreesPerPixel, 2.0);
 
     ASSERT_TRUE(screen.Key("w", 1500ms));
@@ -188,8 +192,8 @@ TEST_F(PointerWindowTest, ClickCapturesThenRealMotionTurnsTheViewAndWWalks) {
     const double walkChange = ChangedShare(turned, walked);
     const double distance = std::hypot(afterWalk.x - afterTurn.x, afterWalk.z - afterTurn.z);
     std::printf("walked %.2f m, %.3f of the pixels changed\n", distance, walkChange);
-    EXPECT_GT(walkChange, std::max(0.1, 3 * still)) << "walking did not show; see pointer-" << name
-                                                   << "-3-walked.png";
+    EXPECT_GT(walkChange, std::max(0.1, 3 * still))
+        << "walking did not show; see pointer-" << name << "-3-walked.png";
     EXPECT_GT(distance, 1.0);
 }
 
@@ -207,7 +211,8 @@ TEST_F(PointerWindowTest, MotionAddsUpTheSameInTenMovesOrAHundredOnASlowPage) {
     ASSERT_TRUE(screen.MoveBy(400, 0, 100, 2ms));
     std::this_thread::sleep_for(800ms);
     const Place hundredMoves = FreshPlace();
-    const double first = AngleBetween(start.yaw, tenMoves.yaw), second = AngleBetween(tenMoves.yaw, hundredMoves.yaw);
+    const double first = AngleBetween(start.yaw, tenMoves.yaw),
+                 second = AngleBetween(tenMoves.yaw, hundredMoves.yaw);
     std::printf("400 px in 10 moves: %.2f deg, in 100 moves: %.2f deg\n", first, second);
     EXPECT_NEAR(first, 400 * kDegreesPerPixel, 400 * kDegreesPerPixel * 0.02);
     EXPECT_NEAR(second, first, std::abs(first) * 0.02);
@@ -223,11 +228,13 @@ TEST_F(PointerWindowTest, APaperTakesRealClicksAndTheClickThatCapturesDoesNothin
     size_t released = Mark("[e2e] pointer released page");
     CaptureByClick();
     const Image captured = Settled("2-captured");
-    EXPECT_EQ(CountLines(log, "[e2e] pointer released page"), released) << "the capturing click opened the paper";
+    EXPECT_EQ(CountLines(log, "[e2e] pointer released page"), released)
+        << "the capturing click opened the paper";
     EXPECT_LT(ChangedShare(aimed, captured), std::max(0.15, 3 * still))
         << "the capturing click acted in the world; see pointer-paper-2-captured.png";
 
-    const int awayX = static_cast<int>(20 / kDegreesPerPixel), awayY = static_cast<int>(15 / kDegreesPerPixel);
+    const int awayX = static_cast<int>(20 / kDegreesPerPixel),
+              awayY = static_cast<int>(15 / kDegreesPerPixel);
     ASSERT_TRUE(screen.MoveBy(-awayX, -awayY, 15));
     const Image away = Settled("3-away");
     EXPECT_GT(ChangedShare(captured, away), std::max(0.1, 3 * still)) << "turning away did not show";
@@ -241,11 +248,13 @@ TEST_F(PointerWindowTest, APaperTakesRealClicksAndTheClickThatCapturesDoesNothin
     ASSERT_TRUE(screen.Click());
     EXPECT_TRUE(WaitAfter(released, "[e2e] pointer released page")) << "the panel did not free the pointer";
     const Image panel = Settled("5-panel");
-    EXPECT_GT(ChangedShare(back, panel), std::max(0.3, 3 * still)) << "no paper panel; see pointer-paper-5-panel.png";
+    EXPECT_GT(ChangedShare(back, panel), std::max(0.3, 3 * still))
+        << "no paper panel; see pointer-paper-5-panel.png";
 
     const size_t recaptured = Mark("[e2e] game pointer captured");
     ASSERT_TRUE(screen.ClickAt(kWidth / 2, U(1005)));  // "Back To Room", 465 units below the centre
-    EXPECT_TRUE(WaitAfter(recaptured, "[e2e] game pointer captured")) << "closing the panel did not capture again";
+    EXPECT_TRUE(WaitAfter(recaptured, "[e2e] game pointer captured"))
+        << "closing the panel did not capture again";
     const Image closed = Settled("6-closed");
     EXPECT_LT(ChangedShare(back, closed), 0.15) << "the panel did not close; see pointer-paper-6-closed.png";
 }
@@ -262,8 +271,8 @@ TEST_F(PointerWindowTest, TabAndEscPauseVisiblyAndAClickResumes) {
 
     for (const char* key : {"Tab", "Escape"}) {
         SCOPED_TRACE(key);
-        const size_t released = Mark(std::string(key) == "Tab" ? "[e2e] pointer released page"
-                                                                : "[e2e] pointer released escape");
+        const size_t released =
+            Mark(std::string(key) == "Tab" ? "[e2e] pointer released page" : "[e2e] pointer released escape");
         ASSERT_TRUE(screen.Key(key));
         EXPECT_TRUE(WaitAfter(released, std::string(key) == "Tab" ? "[e2e] pointer released page"
                                                                   : "[e2e] pointer released escape"))
@@ -276,7 +285,8 @@ TEST_F(PointerWindowTest, TabAndEscPauseVisiblyAndAClickResumes) {
 
         const size_t captured = Mark("[e2e] game pointer captured");
         ASSERT_TRUE(screen.ClickAt(kWidth / 2, resumeY));
-        EXPECT_TRUE(WaitAfter(captured, "[e2e] game pointer captured")) << "resuming did not capture the pointer";
+        EXPECT_TRUE(WaitAfter(captured, "[e2e] game pointer captured"))
+            << "resuming did not capture the pointer";
         const Image resumed = Settled(std::string("3-resumed-") + key);
         EXPECT_LT(ChangedShare(walking, resumed), std::max(0.15, 3 * still)) << "the menu is still up";
         const Place playing = FreshPlace();
@@ -308,7 +318,8 @@ TEST_F(PointerWindowTest, UnderAWindowManagerFullScreenKeysWorkAndLosingTheFocus
     for (const char* key : {"F11", "alt+Return"}) {
         SCOPED_TRACE(key);
         ASSERT_TRUE(screen.Key(key));
-        EXPECT_TRUE(waitSize(full)) << "not full screen: " << screen.Size().first << "x" << screen.Size().second;
+        EXPECT_TRUE(waitSize(full)) << "not full screen: " << screen.Size().first << "x"
+                                    << screen.Size().second;
         const Image filled = Settled(std::string("full-screen-") + (key[0] == 'F' ? "f11" : "alt-enter"));
         EXPECT_GT(LitShare(filled), 0.3) << "full screen shows no game";
         ASSERT_TRUE(screen.Key(key));
@@ -341,13 +352,15 @@ TEST_F(PointerWindowTest, UnderAWindowManagerFullScreenKeysWorkAndLosingTheFocus
 TEST_F(PointerWindowTest, AKeyBeforeAnyClickReachesTheGame) {
     Start("key", "6,6,-13,0");
     auto readout = [](const Image& i) {
-        return Share(i, [](const Rgb& p) { return p.g > 200 && p.r > 100 && p.r < 180 && p.b > 100 && p.b < 180; }, 0,
-                     0, 420, 30);
+        return Share(
+            i, [](const Rgb& p) { return p.g > 200 && p.r > 100 && p.r < 180 && p.b > 100 && p.b < 180; }, 0,
+            0, 420, 30);
     };
     const Image before = screen.Capture();
     ASSERT_TRUE(screen.MoveTo(kWidth / 2, kHeight / 2));  // over the window, as a player's pointer is
     ASSERT_TRUE(screen.Key("F3"));
-    const Seen seen = PollScreen(screen, 5s, [&](const Image& i) { return readout(i) > readout(before) + 0.01; });
+    const Seen seen =
+        PollScreen(screen, 5s, [&](const Image& i) { return readout(i) > readout(before) + 0.01; });
     Save(seen.image, "pointer-key-readout");
     EXPECT_TRUE(seen.held) << "F3 before any click showed no read-out; see pointer-key-readout.png";
 }

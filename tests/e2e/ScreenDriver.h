@@ -78,7 +78,8 @@ class Screen {
     Window WaitForWindow(const std::string& title, std::chrono::milliseconds timeout) {
         const auto end = Clock::now() + timeout;
         while (Clock::now() < end) {
-            if (const Window found = FindViewable(DefaultRootWindow(display_), title, 2)) return window_ = found;
+            if (const Window found = FindViewable(DefaultRootWindow(display_), title, 2))
+                return window_ = found;
             std::this_thread::sleep_for(100ms);
         }
         return 0;
@@ -160,7 +161,9 @@ class Screen {
     }
 
     // Gives the input focus to `window` through the window manager, as a click on it would.
-    bool Activate(Window window) const { return Xdotool({"windowactivate", "--sync", std::to_string(window)}); }
+    bool Activate(Window window) const {
+        return Xdotool({"windowactivate", "--sync", std::to_string(window)});
+    }
 
   private:
     Window FindViewable(Window parentWindow, const std::string& title, int depth) const {
@@ -171,7 +174,8 @@ class Screen {
         for (unsigned i = 0; i < count && found == 0; ++i) {
             XWindowAttributes attributes;
             char* name = nullptr;
-            if (XGetWindowAttributes(display_, children[i], &attributes) && attributes.map_state == IsViewable) {
+            if (XGetWindowAttributes(display_, children[i], &attributes) &&
+                attributes.map_state == IsViewable) {
                 if (XFetchName(display_, children[i], &name) && name != nullptr && title == name)
                     found = children[i];
                 else if (depth > 1)

@@ -266,7 +266,8 @@ int main(int argc, char** argv) {
         else if (arg == "--clear-only")
             clearOnly = true;
         else if (arg == "--clear-scale" && i + 1 < argc && std::atof(argv[i + 1]) > 0)
-            clearExtras += std::string("window.kvClearScale = ") + std::to_string(std::atof(argv[++i])) + ";\n";
+            clearExtras +=
+                std::string("window.kvClearScale = ") + std::to_string(std::atof(argv[++i])) + ";\n";
         else if (arg == "--clear-layer")
             clearExtras += "window.kvClearLayer = true;\n";
         else if (arg == "--render-scale" && i + 1 < argc && std::atof(argv[i + 1]) > 0)

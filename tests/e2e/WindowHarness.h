@@ -58,7 +58,8 @@ class Process {
         std::vector<char*> envp;
         for (auto& entry : env) envp.push_back(entry.data());
         envp.push_back(nullptr);
-        if (all.empty() || posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+        if (all.empty() || posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+            pid = -1;
         posix_spawn_file_actions_destroy(&actions);
     }
     Process(const std::string& exe, const std::vector<std::string>& args, const std::string& outputFile,
@@ -93,7 +94,8 @@ class Process {
     }
 
   private:
-    static std::vector<std::string> WithProgram(const std::string& exe, const std::vector<std::string>& args) {
+    static std::vector<std::string> WithProgram(const std::string& exe,
+                                                const std::vector<std::string>& args) {
         std::vector<std::string> all = {exe};
         all.insert(all.end(), args.begin(), args.end());
         return all;

@@ -39,7 +39,6 @@
 #include <thread>
 #include <vector>
 
-
 namespace {
 
 bool IsWhite(const Rgb& p) {
@@ -409,7 +408,8 @@ TEST_F(WindowTest, LoaderStreamsTheBuildFilesWithoutTheArrayBufferFallback) {
     EXPECT_EQ(ReadText(output).find("[e2e] opener reply:"), std::string::npos) << ReadText(output);
     // Only the top page reaches the channel: no frame but the game page ever runs, so neither a
     // sandboxed nor a same-origin srcdoc frame nor another page of the app can reach its parent.
-    EXPECT_TRUE(waitForLine("[e2e] same-origin frames ran: srcdoc false other page false")) << ReadText(output);
+    EXPECT_TRUE(waitForLine("[e2e] same-origin frames ran: srcdoc false other page false"))
+        << ReadText(output);
     EXPECT_EQ(ReadText(output).find("[e2e] frame "), std::string::npos) << ReadText(output);
     EXPECT_EQ(ReadText(output).find("answered"), std::string::npos) << ReadText(output);
     // A 50 MB message is refused by its size, not after crossing to the shell.
@@ -617,8 +617,8 @@ TEST_F(WindowTest, TheViewDecodesTheGamesClips) {
         std::sscanf(text.c_str() + text.find("[e2e] clips decoded "), "[e2e] clips decoded %d", &decoded), 1);
     EXPECT_GE(decoded, 40) << "the game has some fifty clips";
     int contextRate = 0, bufferRate = 0;
-    ASSERT_EQ(std::sscanf(text.c_str() + text.find("[e2e] clips decoded "), "[e2e] clips decoded %*d context %d buffers %d",
-                          &contextRate, &bufferRate),
+    ASSERT_EQ(std::sscanf(text.c_str() + text.find("[e2e] clips decoded "),
+                          "[e2e] clips decoded %*d context %d buffers %d", &contextRate, &bufferRate),
               2)
         << text;
     EXPECT_EQ(contextRate, 22050);
@@ -722,10 +722,12 @@ TEST_F(WindowTest, AWebProcessCrashShowsARestartPageAndNeverEndsTheShell) {
     ASSERT_TRUE(crash()) << "no web process found";
     EXPECT_TRUE(WaitFor(10s, [&] { return Count(ReadText(output), "[e2e] restart page says so") == 1; }))
         << ReadText(output);
-    EXPECT_EQ(Count(ReadText(output), "the web view crashed; showing the restart page"), 1u) << ReadText(output);
+    EXPECT_EQ(Count(ReadText(output), "the web view crashed; showing the restart page"), 1u)
+        << ReadText(output);
     EXPECT_NE(ReadText(output).find("refresh yes"), std::string::npos) << ReadText(output);
     Save(display.Capture(window), "crash-first");
-    EXPECT_TRUE(WaitFor(kStartTimeout, [&] { return loads() == 2; })) << "no restart by itself\n" << ReadText(output);
+    EXPECT_TRUE(WaitFor(kStartTimeout, [&] { return loads() == 2; })) << "no restart by itself\n"
+                                                                      << ReadText(output);
 
     ASSERT_TRUE(crash()) << "no web process found after the restart";
     ASSERT_TRUE(WaitFor(10s, [&] { return Count(ReadText(output), "[e2e] restart page says so") == 2; }))
@@ -743,10 +745,12 @@ TEST_F(WindowTest, AWebProcessCrashShowsARestartPageAndNeverEndsTheShell) {
     const size_t at = text.rfind("[e2e] restart page says so button ");
     int x = 0, y = 0;
     char refresh[8] = {};
-    ASSERT_EQ(std::sscanf(text.c_str() + at, "[e2e] restart page says so button %d %d refresh %7s", &x, &y, refresh), 3);
+    ASSERT_EQ(std::sscanf(text.c_str() + at, "[e2e] restart page says so button %d %d refresh %7s", &x, &y,
+                          refresh),
+              3);
     EXPECT_STREQ(refresh, "no");
-    const std::string click = "xdotool mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
-                              std::to_string(y) + " click 1 >/dev/null 2>&1";
+    const std::string click = "xdotool mousemove --window " + std::to_string(window) + " " +
+                              std::to_string(x) + " " + std::to_string(y) + " click 1 >/dev/null 2>&1";
     ASSERT_EQ(std::system(click.c_str()), 0) << click;
     EXPECT_TRUE(WaitFor(kStartTimeout, [&] { return loads() == 3; })) << "the button did not start again\n"
                                                                       << ReadText(output);

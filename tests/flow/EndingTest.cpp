@@ -10,7 +10,6 @@
 namespace kv::test {
 namespace {
 
-
 struct DoorCase {
     const char* name;
     char door;  // 'A' or 'B'

@@ -179,9 +179,9 @@ TEST_P(CharacterPanel, ShowsTheChosenCharactersNameAndPortrait) {
         EXPECT_EQ(flow.Active(std::string("Canvas/Player Panel/Portraits/") + kNames[i]), i == c.shown);
     }
     EXPECT_EQ(flow.LogCount("선택된 캐릭터가 없습니다!"), c.warnsNoCharacter ? 1 : 0);
-    EXPECT_EQ(
-        flow.LogCount("[AutoSetter] SelectedCharacterManager가 없어서 임의로 생성하고 0번 캐릭터를 선택합니다."),
-        c.autoCreated ? 1 : 0);
+    EXPECT_EQ(flow.LogCount(
+                  "[AutoSetter] SelectedCharacterManager가 없어서 임의로 생성하고 0번 캐릭터를 선택합니다."),
+              c.autoCreated ? 1 : 0);
     auto* manager = game::SelectedCharacterManager::Instance.Get();
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->Name() == "SelectedCharacterManager (AutoCreated)", c.autoCreated);

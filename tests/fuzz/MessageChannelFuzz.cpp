@@ -24,7 +24,7 @@ std::span<const AssetEntry> EmbeddedAssetTable() {
 namespace {
 
 class CheckingLauncher : public Opener::Launcher {
-  public:
+public:
     std::string expected;  // the URL of the message being handled, if it asks to open one
     bool LaunchUri(const std::string& uri, std::string*) override {
         std::string sent = expected;
@@ -69,8 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     now += 2 * LaunchGate::kMinIntervalUs;
     gate.NoteUserInput();
     const nlohmann::json parsed = nlohmann::json::parse(message, nullptr, false);
-    if (parsed.is_object() && parsed.contains("args") && parsed["args"].is_object() &&
-        parsed["args"].contains("url") && parsed["args"]["url"].is_string())
+    if (parsed.is_object() && parsed.contains("args") && parsed["args"].is_object() && parsed["args"].contains("url") &&
+        parsed["args"]["url"].is_string())
         launcher.expected = parsed["args"]["url"].get<std::string>();
     const MessageChannel::Reply reply = channel.Handle(senders[data[0] % 6], message);
     if (!ownPage && reply.ok) std::abort();

@@ -143,7 +143,8 @@ void AddEntries(JsonSceneProvider& provider, const DataContainer& container, int
     for (const DataEntry& entry : container.Entries()) {
         std::span<const uint8_t> bytes = container.Bytes(entry);
         if (entry.name.rfind("scenes/", 0) == 0) provider.AddScene(entry.name.substr(7), Text(bytes), entry.name);
-        else if (entry.name.rfind("prefabs/", 0) == 0) provider.AddPrefab(entry.name.substr(8), Text(bytes), entry.name);
+        else if (entry.name.rfind("prefabs/", 0) == 0)
+            provider.AddPrefab(entry.name.substr(8), Text(bytes), entry.name);
         else if (entry.name.rfind("text/", 0) == 0) ReadMaze(Text(bytes));
         else if (depth == 0)
             if (auto inner = DataContainer::Parse(bytes, nullptr)) AddEntries(provider, *inner, depth + 1);

@@ -50,7 +50,8 @@ std::vector<uint8_t> Png() {
 
 std::string SceneUsing(const std::string& scene, const std::string& material) {
     return R"({"name": ")" + scene + R"(", "objects": [{"name": "Block", "components": [
-        {"type": "MeshRenderer", "mesh": "Box", "materials": [")" + material + R"("]}]}]})";
+        {"type": "MeshRenderer", "mesh": "Box", "materials": [")" +
+           material + R"("]}]}]})";
 }
 
 std::vector<uint8_t> Container(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files) {
@@ -67,20 +68,23 @@ TEST(GameHostContent, MaterialsFindTheirTexturesWhateverTheContainerOrder) {
         bool materialFirst;
         bool nested;
     };
-    for (const Case& c : {Case{"material first, in the bundle", true, true}, Case{"texture first, in the bundle", false, true},
-                          Case{"material first, top level", true, false}}) {
+    for (const Case& c :
+         {Case{"material first, in the bundle", true, true}, Case{"texture first, in the bundle", false, true},
+          Case{"material first, top level", true, false}}) {
         SCOPED_TRACE(c.name);
         const std::string id = std::string("Host ") + c.name;
         std::vector<std::pair<std::string, std::vector<uint8_t>>> content = {
             {"buildlist.json", Bytes("[\"" + id + "\"]")},
             {"scenes/" + id + ".json", Bytes(SceneUsing(id, id + " Material"))}};
         std::pair<std::string, std::vector<uint8_t>> material{
-            "materials/" + id + " Material.json", Bytes(R"({"color": [1, 1, 1, 1], "texture": ")" + id + R"( Texture"})")};
+            "materials/" + id + " Material.json",
+            Bytes(R"({"color": [1, 1, 1, 1], "texture": ")" + id + R"( Texture"})")};
         std::pair<std::string, std::vector<uint8_t>> texture{"textures/" + id + " Texture.png", Png()};
         if (c.materialFirst) content.insert(content.end(), {material, texture});
         else content.insert(content.end(), {texture, material});
-        std::vector<uint8_t> bytes =
-            c.nested ? Container({{"boot.config", Bytes("x")}, {"data.bundle", Container(content)}}) : Container(content);
+        std::vector<uint8_t> bytes = c.nested
+                                         ? Container({{"boot.config", Bytes("x")}, {"data.bundle", Container(content)}})
+                                         : Container(content);
 
         HeadlessPlatform platform;
         GameHost host(&platform);
@@ -148,7 +152,8 @@ TEST(GameHostContent, SourceFoldersIncludeTheMaterialsFolder) {
     fs::create_directories(root / "Assets/Materials");
     fs::create_directories(root / "art/textures");
     auto write = [](const fs::path& path, const std::vector<uint8_t>& bytes) {
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     };
     write(root / "Assets/Scenes/BuildList.json", Bytes(R"(["Folder Scene"])"));
     write(root / "Assets/Scenes/Folder Scene.json", Bytes(SceneUsing("Folder Scene", "Folder Material")));

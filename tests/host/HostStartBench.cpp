@@ -54,9 +54,8 @@ int main(int argc, char** argv) {
     kv::game::ContentReport later = host.LoadDeferredContent();
     double t6 = ThreadCpuMs();
 
-    std::printf("%s: %d scenes, %d prefabs, %d + %d assets, %zu content errors, %d log lines\n", path,
-                report.scenes, report.prefabs, report.assets, later.assets, report.errors.size() + later.errors.size(),
-                logLines);
+    std::printf("%s: %d scenes, %d prefabs, %d + %d assets, %zu content errors, %d log lines\n", path, report.scenes,
+                report.prefabs, report.assets, later.assets, report.errors.size() + later.errors.size(), logLines);
     std::printf("host (registration, systems)  %8.2f ms CPU\n", t1 - t0);
     std::printf("content from the container    %8.2f ms CPU\n", t2 - t1);
     std::printf("scene 0 built and started     %8.2f ms CPU%s\n", t3 - t2, started ? "" : " (FAILED)");

@@ -65,7 +65,8 @@ TEST(ContentLimits, BrokenContentIsANamedErrorAndFailsTheCheck) {
         const char* message;
     };
     const Case cases[] = {
-        {"an empty component type", {{"Scenes/S.json", Scene("S", R"({"name": "Box", "components": [{"type": ""}]})")}},
+        {"an empty component type",
+         {{"Scenes/S.json", Scene("S", R"({"name": "Box", "components": [{"type": ""}]})")}},
          "scenes/S.json: Box: a component's \"type\" is empty"},
         {"two scene files of one name",
          {{"Scenes/S.json", Scene("S", "")}, {"Scenes/S copy.json", Scene("S", "")}},
@@ -76,20 +77,29 @@ TEST(ContentLimits, BrokenContentIsANamedErrorAndFailsTheCheck) {
          "scenes/S.json: Wall: BoxCollider.size: must not be negative, found"},
         {"a negative character radius and height",
          {{"Scenes/S.json",
-           Scene("S", R"({"name": "Player", "components": [{"type": "CharacterController", "radius": -0.3, "height": -2}]})")}},
+           Scene(
+               "S",
+               R"({"name": "Player", "components": [{"type": "CharacterController", "radius": -0.3, "height": -2}]})")}},
          "scenes/S.json: Player: CharacterController.height: must not be negative, found -2\n"
          "scenes/S.json: Player: CharacterController.radius: must not be negative, found -0.3"},
         {"a negative capsule height",
          {{"Scenes/S.json",
            Scene("S", R"({"name": "Pillar", "components": [{"type": "CapsuleCollider", "height": -1}]})")}},
          "scenes/S.json: Pillar: CapsuleCollider.height: must not be negative"},
-        {"a missing prefab", {{"Scenes/S.json", Scene("S", R"({"prefab": "Nowhere"})")}},
+        {"a missing prefab",
+         {{"Scenes/S.json", Scene("S", R"({"prefab": "Nowhere"})")}},
          "no prefab named \"Nowhere\""},
-        {"an empty maze", {{"Scenes/S.json", Scene("S", maze)}, {"Art/maze.txt", ""}},
+        {"an empty maze",
+         {{"Scenes/S.json", Scene("S", maze)}, {"Art/maze.txt", ""}},
          "scenes/S.json: Maze: MazeBuilder.layout: maze \"maze\": no rows"},
-        {"a binary maze", {{"Scenes/S.json", Scene("S", maze)}, {"Art/maze.txt", std::string("\x7F" "ELF\x02\x01\0\0", 8)}},
+        {"a binary maze",
+         {{"Scenes/S.json", Scene("S", maze)},
+          {"Art/maze.txt", std::string("\x7F"
+                                       "ELF\x02\x01\0\0",
+                                       8)}},
          "MazeBuilder.layout: maze \"maze\": line 1: unknown cell character 0x7F"},
-        {"an oversized maze", {{"Scenes/S.json", Scene("S", maze)}, {"Art/maze.txt", wideMaze}},
+        {"an oversized maze",
+         {{"Scenes/S.json", Scene("S", maze)}, {"Art/maze.txt", wideMaze}},
          "MazeBuilder.layout: maze \"maze\": line 1: 300 cells in a row, more than the 64 a maze may have"},
     };
     for (const Case& c : cases) {
@@ -105,7 +115,8 @@ TEST(ContentLimits, BrokenContentIsANamedErrorAndFailsTheCheck) {
         EXPECT_EQ(play.status, 1) << play.output;
     }
     Content good({{"Scenes/BuildList.json", kBuildList},
-                  {"Scenes/S.json", Scene("S", R"({"name": "Box", "components": [{"type": "BoxCollider", "size": [1, 0, 2]}]})")}});
+                  {"Scenes/S.json",
+                   Scene("S", R"({"name": "Box", "components": [{"type": "BoxCollider", "size": [1, 0, 2]}]})")}});
     EXPECT_EQ(Tool("scenecheck --assets " + good.root + " --art /nonexistent").status, 0);
     EXPECT_EQ(Tool("kvplay --assets " + good.root + " --art /nonexistent - < /dev/null").status, 0);
 }
@@ -114,7 +125,8 @@ TEST(ContentLimits, BrokenContentIsANamedErrorAndFailsTheCheck) {
 // the first problems and warnings and counts the rest instead of printing a line for each.
 TEST(ContentLimits, AHugeBrokenSceneListsABoundedNumberOfLines) {
     std::string children;
-    for (int i = 0; i < 120000; ++i) children += std::string(i ? "," : "") + R"({"name": "C", "components": [{"type": "Nope"}]})";
+    for (int i = 0; i < 120000; ++i)
+        children += std::string(i ? "," : "") + R"({"name": "C", "components": [{"type": "Nope"}]})";
     Content content({{"Scenes/BuildList.json", kBuildList},
                      {"Scenes/S.json", Scene("S", R"({"name": "Root", "children": [)" + children + "]}")}});
     const ToolRun check = Tool("scenecheck --assets " + content.root + " --art /nonexistent");
@@ -126,9 +138,10 @@ TEST(ContentLimits, AHugeBrokenSceneListsABoundedNumberOfLines) {
 }
 
 TEST(ContentLimits, KvplayRefusesArgumentsAndNumbersOutOfRange) {
-    Content content({{"Scenes/BuildList.json", kBuildList},
-                     {"Scenes/S.json",
-                      Scene("S", R"({"name": "Sparks", "components": [{"type": "ParticleSystem", "rateOverTime": 50}]})")}});
+    Content content(
+        {{"Scenes/BuildList.json", kBuildList},
+         {"Scenes/S.json",
+          Scene("S", R"({"name": "Sparks", "components": [{"type": "ParticleSystem", "rateOverTime": 50}]})")}});
     const std::string base = "kvplay --assets " + content.root + " --art /nonexistent";
     struct Case {
         std::string arguments;
@@ -138,7 +151,8 @@ TEST(ContentLimits, KvplayRefusesArgumentsAndNumbersOutOfRange) {
     };
     const Case cases[] = {
         {"--scene ''", "", 2, "--scene needs a scene name or build index"},
-        {"--scene 99999999999999999999", "", 1, "--scene 99999999999999999999: no scene at that build index (the build list has 1, 0 to 0)"},
+        {"--scene 99999999999999999999", "", 1,
+         "--scene 99999999999999999999: no scene at that build index (the build list has 1, 0 to 0)"},
         {"--scene 1", "", 1, "--scene 1: no scene at that build index"},
         {"--scene Elsewhere", "", 1, "--scene Elsewhere: no scene of that name"},
         {"", "wait 1e12\n", 1, "error: line 1: wait 1e12 is more than 216000 frames (3600 s) in one command"},

@@ -173,10 +173,12 @@ TEST(Tools, ComponentListCoversEveryRegisteredType) {
     for (const auto& f : fpc["state"]) state.push_back(f["name"]);
     EXPECT_EQ(fields, declared);
     EXPECT_THAT(state, ::testing::Contains("cameraPitch"));
-    EXPECT_EQ(fpc["fields"][0], nlohmann::ordered_json::parse(R"({"name": "moveSpeed", "type": "float", "default": 5})"));
+    EXPECT_EQ(fpc["fields"][0],
+              nlohmann::ordered_json::parse(R"({"name": "moveSpeed", "type": "float", "default": 5})"));
 
     auto raycaster = find("InteractRaycaster");
-    EXPECT_THAT(raycaster["fields"].dump(), HasSubstr(R"({"name":"crosshairController","type":"Ref<CrosshairController>","default":null})"));
+    EXPECT_THAT(raycaster["fields"].dump(),
+                HasSubstr(R"({"name":"crosshairController","type":"Ref<CrosshairController>","default":null})"));
     auto prompt = find("LookAtText");
     EXPECT_THAT(prompt["operations"].dump(), HasSubstr(R"({"name":"ShowPrompt","argument":null})"));
     EXPECT_EQ(find("ButtonHoverSound")["requires"], nlohmann::ordered_json::parse(R"(["AudioSource"])"));

@@ -53,7 +53,8 @@ constexpr const char* kFixtureMaze =
 
 std::string MazeScene(const std::string& layoutName) {
     return R"([
-      {"name": "Maze", "components": [{"type": "MazeBuilder", "layout": ")" + layoutName + R"(", "origin": [0, 0, 0],
+      {"name": "Maze", "components": [{"type": "MazeBuilder", "layout": ")" +
+           layoutName + R"(", "origin": [0, 0, 0],
         "cellSize": 2, "wallHeight": 3, "chunkColumns": 2, "cards": ["Cards/Card a", "Cards/Card b", "Cards/Card c"]}]},
       {"name": "Cards", "children": [
         {"name": "Card a", "position": [50, 1.2, 50]},
@@ -141,7 +142,8 @@ TEST(MazeBuilder, RegistersWhatItsWallsHideWhileEnabled) {
         for (int column = 0; column < maze->Columns(); ++column) {
             // Each cell's centre, 1.5 m above the floor, is found in the cell the layout gives it.
             CellVisibility::View view = grid->ViewFrom(CellCentre(row, column, 1.5f));
-            EXPECT_EQ(view.place == CellVisibility::View::Place::SolidCell, maze->IsWall(row, column)) << row << ", " << column;
+            EXPECT_EQ(view.place == CellVisibility::View::Place::SolidCell, maze->IsWall(row, column))
+                << row << ", " << column;
             EXPECT_EQ(grid->IsSolid(view.cell), maze->IsWall(row, column)) << row << ", " << column;
         }
     EXPECT_TRUE(grid->SeenFromOutside(grid->ViewFrom(CellCentre(1, 0, 1.5f)).cell)) << "the entrance";

@@ -24,9 +24,10 @@ protected:
     static void SetUpTestSuite() {
         host = new game::GameHost(nullptr);
         game::ContentReport report = host->LoadDirectories(KV_SOURCE_ASSETS_DIR, KV_ART_DIR);
-        host->Provider().AddScene("Environment Only",
-                                  R"({"name": "Environment Only", "objects": [{"prefab": "Main Environment", "name": "Environment"}]})",
-                                  "environment_only.json");
+        host->Provider().AddScene(
+            "Environment Only",
+            R"({"name": "Environment Only", "objects": [{"prefab": "Main Environment", "name": "Environment"}]})",
+            "environment_only.json");
         sink = Log::AddSink([](LogLevel, std::string_view line) { lines.emplace_back(line); });
         loaded = host->GetRuntime().LoadSceneNow("Environment Only");
     }
@@ -114,8 +115,8 @@ TEST_F(MainEnvironment, TheMazeIsWalkableFromTheEntranceToBothDoorsAndEveryCard)
         Walker w = Walker::At(builder->CellCentre(start->row, start->column));
         for (int k : way) {
             Vec3 centre = builder->CellCentre(k / maze.Columns(), k % maze.Columns());
-            ASSERT_TRUE(w.WalkTo(centre)) << "to " << target << ": stuck before cell " << k / maze.Columns() << ","
-                                          << k % maze.Columns();
+            ASSERT_TRUE(w.WalkTo(centre))
+                << "to " << target << ": stuck before cell " << k / maze.Columns() << "," << k % maze.Columns();
         }
         w.Remove();
     }

@@ -46,7 +46,9 @@ TEST(MazeLayoutParse, RefusesBadTextNamingTheLine) {
         {rows(32, 33), "line 32: more than the 1024 cells a maze may have"},
         {rows(5000, 5000), "line 1: 5000 cells in a row, more than the 64 a maze may have"},
         {std::string("##\n#\0\n", 6), "line 2: unknown cell character 0x00"},
-        {"\x7F""ELF\x02\x01", "line 1: unknown cell character 0x7F"},
+        {"\x7F"
+         "ELF\x02\x01",
+         "line 1: unknown cell character 0x7F"},
         {"###\n#x#\n", "line 2: unknown cell character 'x'"},
         {"#.#\n#. \n", "line 2: unknown cell character ' '"},
         {"#a#\n#a#\n", "line 2: 'a' again (first on line 1)"},

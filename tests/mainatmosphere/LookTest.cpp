@@ -31,7 +31,7 @@ TEST(MainLookBulbs, EachBulbGoesDarkInTheFrameItsLightDoesAndComesBackWithIt) {
         Vec3 standAt;  // where the player stands to set the lamp going (inside its trigger, if any)
     };
     const Case cases[] = {
-        {"Room 05 / MAZE/LIGHT/Point Light/Lamp/Bulb", {64, 0, -27}},  // bursts while the player is under it
+        {"Room 05 / MAZE/LIGHT/Point Light/Lamp/Bulb", {64, 0, -27}},       // bursts while the player is under it
         {"Environment/Lights/Room 04 Swing Lamp 1/Bulb", {15.5f, 0, -24}},  // stutter with blackouts
     };
     SceneGame game(kMain);

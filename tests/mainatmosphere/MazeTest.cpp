@@ -69,9 +69,10 @@ TEST(MainMazeDressingWiring, SoundVolumesCarryTheirClipsAndTuning) {
         EXPECT_EQ(t.duration, want.duration) << path;
         EXPECT_EQ(t.playerTag, "Player") << path;
     });
-    EXPECT_EQ(clips[kRoom04], (std::multiset<std::string>{"N Collidor", "Radio Noise", "Jumpscare_10", "Jumpscare_13"}));
+    EXPECT_EQ(clips[kRoom04],
+              (std::multiset<std::string>{"N Collidor", "Radio Noise", "Jumpscare_10", "Jumpscare_13"}));
     EXPECT_EQ(clips[kMaze], (std::multiset<std::string>{"Jumpscare_05", "Jumpscare_10", "Jumpscare_10", "Jumpscare_02",
-                                                         "Jumpscare_13", "Jumpscare_13", "Jumpscare_13"}));
+                                                        "Jumpscare_13", "Jumpscare_13", "Jumpscare_13"}));
 
     int lamps = 0;
     game.EachInScene<game::FlickeringLightTrigger>([&](game::FlickeringLightTrigger& f, const std::string& path) {
@@ -107,13 +108,13 @@ TEST(MainMazeDressingWiring, MazeVolumesStandOnOpenCellsAwayFromCardsAndExits) {
     MazeGrid grid(game);
     ASSERT_TRUE(grid.Ready());
     std::vector<std::string> volumes = {std::string(kProps) + "Siren Trigger"};
-    for (const char* glass : {"Glass Trigger", "Glass Trigger (1)", "Glass Trigger (2)"}) volumes.push_back(kProps + std::string(glass));
+    for (const char* glass : {"Glass Trigger", "Glass Trigger (1)", "Glass Trigger (2)"})
+        volumes.push_back(kProps + std::string(glass));
     game.EachInScene<game::TriggerSoundPlayer>([&](game::TriggerSoundPlayer&, const std::string& path) {
         if (path.rfind(kMaze, 0) == 0) volumes.push_back(path);
     });
-    game.EachInScene<game::FlickeringLightTrigger>([&](game::FlickeringLightTrigger&, const std::string& path) {
-        volumes.push_back(path);
-    });
+    game.EachInScene<game::FlickeringLightTrigger>(
+        [&](game::FlickeringLightTrigger&, const std::string& path) { volumes.push_back(path); });
     EXPECT_EQ(volumes.size(), 1u + 3u + 7u + 12u);
     for (const std::string& path : volumes) {
         SceneObject* o = game.Find(path);
@@ -137,7 +138,8 @@ TEST(MainMazeDressingWiring, TiledMazeKeepsWallsOnHashCellsAndEveryOpenCellFloor
         for (int c = 0; c < maze.Columns(); ++c) {
             Vec3 centre = grid.builder->CellCentre(r, c) + Vec3(0, 1.5f, 0);
             // The building only: cards and the exits' doors are on the Interact layer.
-            EXPECT_EQ(Physics::CheckCapsule(centre, centre, 0.3f, kBuilding), maze.IsWall(r, c)) << "cell " << r << "," << c;
+            EXPECT_EQ(Physics::CheckCapsule(centre, centre, 0.3f, kBuilding), maze.IsWall(r, c))
+                << "cell " << r << "," << c;
             if (maze.IsWall(r, c)) continue;
             ++open;
             RaycastHit down, up;
@@ -213,7 +215,8 @@ TEST(MainMazeDressingSounds, EachVolumeSoundsOnceAndFadesOut) {
 TEST(MainMazeDressingGlass, EachPanelBreaksOnceFallsToTheFloorAndIsGoneTenSecondsLater) {
     SceneGame game("03 Main Scene");
     for (int n = 1; n <= 3; ++n) {
-        std::string trigger = std::string(kProps) + (n == 1 ? "Glass Trigger" : "Glass Trigger (" + std::to_string(n - 1) + ")");
+        std::string trigger =
+            std::string(kProps) + (n == 1 ? "Glass Trigger" : "Glass Trigger (" + std::to_string(n - 1) + ")");
         std::string glass = std::string(kProps) + "Glass 1 (" + std::to_string(n) + ")";
         ASSERT_NE(game.Find(glass), nullptr) << glass;
         EXPECT_FALSE(game.Active(glass)) << glass;
@@ -274,9 +277,8 @@ TEST(MainMazeDressingSiren, SpinsAndWailsOnlyWhileThePlayerIsInside) {
 TEST(MainMazeDressingLights, EveryLampFlickersInBurstsAndIsRestoredOnLeaving) {
     SceneGame game("03 Main Scene");
     std::vector<std::string> lamps;
-    game.EachInScene<game::FlickeringLightTrigger>([&](game::FlickeringLightTrigger&, const std::string& path) {
-        lamps.push_back(path);
-    });
+    game.EachInScene<game::FlickeringLightTrigger>(
+        [&](game::FlickeringLightTrigger&, const std::string& path) { lamps.push_back(path); });
     ASSERT_EQ(lamps.size(), 12u);
     for (const std::string& path : lamps) {
         auto* light = game.Find(path)->GetComponent<Light>();

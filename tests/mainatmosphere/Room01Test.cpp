@@ -42,9 +42,7 @@ int VisibleCharacters(const std::string& line) {
 
 float Heading(const SceneObject& o) { return o.GetTransform().EulerAngles().y; }
 
-float HeadingTowards(const Vec3& from, const Vec3& to) {
-    return std::atan2(to.x - from.x, to.z - from.z) * kRad2Deg;
-}
+float HeadingTowards(const Vec3& from, const Vec3& to) { return std::atan2(to.x - from.x, to.z - from.z) * kRad2Deg; }
 
 Material* MaterialOf(SceneGame& game, const std::string& path) {
     SceneObject* o = game.Find(path);

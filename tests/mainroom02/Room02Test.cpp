@@ -15,9 +15,7 @@
 namespace kv::test {
 namespace {
 
-std::string ReadScript(const std::string& name) {
-    return ReadTextFile(std::string(KV_ROOM02_SCRIPTS) + "/" + name);
-}
+std::string ReadScript(const std::string& name) { return ReadTextFile(std::string(KV_ROOM02_SCRIPTS) + "/" + name); }
 
 // The main scene started on its own (the fallback picks Tavo), scripts run on its runtime.
 struct MainScene : SceneGame {
@@ -25,8 +23,7 @@ struct MainScene : SceneGame {
         // Awake has run (the fallback holder exists); Start, which reads the choice, has not.
         if (game::SelectedCharacterManager* holder = game::SelectedCharacterManager::Instance.Get())
             holder->selectedCharacterIndex = character;
-        else
-            ADD_FAILURE() << "no character holder after the main scene woke";
+        else ADD_FAILURE() << "no character holder after the main scene woke";
     }
 
     // Sets the player down on the floor of Room 02 at (x, z); `aim` turns it from there.
@@ -80,7 +77,8 @@ TEST(Room02, EveryWiredObjectIsAtItsPathWithItsComponent) {
         wired.push_back({ip + "Trunk/chest_top/Padlock/Wheel " + wheel, "DigitSlot"});
         wired.push_back({std::string("Canvas/PadLock UI/Slot ") + wheel, "DigitSlotButton"});
     }
-    for (int t = 1; t <= 8; ++t) wired.push_back({"Canvas/Sliding Puzzle UI/Tiles/TILE " + std::to_string(t), "SlidingTile"});
+    for (int t = 1; t <= 8; ++t)
+        wired.push_back({"Canvas/Sliding Puzzle UI/Tiles/TILE " + std::to_string(t), "SlidingTile"});
     for (int y = 0; y < 7; ++y)
         for (int x = 0; x < 7; ++x)
             wired.push_back({"Canvas/WordSearch Puzzle UI/Grid/Cell " + std::to_string(x) + " " + std::to_string(y),
@@ -167,7 +165,8 @@ TEST_P(Room02Padlock, OpensOnTheSelectedCharactersCode) {
     MainScene scene(character);
     std::string wheels;
     for (int i = 0; i < 4; ++i)
-        for (int c = 0; c < code[i] - '0'; ++c) wheels += std::string("click Canvas/PadLock UI/Slot ") + "ABCD"[i] + "\n";
+        for (int c = 0; c < code[i] - '0'; ++c)
+            wheels += std::string("click Canvas/PadLock UI/Slot ") + "ABCD"[i] + "\n";
     std::string script = ReadScript("padlock.kvplay");
     script.replace(script.find("WHEELS\n"), 7, wheels);
     scene.StandAt(-10.3f, -7.0f);

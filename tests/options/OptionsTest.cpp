@@ -28,7 +28,9 @@ constexpr const char* kOptions = "Canvas/ESC UI/Options Panel";
 struct MainScene : SceneGame {
     MainScene() : SceneGame(kMain) { Play(0.2); }
     ~MainScene() { RenderSystem::SetBrightness(RenderSystem::kBrightnessDefault); }
-    game::SimpleFirstPersonController& Body() { return *Find("Player")->GetComponent<game::SimpleFirstPersonController>(); }
+    game::SimpleFirstPersonController& Body() {
+        return *Find("Player")->GetComponent<game::SimpleFirstPersonController>();
+    }
     float Yaw() { return Find("Player")->GetTransform().EulerAngles().y; }
     bool Paused() { return Active(kMenu) && Time::TimeScale() == 0 && game::PlayerControlBlocker::IsBlocked; }
     template <class T>
@@ -146,7 +148,9 @@ struct PadAction {
 TEST(OptionsGamepad, WorldActions) {
     const PadAction actions[] = {
         {"left stick walks", nullptr, "stick left 0 -1\nwait 1\nstick left 0 0\nframes 1",
-         [](MainScene& g) { EXPECT_GT(Length(g.Find("Player")->GetTransform().Position() - Vec3{6, 6, -13}), 2.0f); }},
+         [](MainScene& g) {
+             EXPECT_GT(Length(g.Find("Player")->GetTransform().Position() - Vec3{6, 6, -13}), 2.0f);
+         }},
         {"right stick turns at the sensitivity", nullptr, "stick right 1 0\nwait 0.5\nstick right 0 0\nframes 1",
          [](MainScene& g) {
              // 240 degrees a second per unit of sensitivity, 0.5 in the scene: 60 degrees in half a second.

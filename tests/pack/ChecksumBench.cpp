@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
         parse = std::min(parse, t1 - t0);
         checksum = std::min(checksum, t2 - t1);
     }
-    std::printf("%s: %zu records, %zu payload bytes (checksums %08lx)\n", path, container->Entries().size(), payload, sum);
+    std::printf("%s: %zu records, %zu payload bytes (checksums %08lx)\n", path, container->Entries().size(), payload,
+                sum);
     std::printf("records read (View)              %8.3f ms\n", parse);
     std::printf("CRC-32 of every record (zlib)    %8.3f ms  (%.0f MB/s)\n", checksum,
                 static_cast<double>(payload) / 1e3 / std::max(checksum, 1e-6));

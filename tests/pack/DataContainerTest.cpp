@@ -10,9 +10,7 @@
 
 namespace {
 
-std::vector<uint8_t> Text(const std::string& text) {
-    return {text.begin(), text.end()};
-}
+std::vector<uint8_t> Text(const std::string& text) { return {text.begin(), text.end()}; }
 
 std::vector<uint8_t> SampleContainer() {
     kv::DataContainerWriter writer;

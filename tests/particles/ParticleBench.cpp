@@ -31,8 +31,8 @@ struct Fixture {
             s += R"(, {"name": "S)" + std::to_string(i) + R"(", "position": [)" + std::to_string(i % 4 - 2) +
                  R"(, 0, 8],
                 "components": [{"type": "ParticleSystem", "maxParticles": )" +
-                 std::to_string(total / systems + 64) + R"(, "rateOverTime": )" +
-                 std::to_string(total / systems) + R"(, "startLifetime": [1, 1],
+                 std::to_string(total / systems + 64) + R"(, "rateOverTime": )" + std::to_string(total / systems) +
+                 R"(, "startLifetime": [1, 1],
                  "startSpeed": [0.2, 0.8], "startSize": [0.05, 0.2], "rotationSpeed": [-90, 90], "noiseStrength": 0.3,
                  "gravityModifier": -0.05, "shape": 1, "radius": 0.5, "blend": 1,
                  "sizeOverLifetime": [{"time": 0, "value": 0.5}, {"time": 1, "value": 1.5}],

@@ -66,8 +66,8 @@ struct ParticleWorld {
 
 // One system "Sparks" 10 m in front of the camera; `fields` are JSON members after the type.
 std::string Sparks(const std::string& fields, const std::string& position = "[0, 0, 10]") {
-    return R"({"name": "Sparks", "position": )" + position +
-           R"(, "components": [{"type": "ParticleSystem", )" + fields + "}]}";
+    return R"({"name": "Sparks", "position": )" + position + R"(, "components": [{"type": "ParticleSystem", )" +
+           fields + "}]}";
 }
 
 TEST(ParticleSystem, EmitsItsRateAndBurstsEachCycleUpToItsMaximum) {
@@ -85,12 +85,11 @@ TEST(ParticleSystem, EmitsItsRateAndBurstsEachCycleUpToItsMaximum) {
          forever +
              R"("rateOverTime": 0, "duration": 1, "bursts": [{"time": 0, "count": 5}, {"time": 0.5, "count": 3}])",
          2.5, 5 + 3 + 5 + 3 + 5},
-        {"one-shot stops after one cycle", forever + R"("rateOverTime": 16, "duration": 1, "looping": false)",
-         3, 16},
+        {"one-shot stops after one cycle", forever + R"("rateOverTime": 16, "duration": 1, "looping": false)", 3, 16},
         {"maximum", forever + R"("rateOverTime": 1000, "maxParticles": 40)", 1, 40},
         {"maximum capped for the frame budget",
-         forever + R"("rateOverTime": 0, "maxParticles": 100000, "bursts": [{"time": 0, "count": 9000}])",
-         0.25, ParticleSystem::kMaxParticles},
+         forever + R"("rateOverTime": 0, "maxParticles": 100000, "bursts": [{"time": 0, "count": 9000}])", 0.25,
+         ParticleSystem::kMaxParticles},
         {"not playing on awake", forever + R"("rateOverTime": 16, "playOnAwake": false)", 2, 0},
     };
     for (const Case& c : cases) {
@@ -115,10 +114,8 @@ TEST(ParticleSystem, OddSceneValuesStayWithinBounds) {
         {"a negative maximum holds nothing", R"("maxParticles": -5, "rateOverTime": 100)", 0},
         {"negative lifetimes end at once", R"("startLifetime": [-1, -1], "rateOverTime": 64)", 1},
         {"a zero duration cycles every 0.01 s",
-         R"("duration": 0, "rateOverTime": 0, "bursts": [{"time": 0, "count": 1}], "startLifetime": [9, 9])",
-         51},
-        {"negative burst counts are ignored", R"("rateOverTime": 0, "bursts": [{"time": 0, "count": -4}])",
-         0},
+         R"("duration": 0, "rateOverTime": 0, "bursts": [{"time": 0, "count": 1}], "startLifetime": [9, 9])", 51},
+        {"negative burst counts are ignored", R"("rateOverTime": 0, "bursts": [{"time": 0, "count": -4}])", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,7 +131,8 @@ TEST(ParticleSystem, OddSceneValuesStayWithinBounds) {
 TEST(ParticleSystem, AStepIsBoundedByTheLongestFrameTime) {
     for (float dt : {1e28f, std::numeric_limits<float>::infinity(), 1e9f}) {
         SCOPED_TRACE(dt);
-        ParticleWorld w(Sparks(R"("rateOverTime": 64, "maxParticles": 1000, "duration": 0.5, "startLifetime": [9, 9])"));
+        ParticleWorld w(
+            Sparks(R"("rateOverTime": 64, "maxParticles": 1000, "duration": 0.5, "startLifetime": [9, 9])"));
         w.System()->Simulate(dt);
         EXPECT_EQ(w.System()->ParticleCount(), static_cast<int>(64 * Time::kMaximumDeltaTime));
         EXPECT_LE(w.System()->CycleTime(), 0.5f);
@@ -226,8 +224,7 @@ TEST(ParticleSystem, StopLetsParticlesLiveOutClearRemovesThemAndRestartBeginsAga
 }
 
 TEST(ParticleSystem, FreezesWhileTheGameIsPaused) {
-    ParticleWorld w(
-        Sparks(R"("rateOverTime": 32, "startLifetime": [1, 1], "startSpeed": [2, 2], "duration": 5)"));
+    ParticleWorld w(Sparks(R"("rateOverTime": 32, "startLifetime": [1, 1], "startSpeed": [2, 2], "duration": 5)"));
     w.Seconds(0.5);
     const int count = w.System()->ParticleCount();
     const std::vector<ParticleVertex> before = w.renderer.LastPlan().particleVertices;
@@ -250,8 +247,7 @@ std::vector<Vec3> Centres(const FramePlan& plan) {
 TEST(ParticleSystem, MovesBySpeedAndGravityFromItsShapeInWorldOrLocalSpace) {
     // Gravity alone: a still particle falls 1/2 g t^2 (the simulation steps per frame, so a little more).
     {
-        ParticleWorld fall(
-            Sparks(R"("shape": 0, "startSpeed": [0, 0], "gravityModifier": 1, "rateOverTime": 0,
+        ParticleWorld fall(Sparks(R"("shape": 0, "startSpeed": [0, 0], "gravityModifier": 1, "rateOverTime": 0,
         "bursts": [{"time": 0, "count": 1}], "startLifetime": [5, 5])"));
         fall.Frames(1);
         fall.Seconds(1);
@@ -291,9 +287,9 @@ TEST(ParticleSystem, MovesBySpeedAndGravityFromItsShapeInWorldOrLocalSpace) {
     // Moving the emitter drags local-space particles along and leaves world-space ones behind.
     for (bool world : {true, false}) {
         SCOPED_TRACE(world ? "world space" : "local space");
-        ParticleWorld w(Sparks(
-            std::string(R"("simulateInWorldSpace": )") + (world ? "true" : "false") +
-            R"(, "shape": 0, "startSpeed": [0, 0], "rateOverTime": 0, "bursts": [{"time": 0, "count": 1}])"));
+        ParticleWorld w(
+            Sparks(std::string(R"("simulateInWorldSpace": )") + (world ? "true" : "false") +
+                   R"(, "shape": 0, "startSpeed": [0, 0], "rateOverTime": 0, "bursts": [{"time": 0, "count": 1}])"));
         w.Frames(1);
         w.Find("Sparks")->GetTransform().SetPosition({3, 0, 10});
         w.Frames(1);
@@ -365,8 +361,7 @@ TEST(ParticlePlan, OneCameraFacingBatchPerVisibleSystemFarthestFirst) {
 }
 
 TEST(ParticlePlan, SizeAndColourFollowTheirCurvesOverTheLifetime) {
-    ParticleWorld w(
-        Sparks(R"("shape": 0, "startSpeed": [0, 0], "rateOverTime": 0, "bursts": [{"time": 0, "count": 1}],
+    ParticleWorld w(Sparks(R"("shape": 0, "startSpeed": [0, 0], "rateOverTime": 0, "bursts": [{"time": 0, "count": 1}],
         "startLifetime": [1, 1], "startSize": [1, 1], "startColor": [1, 0.5, 0, 1],
         "sizeOverLifetime": [{"time": 0, "value": 0.5}, {"time": 1, "value": 1.5}],
         "colorOverLifetime": [{"time": 0, "color": [1, 1, 1, 0]}, {"time": 0.5, "color": [1, 1, 1, 1]}, {"time": 1, "color": [0, 0, 0, 0]}])"));
@@ -377,8 +372,8 @@ TEST(ParticlePlan, SizeAndColourFollowTheirCurvesOverTheLifetime) {
     // Born at the end of frame 1, so its age after 1 + n frames is n / 64 s.
     w.Frames(1);
     double age = 0;
-    for (const Probe& p : {Probe{0, 0.5f, 1, 0}, Probe{0.25, 0.75f, 1, 0.5f}, Probe{0.5, 1, 1, 1},
-                           Probe{0.75, 1.25f, 0.5f, 0.5f}}) {
+    for (const Probe& p :
+         {Probe{0, 0.5f, 1, 0}, Probe{0.25, 0.75f, 1, 0.5f}, Probe{0.5, 1, 1, 1}, Probe{0.75, 1.25f, 0.5f, 0.5f}}) {
         SCOPED_TRACE(p.age);
         w.Seconds(p.age - age);
         age = p.age;
@@ -394,8 +389,8 @@ TEST(ParticlePlan, SizeAndColourFollowTheirCurvesOverTheLifetime) {
 TEST(ParticlePlan, AtMostTheFramesParticleBudgetIsDrawn) {
     std::string objects;
     for (int i = 0; i < 3; ++i)  // 4500 particles
-        objects += std::string(i ? ", " : "") + R"({"name": "S)" + std::to_string(i) +
-                   R"(", "position": [0, 0, )" + std::to_string(10 + i) +
+        objects += std::string(i ? ", " : "") + R"({"name": "S)" + std::to_string(i) + R"(", "position": [0, 0, )" +
+                   std::to_string(10 + i) +
                    R"(], "components": [{"type": "ParticleSystem", "maxParticles": 1500, "rateOverTime": 0,
                    "startSpeed": [0, 0], "shape": 0, "startLifetime": [9, 9], "bursts": [{"time": 0, "count": 1500}]}]})";
     ParticleWorld w(objects);
@@ -428,8 +423,7 @@ TEST(SpawnEffect, EmitsForTheSpawnTimeAndStartsAgainEverySpawnTimePlusPause) {
         if (!ps.IsEmitting() && emitting) ends.push_back(Time::GameTime());
         emitting = ps.IsEmitting();
         lastCycle = ps.CycleTime();
-        const float cutoff =
-            w.Find("Spawn")->GetComponent<MeshRenderer>()->GetMaterial()->GetFloat(Material::kCutoff);
+        const float cutoff = w.Find("Spawn")->GetComponent<MeshRenderer>()->GetMaterial()->GetFloat(Material::kCutoff);
         if (i == 15) {
             EXPECT_FLOAT_EQ(cutoff, 0.5f);  // a quarter second in: halfway
         }

@@ -132,8 +132,8 @@ TEST(Rigidbody, FallsSpinsAndComesToRestOnAStaticBox) {
     float lowest = 1e9f;
     const auto& s = letter->GetComponent<BoxCollider>()->WorldShape();
     for (int k = 0; k < 8; ++k) {
-        Vec3 corner = s.center + s.axis[0] * (k & 1 ? s.half.x : -s.half.x) + s.axis[1] * (k & 2 ? s.half.y : -s.half.y) +
-                      s.axis[2] * (k & 4 ? s.half.z : -s.half.z);
+        Vec3 corner = s.center + s.axis[0] * (k & 1 ? s.half.x : -s.half.x) +
+                      s.axis[1] * (k & 2 ? s.half.y : -s.half.y) + s.axis[2] * (k & 4 ? s.half.z : -s.half.z);
         lowest = std::min(lowest, corner.y);
     }
     EXPECT_NEAR(lowest, 0, 0.02f);

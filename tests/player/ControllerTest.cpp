@@ -36,9 +36,9 @@ INSTANTIATE_TEST_SUITE_P(Table, Walking,
 
 struct LookCase {
     const char* name;
-    Vec2 pixels;          // mouse motion in one frame (screen y grows downwards)
-    float pitch;          // expected camera pitch, positive looks down
-    float heading;        // expected body heading in [0, 360)
+    Vec2 pixels;    // mouse motion in one frame (screen y grows downwards)
+    float pitch;    // expected camera pitch, positive looks down
+    float heading;  // expected body heading in [0, 360)
 };
 
 class Looking : public ::testing::TestWithParam<LookCase> {};
@@ -166,7 +166,7 @@ TEST_P(Ledge, WalkingOffFloatsUntilTheNextCorrection) {
     EXPECT_GT(room.BodyPosition().x, -4 + 0.45f);
     room.Frames(590 - room.frame);
     EXPECT_NEAR(room.BodyPosition().y, top + Room::kRest, 1e-3f);  // floating
-    room.Frames(610 - room.frame);                                  // the correction at 10 s
+    room.Frames(610 - room.frame);                                 // the correction at 10 s
     EXPECT_NEAR(room.BodyPosition().y, GetParam().drops ? Room::kRest : top + Room::kRest, 2e-3f);
 }
 
@@ -207,13 +207,12 @@ TEST_P(Nudge, ASunkBodyRisesTwoCentimetresAtATimeWithASecondsRest) {
     ASSERT_EQ(rises.size(), 2u);
     EXPECT_EQ(rises[0].first, 1);
     EXPECT_NEAR(rises[0].second, -0.06f, 1e-5f);
-    EXPECT_NEAR(rises[1].first, 61, 1);  // one second of frame times later
+    EXPECT_NEAR(rises[1].first, 61, 1);           // one second of frame times later
     EXPECT_NEAR(rises[1].second, -0.04f, 1e-5f);  // the floor is now below the stuck ray's reach
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Nudge,
-                         ::testing::Values(NudgeCase{"one_box", 0, false},
-                                           NudgeCase{"beside_a_seam", 0.1f, true}),
+                         ::testing::Values(NudgeCase{"one_box", 0, false}, NudgeCase{"beside_a_seam", 0.1f, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NudgeBlocked, NotWhenSomethingElseWouldBeInTheWay) {

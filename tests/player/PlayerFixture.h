@@ -48,9 +48,7 @@ struct Room : GameFixture {
     }
 
     SceneObject& Player() const { return *Find("Player"); }
-    game::SimpleFirstPersonController& Controller() const {
-        return *Get<game::SimpleFirstPersonController>("Player");
-    }
+    game::SimpleFirstPersonController& Controller() const { return *Get<game::SimpleFirstPersonController>("Player"); }
     CharacterController& Body() const { return *Get<CharacterController>("Player"); }
     Vec3 BodyPosition() const { return Player().GetTransform().Position(); }
     Transform& CameraTransform() const { return Find("Player/Camera")->GetTransform(); }

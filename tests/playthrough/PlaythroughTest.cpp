@@ -20,8 +20,8 @@ struct Character {
 
 using game::PuzzleAnswers;
 const Character kCharacters[] = {
-    {"Tavo", "01 Tavo", PuzzleAnswers::kPadlockCodes[0]},  {"Mirel", "02 Mirel", PuzzleAnswers::kPadlockCodes[1]},
-    {"Kest", "03 Kest", PuzzleAnswers::kPadlockCodes[2]},  {"Oren", "04 Oren", PuzzleAnswers::kPadlockCodes[3]},
+    {"Tavo", "01 Tavo", PuzzleAnswers::kPadlockCodes[0]},   {"Mirel", "02 Mirel", PuzzleAnswers::kPadlockCodes[1]},
+    {"Kest", "03 Kest", PuzzleAnswers::kPadlockCodes[2]},   {"Oren", "04 Oren", PuzzleAnswers::kPadlockCodes[3]},
     {"Dalvi", "05 Dalvi", PuzzleAnswers::kPadlockCodes[4]}, {"Pell", "06 Pell", PuzzleAnswers::kPadlockCodes[5]},
     {"Brisa", "07 Brisa", PuzzleAnswers::kPadlockCodes[6]},
 };
@@ -79,7 +79,8 @@ std::string Name(const ::testing::TestParamInfo<int>& info) { return kCharacters
 
 // The whole route, in the order the building gates it; the ending's script comes last.
 std::vector<std::string> Route(const std::string& ending) {
-    return {"intro", "start_game", "room01", "room02", "keypad", "twin", "hallway", "glass", "shutter", "room04", "cards", ending};
+    return {"intro",   "start_game", "room01",  "room02", "keypad", "twin",
+            "hallway", "glass",      "shutter", "room04", "cards",  ending};
 }
 
 bool SeenInLog(const Game& game, const std::string& text) { return game.log.str().find(text) != std::string::npos; }
@@ -109,8 +110,9 @@ INSTANTIATE_TEST_SUITE_P(EachCharacter, Playthrough, ::testing::Range(0, 7), Nam
 // Ending B needs only the keypad door open and the cards: no CD piece, no CD package.
 TEST(Shortcut, EndingBWithoutTheCDPackageOrAnyPiece) {
     Game game;
-    ASSERT_TRUE(game.Run(Compose({"intro", "start_game", "room01", "keypad", "hallway", "shutter", "room04", "cards", "ending_b"},
-                                 kCharacters[0])));
+    ASSERT_TRUE(game.Run(
+        Compose({"intro", "start_game", "room01", "keypad", "hallway", "shutter", "room04", "cards", "ending_b"},
+                kCharacters[0])));
     EXPECT_FALSE(SeenInLog(game, "아이템 획득: CD"));
     EXPECT_FALSE(SeenInLog(game, "KV BROKEN CD"));
     EXPECT_TRUE(SeenInLog(game, "scene \"04-2 Ending B\""));
@@ -120,8 +122,8 @@ TEST(Shortcut, EndingBWithoutTheCDPackageOrAnyPiece) {
 // Ending A needs the CD package but no card; door B turns the player away without them.
 TEST(Shortcut, EndingAWithoutTheCardsAfterDoorBRefused) {
     Game game;
-    ASSERT_TRUE(game.Run(Compose({"intro", "start_game", "room01", "room02", "keypad", "twin", "hallway", "glass", "shutter",
-                                  "room04", "refuse_b", "ending_a"},
+    ASSERT_TRUE(game.Run(Compose({"intro", "start_game", "room01", "room02", "keypad", "twin", "hallway", "glass",
+                                  "shutter", "room04", "refuse_b", "ending_a"},
                                  kCharacters[6])));
     EXPECT_TRUE(SeenInLog(game, "sound \"ENDING ERROR\""));
     EXPECT_TRUE(SeenInLog(game, "scene \"04-1 Ending A\""));

@@ -63,10 +63,11 @@ struct PresentationWorld : GameFixture {
 inline std::string Element(const std::string& name, Vec2 pos, Vec2 size, const std::string& components = "",
                            const std::string& children = "", bool active = true) {
     char rect[160];
-    std::snprintf(rect, sizeof rect, R"({"type": "RectTransform", "anchoredPosition": [%g, %g], "sizeDelta": [%g, %g]})",
-                  double(pos.x), double(pos.y), double(size.x), double(size.y));
-    return R"({"name": ")" + name + R"(", "active": )" + (active ? "true" : "false") + R"(, "components": [)" +
-           rect + (components.empty() ? "" : ", " + components) + R"(], "children": [)" + children + "]}";
+    std::snprintf(rect, sizeof rect,
+                  R"({"type": "RectTransform", "anchoredPosition": [%g, %g], "sizeDelta": [%g, %g]})", double(pos.x),
+                  double(pos.y), double(size.x), double(size.y));
+    return R"({"name": ")" + name + R"(", "active": )" + (active ? "true" : "false") + R"(, "components": [)" + rect +
+           (components.empty() ? "" : ", " + components) + R"(], "children": [)" + children + "]}";
 }
 
 inline std::string Canvas(const std::string& children) {

@@ -28,11 +28,13 @@ constexpr const char* kEndingA = "The nightmare is over. He steps into the light
 // "WorldText"), holding `line`; the component on "TypewriterEffect" with `tuning` (JSON members).
 std::string TypewriterScene(const std::string& labelType, const std::string& line, const std::string& tuning) {
     std::string label = R"({"type": ")" + labelType + R"(", "text": ")" + line + R"("})";
-    std::string holder = labelType == "Text" ? Canvas(Element("Ending A Text", {0, 0}, {900, 100}, label))
-                                             : R"({"name": "Canvas", "children": [{"name": "Ending A Text", "components": [)" +
-                                                   label + "]}]}";
+    std::string holder =
+        labelType == "Text"
+            ? Canvas(Element("Ending A Text", {0, 0}, {900, 100}, label))
+            : R"({"name": "Canvas", "children": [{"name": "Ending A Text", "components": [)" + label + "]}]}";
     return "[" + holder + R"(, {"name": "TypewriterEffect", "components": [{"type": "TypewriterEffect",
-             "targetText": "Canvas/Ending A Text", )" + tuning + "}]}]";
+             "targetText": "Canvas/Ending A Text", )" +
+           tuning + "}]}]";
 }
 
 // The label's text, whichever kind of label it is.
@@ -192,7 +194,7 @@ TEST(FallingLetters, AbSpaceCGivesThreeLettersThatFallSpinAndAreRemoved) {
     }
     w.RunFor(0.5);
     for (size_t i = 0; i < letters.size(); ++i) {
-        EXPECT_LT(letters[i]->GetTransform().Position().y, centres[i].y - 0.5f);  // falling
+        EXPECT_LT(letters[i]->GetTransform().Position().y, centres[i].y - 0.5f);        // falling
         EXPECT_GT(std::abs(glm::angle(letters[i]->GetTransform().Rotation())), 0.01f);  // spinning
     }
     w.RunFor(0.55);
@@ -206,12 +208,14 @@ std::string GlitchScene(float clusterChance) {
         bars += (i ? ", " : "") + Element("Line " + std::to_string(i), {0, 0}, {10, 10},
                                           R"({"type": "Image", "color": [0, 0.902, 0, 0]})");
     std::string list;
-    for (int i = 0; i < kBars; ++i) list += std::string(i ? ", " : "") + "\"Canvas/GLITCH GROUP/Line " + std::to_string(i) + "\"";
+    for (int i = 0; i < kBars; ++i)
+        list += std::string(i ? ", " : "") + "\"Canvas/GLITCH GROUP/Line " + std::to_string(i) + "\"";
     return "[" + Canvas(Element("GLITCH GROUP", {0, 0}, {1920, 1080}, "", bars)) +
-           R"(, {"name": "GlitchController", "components": [{"type": "GlitchEffectController", "glitchLines": [)" + list +
+           R"(, {"name": "GlitchController", "components": [{"type": "GlitchEffectController", "glitchLines": [)" +
+           list +
            R"(], "areaWidth": 3000, "areaHeight": 2000, "updateInterval": 0.03, "moveRange": 300, "alphaMin": 0.7,
-              "alphaMax": 1, "widthMin": 200, "widthMax": 1000, "clusterChance": )" + std::to_string(clusterChance) +
-           "}]}]";
+              "alphaMax": 1, "widthMin": 200, "widthMax": 1000, "clusterChance": )" +
+           std::to_string(clusterChance) + "}]}]";
 }
 
 TEST(GlitchBars, HomesAreIndependentWithClusterChanceZeroAndChainedWithOne) {

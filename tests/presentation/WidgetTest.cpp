@@ -207,10 +207,10 @@ TEST(ButtonAudioPlayer, WithoutOverlapASkippedHoverWaitsForTheNextVisit) {
     w.MoveTo(kCentreX - 300, kCentreY);
     w.RunFor(0.2);  // the hover sound is over
     w.Click();
-    w.Click();      // the click clip still plays: not started again
+    w.Click();  // the click clip still plays: not started again
     EXPECT_EQ(w.Count("Switch"), 1);
     w.MoveTo(kCentreX + 300, kCentreY);  // B while the click clip plays: silent
-    w.RunFor(1.2);                        // still on B after the clip ended: not retried
+    w.RunFor(1.2);                       // still on B after the clip ended: not retried
     EXPECT_EQ(w.Count("KeypadClick"), 1);
     w.MoveTo(10, 10);
     w.MoveTo(kCentreX + 300, kCentreY);
@@ -279,8 +279,8 @@ TEST(EndingScreen, BarSweepsFromTwoToSixAndPictureAndTitleFadeInFromSixToTen) {
     PresentationWorld w;
     w.Load("[" +
            Canvas(Element("Ending A BG", {0, 0}, {10, 80}, R"({"type": "Image"})") + ", " +
-                  Element("Ending A", {0, 0}, {300, 300}, R"({"type": "Image", "color": [0.5, 0.6, 0.7, 1]})") +
-                  ", " + Element("Title", {0, 200}, {600, 80}, R"({"type": "Text", "text": "ESCAPE  SUCCESS"})")) +
+                  Element("Ending A", {0, 0}, {300, 300}, R"({"type": "Image", "color": [0.5, 0.6, 0.7, 1]})") + ", " +
+                  Element("Title", {0, 200}, {600, 80}, R"({"type": "Text", "text": "ESCAPE  SUCCESS"})")) +
            R"(, {"name": "Fx", "components": [
                  {"type": "UIWidthChanger", "targetRect": "Canvas/Ending A BG", "startWidth": 0, "targetWidth": 155,
                   "duration": 4, "delay": 2},
@@ -293,7 +293,8 @@ TEST(EndingScreen, BarSweepsFromTwoToSixAndPictureAndTitleFadeInFromSixToTen) {
         double at;
         float width, alpha;
     };
-    const Sample samples[] = {{1, 0, 0}, {4, 77.5f, 0}, {5.9, 151.1f, 0}, {6.5, 155, 0.125f}, {8, 155, 0.5f}, {10.1, 155, 1}};
+    const Sample samples[] = {{1, 0, 0},          {4, 77.5f, 0},  {5.9, 151.1f, 0},
+                              {6.5, 155, 0.125f}, {8, 155, 0.5f}, {10.1, 155, 1}};
     w.Frames(1);
     for (const Sample& s : samples) {
         w.RunFor(s.at - Time::GameTime());
@@ -339,8 +340,7 @@ TEST(StartupUIBlink, ShowsTheHintThenFadesEachEntryFromItsOwnOpacityAndHidesIt) 
 
 TEST(ImageAlphaBlink, OpaqueAtClockZeroTransparentAtAThirdOfPiWithSpeedThree) {
     PresentationWorld w;
-    w.Load("[" +
-           Canvas(Element("Light", {0, 0}, {100, 100}, R"({"type": "Image", "color": [0, 0.7, 0.1, 0.3]},
+    w.Load("[" + Canvas(Element("Light", {0, 0}, {100, 100}, R"({"type": "Image", "color": [0, 0.7, 0.1, 0.3]},
                   {"type": "ImageAlphaBlink", "targetImage": "Canvas/Light", "blinkSpeed": 3})")) +
            "]");
     auto* image = w.Get<Image>("Canvas/Light");
@@ -368,8 +368,8 @@ TEST(TutorialMessageOnce, EachKindShowsOnceAndANewHintOrAKindWithoutOneClearsThe
     PresentationWorld w;
     w.Load("[" +
            Canvas(Element("Once Tutorial", {0, 0}, {800, 200}, "",
-                          Element("Flashlight", {0, 0}, {800, 200}) + ", " + Element("KEY", {0, 0}, {800, 200}) +
-                              ", " + Element("DRIVER", {0, 0}, {800, 200}))) +
+                          Element("Flashlight", {0, 0}, {800, 200}) + ", " + Element("KEY", {0, 0}, {800, 200}) + ", " +
+                              Element("DRIVER", {0, 0}, {800, 200}))) +
            R"(, {"name": "Scripts", "components": [{"type": "TutorialMessageOnce", "displayDuration": 3,
                  "fadeOutDuration": 2, "hintList": [
                    {"itemType": 2, "hintUI": "Canvas/Once Tutorial/Flashlight"},

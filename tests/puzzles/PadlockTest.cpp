@@ -56,7 +56,8 @@ struct Padlock : PuzzleWorld {
 
 TEST(Padlock, StartTakesTheSelectedCharactersCode) {
     Padlock p;
-    EXPECT_EQ(p.Lock().correctCode, game::PuzzleAnswers::Digits(game::PuzzleAnswers::kPadlockCodes[2]));  // Kest
+    EXPECT_EQ(p.Lock().correctCode,
+              game::PuzzleAnswers::Digits(game::PuzzleAnswers::kPadlockCodes[2]));  // Kest
 }
 
 TEST(Padlock, TheCameraGlidesInForOneSecondBeforeTheButtonsShow) {

@@ -33,7 +33,8 @@ struct Sliding : PuzzleWorld {
             for (int x = 0; x < 3; ++x) {
                 char c = '_';
                 for (int n = 1; n <= 8; ++n) {
-                    auto* rect = Get<RectTransform>(std::string(kSlidingPanel) + "/Tiles/TILE " + std::to_string(n));
+                    auto* rect =
+                        Get<RectTransform>(std::string(kSlidingPanel) + "/Tiles/TILE " + std::to_string(n));
                     if (rect->anchoredPosition == Vec2{(x - 1) * 200.0f, (y - 1) * 200.0f})
                         c = pictures[n - 1];
                 }

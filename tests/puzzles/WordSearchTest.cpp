@@ -21,8 +21,8 @@ struct WordSearch : PuzzleWorld {
         return *Get<game::CustomWordSearchController>("Scripts/Word Search");
     }
     game::CustomLetterCell* Cell(int x, int y) {
-        return Get<game::CustomLetterCell>(std::string(kWordSearchPanel) + "/Grid/Cell " + std::to_string(x) + " " +
-                                           std::to_string(y));
+        return Get<game::CustomLetterCell>(std::string(kWordSearchPanel) + "/Grid/Cell " + std::to_string(x) +
+                                           " " + std::to_string(y));
     }
     // Presses on the first cell, enters the others in order and releases.
     void Drag(const std::vector<std::pair<int, int>>& cells, bool release = true) {
@@ -31,7 +31,9 @@ struct WordSearch : PuzzleWorld {
         for (size_t i = 1; i < cells.size(); ++i) Cell(cells[i].first, cells[i].second)->OnPointerEnter(e);
         if (release) Cell(cells[0].first, cells[0].second)->OnPointerUp(e);
     }
-    int Bars() { return static_cast<int>(Find(std::string(kWordSearchPanel) + "/Drag Lines")->ChildCount()) - 1; }
+    int Bars() {
+        return static_cast<int>(Find(std::string(kWordSearchPanel) + "/Drag Lines")->ChildCount()) - 1;
+    }
 };
 
 std::vector<std::pair<int, int>> Line(int x, int y, int dx, int dy, int n) {

@@ -129,16 +129,17 @@ TEST(CellVisibilityTest, NoCellThatCanBeSeenIsJudgedHidden) {
         ++clearLines;
         const int from = grid.Cell(static_cast<int>(p.x), static_cast<int>(p.y));
         const int to = grid.Cell(static_cast<int>(q.x), static_cast<int>(q.y));
-        ASSERT_TRUE(v.Sees(from, to)) << "a clear line from (" << p.x << ", " << p.y << ") to (" << q.x << ", " << q.y << ")";
+        ASSERT_TRUE(v.Sees(from, to)) << "a clear line from (" << p.x << ", " << p.y << ") to (" << q.x << ", " << q.y
+                                      << ")";
     }
     EXPECT_GT(clearLines, 1000) << "the fixture has enough open sight lines to mean something";
 }
 
 TEST(CellVisibilityTest, WhatMayBeSeenFromInsideAndOutside) {
     CellVisibility v = kCorridors.Build();
-    const Bounds outsideWest{{-6, 0, 8}, {-5, 1, 9}};         // beyond the portal
-    const Bounds edgeWall{{17.5f, 0, 2}, {18, 3, 4}};          // on the grid's east face
-    const Bounds ceilingSlab{{2, 2.8f, 8}, {4, 3, 10}};        // reaches the shell's top
+    const Bounds outsideWest{{-6, 0, 8}, {-5, 1, 9}};    // beyond the portal
+    const Bounds edgeWall{{17.5f, 0, 2}, {18, 3, 4}};    // on the grid's east face
+    const Bounds ceilingSlab{{2, 2.8f, 8}, {4, 3, 10}};  // reaches the shell's top
     struct Case {
         Vec3 camera;
         Bounds object;
@@ -150,7 +151,10 @@ TEST(CellVisibilityTest, WhatMayBeSeenFromInsideAndOutside) {
         {{3, 1.5f, 9}, InCell(4, 2), false, "inside: in the closed room"},
         {{3, 1.5f, 9}, outsideWest, true, "inside: outside, through the portal the corridor sees"},
         {{13, 1.5f, 3}, outsideWest, false, "inside the dead end: the portal is out of sight"},
-        {{13, 1.5f, 3}, Bounds{{2, 0, 2}, {16, 1, 4}}, true, "inside: an object covering a seen cell among hidden ones"},
+        {{13, 1.5f, 3},
+         Bounds{{2, 0, 2}, {16, 1, 4}},
+         true,
+         "inside: an object covering a seen cell among hidden ones"},
         {{-4, 1.5f, 9}, InCell(5, 4), true, "outside: in a cell the portal sees"},
         {{-4, 1.5f, 9}, InCell(6, 1), false, "outside: in a cell the portal does not see"},
         {{-4, 1.5f, 9}, edgeWall, true, "outside: the shell's outer face"},
@@ -181,7 +185,8 @@ TEST(CellVisibilityTest, TheFramePlanSkipsWhatARegisteredGridHides) {
       {"name": "Camera", "position": [3, 1.5, 9], "rotation": [0, 100, 0], "components": [{"type": "Camera"}]},
       {"name": "Down the corridor", "position": [15, 1, 9], "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["Wall"]}]},
       {"name": "In the dead end", "position": [13, 1, 3], "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["Wall"]}]}
-    ]})", "S.json");
+    ]})",
+                      "S.json");
     ASSERT_TRUE(runtime.LoadSceneNow("S"));
     runtime.Tick(1.0 / 60);
     EXPECT_EQ(renderer.LastPlan().opaque.size(), 2u) << "no grid registered: both drawn";

@@ -25,7 +25,15 @@ struct PrimitiveCase {
 TEST(Mesh, PrimitivesHaveTheirBoundsUnitNormalsAndOutwardWinding) {
     const PrimitiveCase cases[] = {
         {"Box", [] { return Mesh::Box(); }, Vec3{-0.5f}, Vec3{0.5f}, 24, 12, true},
-        {"Box 2x1x4", [] { return Mesh::Box({2, 1, 4}); }, {-1, -0.5f, -2}, {1, 0.5f, 2}, 24, 12, true},
+        {"Box 2x1x4",
+         [] {
+             return Mesh::Box({2, 1, 4});
+         },
+         {-1, -0.5f, -2},
+         {1, 0.5f, 2},
+         24,
+         12,
+         true},
         {"Plane", [] { return Mesh::Plane(); }, {-5, 0, -5}, {5, 0, 5}, 121, 200, false},
         {"Quad", [] { return Mesh::Quad(); }, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, 4, 2, false},
         {"Sphere", [] { return Mesh::Sphere(); }, Vec3{-0.5f}, Vec3{0.5f}, 0, 0, true},

@@ -21,12 +21,14 @@ std::string BigScene() {
     std::string s = R"({"name": "Big", "objects": [
       {"name": "Camera", "position": [30, 12, -20], "rotation": [25, 0, 0], "components": [{"type": "Camera"}]})";
     for (int i = 0; i < 300; ++i)
-        s += R"(, {"name": "Box )" + std::to_string(i) + R"(", "position": [)" + std::to_string((i % 20) * 3) + ", 0, " +
-             std::to_string((i / 20) * 3) + R"(], "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": [")" +
+        s += R"(, {"name": "Box )" + std::to_string(i) + R"(", "position": [)" + std::to_string((i % 20) * 3) +
+             ", 0, " + std::to_string((i / 20) * 3) +
+             R"(], "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": [")" +
              (i % 7 == 0 ? "Glass" : "Wall") + R"("]}]})";
     for (int i = 0; i < 40; ++i)
-        s += R"(, {"name": "Light )" + std::to_string(i) + R"(", "position": [)" + std::to_string((i % 8) * 7.5) + ", 3, " +
-             std::to_string((i / 8) * 9) + R"(], "components": [{"type": "Light", "lightType": 2, "range": 12}]})";
+        s += R"(, {"name": "Light )" + std::to_string(i) + R"(", "position": [)" + std::to_string((i % 8) * 7.5) +
+             ", 3, " + std::to_string((i / 8) * 9) +
+             R"(], "components": [{"type": "Light", "lightType": 2, "range": 12}]})";
     return s + "]}";
 }
 

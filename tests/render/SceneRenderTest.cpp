@@ -152,18 +152,18 @@ TEST(RenderPlan, PointLightsGoPerVertexOnlyOnFinelyCutOneSidedLitMeshes) {
     auto unlit = std::make_unique<Material>(true);
     unlit->SetName("Unlit");
     w.catalog.Add(std::move(unlit));
-    for (const Case& c : {Case{"Box", "[1, 1, 1]", "Wall", true},         // face diagonals 1.41 m
-                          Case{"Box", "[1, 1.2, 1]", "Wall", false},      // 1.56 m
-                          Case{"Plane", "[1, 1, 1]", "Wall", true},       // 10 m cut into 1 m cells
-                          Case{"Plane", "[2, 1, 1]", "Wall", false},
-                          Case{"Quad", "[1, 1, 1]", "Two Sided", false},
+    for (const Case& c : {Case{"Box", "[1, 1, 1]", "Wall", true},     // face diagonals 1.41 m
+                          Case{"Box", "[1, 1.2, 1]", "Wall", false},  // 1.56 m
+                          Case{"Plane", "[1, 1, 1]", "Wall", true},   // 10 m cut into 1 m cells
+                          Case{"Plane", "[2, 1, 1]", "Wall", false}, Case{"Quad", "[1, 1, 1]", "Two Sided", false},
                           Case{"Box", "[0.5, 0.5, 0.5]", "Unlit", false}}) {
         SCOPED_TRACE(std::string(c.mesh) + " " + c.scale + " " + c.material);
         w.Load(std::string(R"({"name": "S", "objects": [
           {"name": "Camera", "position": [0, 5, -15], "rotation": [20, 0, 0], "components": [{"type": "Camera"}]},
           {"name": "Lamp", "position": [0, 2, 0], "components": [{"type": "Light", "lightType": 2, "range": 10}]},
-          {"name": "Thing", "scale": )") + c.scale + R"(, "components": [{"type": "MeshRenderer", "mesh": ")" + c.mesh +
-               R"(", "materials": [")" + c.material + R"("]}]}]})");
+          {"name": "Thing", "scale": )") +
+               c.scale + R"(, "components": [{"type": "MeshRenderer", "mesh": ")" + c.mesh + R"(", "materials": [")" +
+               c.material + R"("]}]}]})");
         ASSERT_EQ(w.renderer.LastPlan().opaque.size(), 1u);
         EXPECT_EQ(w.renderer.LastPlan().opaque[0].pointsPerVertex, c.perVertex);
         EXPECT_FALSE(w.renderer.LastPlan().opaque[0].directLights) << "a point light alone";
@@ -203,8 +203,9 @@ TEST(RenderPlan, TheReadOutLineCarriesTheLastFramesFigures) {
       {"name": "Behind", "position": [0, 0, -5], "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["Wall"]}]}
     ]})");
     const RenderStats& s = w.renderer.LastStats();
-    EXPECT_EQ(w.renderer.StatsLine(), "draws " + std::to_string(s.drawCalls) + "  triangles " + std::to_string(s.triangles) +
-                                          "  lights 0 (dropped 0)  particles 0 (dropped 0)  culled 1  occluded 0  scale 0.50");
+    EXPECT_EQ(w.renderer.StatsLine(),
+              "draws " + std::to_string(s.drawCalls) + "  triangles " + std::to_string(s.triangles) +
+                  "  lights 0 (dropped 0)  particles 0 (dropped 0)  culled 1  occluded 0  scale 0.50");
 }
 
 // The development view's world lines are cut at the camera's near plane: a line from behind the
@@ -242,14 +243,15 @@ TEST(RenderPlan, ObjectsTheFogHidesAreCulled) {
     };
     // Boxes 1 unit deep at z 20, 40 and 60, seen along +z with a far plane at 200.
     for (const Case& c : {Case{R"("fog": false)", {20, 40, 60}},
-                          Case{R"("fog": true, "fogMode": 3, "fogDensity": 0.05)", {20, 40}},  // hides from 49.9
+                          Case{R"("fog": true, "fogMode": 3, "fogDensity": 0.05)", {20, 40}},     // hides from 49.9
                           Case{R"("fog": true, "fogMode": 2, "fogDensity": 0.1)", {20, 40, 60}},  // from 62.4
                           Case{R"("fog": true, "fogMode": 1, "fogStartDistance": 5, "fogEndDistance": 39.6)", {20, 40}},
                           Case{R"("fog": true, "fogMode": 1, "fogStartDistance": 5, "fogEndDistance": 39.4)", {20}}}) {
         SCOPED_TRACE(c.fog);
         World w;
         w.Load(std::string(R"({"name": "S", "objects": [
-          {"name": "Settings", "components": [{"type": "RenderSettings", )") + c.fog + R"(}]},
+          {"name": "Settings", "components": [{"type": "RenderSettings", )") +
+               c.fog + R"(}]},
           {"name": "Camera", "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 200}]},
           {"name": "Near", "position": [0, 0, 20], "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["Wall"]}]},
           {"name": "Middle", "position": [0, 0, 40], "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["Wall"]}]},
@@ -271,8 +273,8 @@ TEST(RenderPlan, SceneSizeFollowsTheRenderScale) {
     };
     World w;
     w.Load(R"({"name": "S", "objects": [{"name": "Camera", "components": [{"type": "Camera"}]}]})");
-    for (const Case& c : {Case{1, {1280, 720}}, Case{0.75f, {960, 540}}, Case{0.5f, {640, 360}},
-                          Case{0.1f, {320, 180}}, Case{3, {1280, 720}}, Case{0.3333f, {427, 240}},
+    for (const Case& c : {Case{1, {1280, 720}}, Case{0.75f, {960, 540}}, Case{0.5f, {640, 360}}, Case{0.1f, {320, 180}},
+                          Case{3, {1280, 720}}, Case{0.3333f, {427, 240}},
                           Case{std::numeric_limits<float>::quiet_NaN(), {1280, 720}}}) {
         SCOPED_TRACE(c.scale);
         w.renderer.SetRenderScale(c.scale);
@@ -293,7 +295,9 @@ TEST(CameraTest, ScreenToWorldAndBackRoundTrip) {
     Camera* cam = Camera::Main();
     ASSERT_NE(cam, nullptr);
     EXPECT_EQ(cam->Name(), "Camera") << "the tagged camera is the main one, not the first";
-    struct Case { Vec3 screen; } cases[] = {{{640, 360, 10}}, {{0, 0, 0.5f}}, {{1280, 720, 3}}, {{100, 650, 42}}};
+    struct Case {
+        Vec3 screen;
+    } cases[] = {{{640, 360, 10}}, {{0, 0, 0.5f}}, {{1280, 720, 3}}, {{100, 650, 42}}};
     for (const auto& c : cases) {
         Vec3 world = cam->ScreenToWorldPoint(c.screen);
         Vec3 back = cam->WorldToScreenPoint(world);
@@ -361,7 +365,9 @@ TEST(MaterialTest, LoadsFromJsonAndRefusesBadInput) {
     auto tex = std::make_unique<Texture>();
     tex->SetName("concrete");
     catalog.Add(std::move(tex));
-    auto bytes = [](const std::string& s) { return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(s.data()), s.size()); };
+    auto bytes = [](const std::string& s) {
+        return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(s.data()), s.size());
+    };
     std::string good = R"({"color": [0.5, 0.5, 0.5], "texture": "concrete", "tiling": [4, 2],
         "mode": "Transparent", "emission": [0, 1, 0.133, 1], "keywords": ["_EMISSION"], "floats": {"_cutoff": 0.1}})";
     std::string error;
@@ -374,8 +380,14 @@ TEST(MaterialTest, LoadsFromJsonAndRefusesBadInput) {
     EXPECT_EQ(m->Emission(), (Color{0, 1, 0.133f, 1}));
     EXPECT_EQ(m->color, (Color{0.5f, 0.5f, 0.5f, 1}));
 
-    const char* bad[] = {"", "[1, 2]", "{\"color\": \"red\"}", "{\"texture\": \"missing\"}", "{\"mode\": \"Glass\"}",
-                         "{\"shader\": \"Toon\"}", "{\"colour\": [1, 1, 1]}", "{not json"};
+    const char* bad[] = {"",
+                         "[1, 2]",
+                         "{\"color\": \"red\"}",
+                         "{\"texture\": \"missing\"}",
+                         "{\"mode\": \"Glass\"}",
+                         "{\"shader\": \"Toon\"}",
+                         "{\"colour\": [1, 1, 1]}",
+                         "{not json"};
     for (const char* text : bad) {
         error.clear();
         EXPECT_FALSE(LoadMaterial("Bad", bytes(text), catalog, &error)) << text;
@@ -473,7 +485,8 @@ TEST(OverlayTest, AnOpaqueQuadOverTheWholeScreenIsFoundAsTheCover) {
         EXPECT_EQ(draw.OpaqueCover(Vec2{1280, 720}), c.covers ? 2 : 0) << c.what;
     }
     Draw2D rotated;
-    rotated.AddQuad(nullptr, {Vec2{-100, 360}, Vec2{640, 1100}, Vec2{1380, 360}, Vec2{640, -380}}, Draw2D::kFullUv, Color{1});
+    rotated.AddQuad(nullptr, {Vec2{-100, 360}, Vec2{640, 1100}, Vec2{1380, 360}, Vec2{640, -380}}, Draw2D::kFullUv,
+                    Color{1});
     EXPECT_EQ(rotated.OpaqueCover(Vec2{1280, 720}), -1) << "only axis-aligned rectangles count";
     EXPECT_EQ(Draw2D{}.OpaqueCover(Vec2{1280, 720}), -1);
 }
@@ -487,7 +500,7 @@ TEST(OverlayTest, AQuadOverTheWholeScreenMapsTheScreenToItsUvs) {
         const char* what;
         std::array<Vec2, 4> corners;
         std::array<Vec2, 4> uvs;
-        Rect clip;                 // zero size: none
+        Rect clip;  // zero size: none
         bool covers;
         Vec2 atBottomLeft, atTopRight;  // the uvs at screen (0, 0) and (1, 1)
     };
@@ -496,11 +509,28 @@ TEST(OverlayTest, AQuadOverTheWholeScreenMapsTheScreenToItsUvs) {
     };
     const Case cases[] = {
         {"the screen, whole texture", box(0, 0, 1280, 720), Draw2D::kFullUv, {}, true, {0, 0}, {1, 1}},
-        {"larger, part of a sheet", box(-160, -90, 1440, 810), box(0.2f, 0.5f, 0.6f, 1), {}, true, {0.24f, 0.55f}, {0.56f, 0.95f}},
+        {"larger, part of a sheet",
+         box(-160, -90, 1440, 810),
+         box(0.2f, 0.5f, 0.6f, 1),
+         {},
+         true,
+         {0.24f, 0.55f},
+         {0.56f, 0.95f}},
         {"mirrored left to right", box(1280, 0, 0, 720), Draw2D::kFullUv, {}, true, {1, 0}, {0, 1}},
-        {"clipped to the screen", box(-10, -10, 1290, 730), Draw2D::kFullUv, Rect{0, 0, 1280, 720}, true,
-         {10.0f / 1300, 10.0f / 740}, {1290.0f / 1300, 730.0f / 740}},
-        {"texture turned a quarter", box(0, 0, 1280, 720), {Vec2{1, 0}, Vec2{0, 0}, Vec2{0, 1}, Vec2{1, 1}}, {}, false, {}, {}},
+        {"clipped to the screen",
+         box(-10, -10, 1290, 730),
+         Draw2D::kFullUv,
+         Rect{0, 0, 1280, 720},
+         true,
+         {10.0f / 1300, 10.0f / 740},
+         {1290.0f / 1300, 730.0f / 740}},
+        {"texture turned a quarter",
+         box(0, 0, 1280, 720),
+         {Vec2{1, 0}, Vec2{0, 0}, Vec2{0, 1}, Vec2{1, 1}},
+         {},
+         false,
+         {},
+         {}},
         {"one pixel short", box(0, 0, 1280, 719), Draw2D::kFullUv, {}, false, {}, {}},
         {"clipped to half", box(0, 0, 1280, 720), Draw2D::kFullUv, Rect{0, 0, 640, 720}, false, {}, {}},
     };

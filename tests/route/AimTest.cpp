@@ -155,7 +155,8 @@ TEST(Aim, EveryUsableThingAnswersOverWhatThePlayerSeesOfIt) {
             extent[axis] = local.Extents()[axis];
             axes[axis] = Vec3(toWorld * Vec4(extent, 0));
         }
-        std::sort(axes.begin(), axes.end(), [](const Vec3& p, const Vec3& q) { return glm::length(p) > glm::length(q); });
+        std::sort(axes.begin(), axes.end(),
+                  [](const Vec3& p, const Vec3& q) { return glm::length(p) > glm::length(q); });
         const float u[] = {0, -0.35f, 0.35f, -0.35f, 0.35f}, v[] = {0, -0.35f, -0.35f, 0.35f, 0.35f};
         for (int i = 0; i < 5; ++i) {
             Vec3 point = centre + axes[0] * (2 * u[i]) + axes[1] * (2 * v[i]);
@@ -183,7 +184,8 @@ TEST(Aim, ALeverNeighbourDoesNotTakeTheRayAlongTheWall) {
         game.host->GetRuntime().Tick(tools::ScriptRunner::kFrameSeconds);
         auto* found = dynamic_cast<Component*>(game.Ray()->CurrentInteractable());
         std::string held = found ? found->Object().Path() : "nothing";
-        EXPECT_TRUE(!found || held == wall + "Lever 02") << "from (" << at.x << ", " << at.z << ") the ray holds " << held;
+        EXPECT_TRUE(!found || held == wall + "Lever 02")
+            << "from (" << at.x << ", " << at.z << ") the ray holds " << held;
         EXPECT_TRUE(game.Run("mouse click left\nwait 0.7\n"));
         for (const char* other : {"Lever 01", "Lever 03", "Lever 04"})
             EXPECT_EQ(game.Find(wall + other)->GetComponent<game::LeverPuzzleLever>()->IsOn(), false)

@@ -11,9 +11,7 @@
 namespace kv::test {
 namespace {
 
-std::string ReadScript(const std::string& name) {
-    return ReadTextFile(std::string(KV_ROUTE_SCRIPTS) + "/" + name);
-}
+std::string ReadScript(const std::string& name) { return ReadTextFile(std::string(KV_ROUTE_SCRIPTS) + "/" + name); }
 
 // The main scene started on its own, one frame run.
 struct MainScene : SceneGame {
@@ -95,8 +93,7 @@ TEST(MainRoute, GlassCaseRefusesWithoutTheCrowbar) {
     MainScene game;
     game.PutPlayer(7, -36, -90);
     EXPECT_TRUE(game.Run(ReadScript("main_glass_refuses.kvplay")));
-    EXPECT_NE(game.log.str().find("sound \"SafeTry\" at Room 01 / Twin/Interact Props/Glass"),
-              std::string::npos);
+    EXPECT_NE(game.log.str().find("sound \"SafeTry\" at Room 01 / Twin/Interact Props/Glass"), std::string::npos);
 }
 
 TEST(MainRoute, LeversWrongOrderResetsAndOrder4231RaisesTheShutter) {

@@ -8,9 +8,7 @@
 namespace kv::test {
 namespace {
 
-std::string ReadScript(const std::string& name) {
-    return ReadTextFile(std::string(KV_SCENE_SCRIPTS) + "/" + name);
-}
+std::string ReadScript(const std::string& name) { return ReadTextFile(std::string(KV_SCENE_SCRIPTS) + "/" + name); }
 
 // The game as kvplay starts it, from the shipped data; scripts run on its runtime.
 struct Game : SceneGame {

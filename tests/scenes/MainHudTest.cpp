@@ -93,9 +93,8 @@ void ChangeEverything(Game& game) {
         q.CollectKeycard(5);
     });
     game.EachInScene<game::SafeBox>([](game::SafeBox& safe, const std::string&) { safe.Interact(); });
-    game.EachInScene<game::KeypadManagerLite>([](game::KeypadManagerLite& keypad, const std::string&) {
-        keypad.AddDigit("7");
-    });
+    game.EachInScene<game::KeypadManagerLite>(
+        [](game::KeypadManagerLite& keypad, const std::string&) { keypad.AddDigit("7"); });
     AudioListener::SetVolume(0.3f);
     game.Find("Player")->GetComponent<game::SimpleFirstPersonController>()->mouseSensitivity = 1.7f;
 }
@@ -166,11 +165,12 @@ TEST(PauseMenu, BackToMainMenuThenANewStartBeginsTheEscapeAfresh) {
         EXPECT_FALSE(probe.Run("frames 1\n" + rest));
     }
 
-    ASSERT_TRUE(game.Run("key press tab\nframes 1\n"
-                         "expect active \"Canvas/ESC UI/Main Panel\"\n"
-                         "expect field \"Scripts/ESC Manager\" GamePauseManager.isPaused true\n"
-                         "click \"Canvas/ESC UI/Main Panel/Back to Main Menu\"\n"
-                         "wait 0.5\nexpect scene \"01 MAIN MENU\"\n"))
+    ASSERT_TRUE(
+        game.Run("key press tab\nframes 1\n"
+                 "expect active \"Canvas/ESC UI/Main Panel\"\n"
+                 "expect field \"Scripts/ESC Manager\" GamePauseManager.isPaused true\n"
+                 "click \"Canvas/ESC UI/Main Panel/Back to Main Menu\"\n"
+                 "wait 0.5\nexpect scene \"01 MAIN MENU\"\n"))
         << game.log.str();
     EXPECT_EQ(Time::TimeScale(), 1);
     EXPECT_FLOAT_EQ(AudioListener::Volume(), 1);
@@ -191,9 +191,8 @@ TEST(PauseMenu, BackToMainMenuThenANewStartBeginsTheEscapeAfresh) {
     if (game::CDCollectorManager* cds = game::CDCollectorManager::Instance.Get()) {
         EXPECT_EQ(cds->CollectedCount(), 0);
     }
-    game.EachInScene<game::QuestKeycardCollector>([](game::QuestKeycardCollector& q, const std::string& path) {
-        EXPECT_EQ(q.GetCollectedCount(), 0) << path;
-    });
+    game.EachInScene<game::QuestKeycardCollector>(
+        [](game::QuestKeycardCollector& q, const std::string& path) { EXPECT_EQ(q.GetCollectedCount(), 0) << path; });
     EXPECT_FLOAT_EQ(game.Find("Player")->GetComponent<game::SimpleFirstPersonController>()->mouseSensitivity, 0.5f);
     // The puzzles of the fresh scene, by the paths the first visit had.
     EXPECT_TRUE(game.Run(rest + "expect field Player SimpleFirstPersonController.mouseSensitivity 0.5\n"));
@@ -229,8 +228,10 @@ void OpenQuestion(Game& game, const std::string& letter) {
     const float z = letter == "A" ? -51 : -59;
     player->GetTransform().SetPosition(Vec3{106.3f, 6.03f, z});
     const std::string door = "Room 05 / MAZE/Ending/Ending " + letter + "/Ending Door " + letter + "/door";
-    ASSERT_TRUE(game.Run("frames 1\naim \"" + door + "\"\nframes 1\nmouse click left\nframes 1\n"
-                         "expect active \"Canvas/Ending " + letter + "\"\n"))
+    ASSERT_TRUE(game.Run("frames 1\naim \"" + door +
+                         "\"\nframes 1\nmouse click left\nframes 1\n"
+                         "expect active \"Canvas/Ending " +
+                         letter + "\"\n"))
         << game.log.str();
     EXPECT_TRUE(game::PlayerControlBlocker::IsBlocked);
 }
@@ -263,11 +264,12 @@ TEST_P(Endings, RefuseWithoutTheirConditionAndPlayTheirSequenceWithIt) {
     ASSERT_TRUE(game.Run("click \"" + popup + "/YES\"\nwait 1\n"));
     EXPECT_NEAR(fade->color.a, 0.5f, 0.05f);
     EXPECT_TRUE(game.Active(popup));
-    ASSERT_TRUE(game.Run("wait 1.1\nexpect inactive \"" + timeline + "\"\nwait 0.85\nexpect inactive \"" + timeline +
-                         "\"\n"))
+    ASSERT_TRUE(
+        game.Run("wait 1.1\nexpect inactive \"" + timeline + "\"\nwait 0.85\nexpect inactive \"" + timeline + "\"\n"))
         << game.log.str();
     EXPECT_FLOAT_EQ(fade->color.a, 1);
-    ASSERT_TRUE(game.Run("wait 0.1\nexpect active \"" + timeline + "\"\nexpect inactive Player\nexpect inactive Canvas\n"))
+    ASSERT_TRUE(
+        game.Run("wait 0.1\nexpect active \"" + timeline + "\"\nexpect inactive Player\nexpect inactive Canvas\n"))
         << game.log.str();
     EXPECT_TRUE(game.Active(timeline + "/Timeline Camera"));
 
@@ -279,10 +281,10 @@ TEST_P(Endings, RefuseWithoutTheirConditionAndPlayTheirSequenceWithIt) {
     EXPECT_NE(game.log.str().find("sound \"Door Metal\""), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BothDoors, Endings,
-    ::testing::Values(Ending{"A", "04-1 Ending A", GiveCd}, Ending{"B", "04-2 Ending B", GiveSevenCards}),
-    [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.letter); });
+INSTANTIATE_TEST_SUITE_P(BothDoors, Endings,
+                         ::testing::Values(Ending{"A", "04-1 Ending A", GiveCd},
+                                           Ending{"B", "04-2 Ending B", GiveSevenCards}),
+                         [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.letter); });
 
 }  // namespace
 }  // namespace kv::test

@@ -100,8 +100,8 @@ struct AsyncReading {
     gssize last = 0;
 
     void Next(GInputStream* stream) {
-        g_input_stream_read_async(stream, buffer, sizeof buffer, G_PRIORITY_DEFAULT, nullptr, &AsyncReading::Done,
-                                  this);
+        g_input_stream_read_async(stream, buffer, sizeof buffer, G_PRIORITY_DEFAULT, nullptr,
+                                  &AsyncReading::Done, this);
     }
     static void Done(GObject* source, GAsyncResult* result, gpointer data) {
         auto* self = static_cast<AsyncReading*>(data);

@@ -30,15 +30,18 @@ TEST(CrashRecovery, ThePageSaysWhatHappenedAndOffersAStart) {
     for (Action action : {Action::ShowPageAndRestart, Action::ShowPage}) {
         const std::string page = CrashRecovery::PageHtml(action, start);
         EXPECT_NE(page.find("<p>The game stopped unexpectedly.</p>"), std::string::npos) << page;
-        EXPECT_NE(page.find("<a id=\"start-again\" href=\"" + start + "\">Start again</a>"), std::string::npos);
+        EXPECT_NE(page.find("<a id=\"start-again\" href=\"" + start + "\">Start again</a>"),
+                  std::string::npos);
         EXPECT_EQ(page.find("<script"), std::string::npos) << "a plain page";
-        EXPECT_EQ(page.find("http-equiv=\"refresh\"") != std::string::npos, action == Action::ShowPageAndRestart);
+        EXPECT_EQ(page.find("http-equiv=\"refresh\"") != std::string::npos,
+                  action == Action::ShowPageAndRestart);
         const std::string line = CrashRecovery::LogLine(action, "crashed");
         EXPECT_EQ(line.find('\n'), std::string::npos);
         EXPECT_NE(line.find("the web view crashed"), std::string::npos) << line;
     }
-    EXPECT_NE(CrashRecovery::PageHtml(Action::ShowPage, "karvale://localhost/\"><b>").find("&quot;&gt;&lt;b&gt;"),
-              std::string::npos);
+    EXPECT_NE(
+        CrashRecovery::PageHtml(Action::ShowPage, "karvale://localhost/\"><b>").find("&quot;&gt;&lt;b&gt;"),
+        std::string::npos);
 }
 
 }  // namespace

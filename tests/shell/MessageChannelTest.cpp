@@ -66,7 +66,9 @@ class MessageChannelTest : public ::testing::Test {
     MessageChannel::Reply Send(const std::string& command, const char* arg, const std::string& value) {
         return channel.Handle(kPage, nlohmann::json{{"cmd", command}, {"args", {{arg, value}}}}.dump());
     }
-    MessageChannel::Reply OpenNow(const std::string& url) { return Send("plugin:opener|open_url", "url", url); }
+    MessageChannel::Reply OpenNow(const std::string& url) {
+        return Send("plugin:opener|open_url", "url", url);
+    }
     // As the player asks: a click, the request a moment later, the previous launch long gone.
     MessageChannel::Reply Open(const std::string& url) {
         now += 5'000'000;
@@ -159,21 +161,23 @@ TEST_F(MessageChannelTest, OpenerLaunchesExactlyWhatItChecked) {
 // A mail link carries a message's fields only: a field that makes the mail client attach a file
 // is refused however it is cased, encoded or hidden inside another field's value or the address.
 TEST_F(MessageChannelTest, MailtoCarriesNoAttachment) {
-    for (const char* url : {"mailto:a@example.com", "mailto:a@example.com?subject=Hi&body=Tom%20%26%20Jerry",
-                            "mailto:?to=a@example.com&cc=b@example.com&bcc=c@example.com",
-                            "mailto:a@example.com?SUBJECT=profile%20attached", "mailto:a@example.com?body=a=b"}) {
+    for (const char* url :
+         {"mailto:a@example.com", "mailto:a@example.com?subject=Hi&body=Tom%20%26%20Jerry",
+          "mailto:?to=a@example.com&cc=b@example.com&bcc=c@example.com",
+          "mailto:a@example.com?SUBJECT=profile%20attached", "mailto:a@example.com?body=a=b"}) {
         EXPECT_TRUE(Open(url).ok) << url;
     }
-    for (const char* url : {
-             "mailto:x@example.com?attach=/etc/passwd&attachment=file:///root/.bashrc",
-             "mailto:x@example.com?attach=/etc/passwd", "mailto:x@example.com?ATTACHMENT=/etc/passwd",
-             "mailto:x@example.com?Attach=%2Fetc%2Fpasswd", "mailto:x@example.com?%61ttach=/etc/passwd",
-             "mailto:x@example.com?%2561ttach=/etc/passwd", "mailto:x@example.com?subject=a&attach%3D/etc/passwd",
-             "mailto:x@example.com?subject=hi%26attach%3D%2Fhome%2Fu%2F.ssh%2Fid_rsa",
-             "mailto:x@example.com%3Fattach%3D/etc/passwd",
-             "mailto:x@example.com?body=x%26%20attach%20%3D/etc/passwd", "mailto:x@example.com?file=/etc/passwd",
-             "mailto:x@example.com?filename=passwd", "mailto:x@example.com?in-reply-to=x",
-             "mailto:x@example.com?subject=a;attach=/etc/passwd"}) {
+    for (const char* url :
+         {"mailto:x@example.com?attach=/etc/passwd&attachment=file:///root/.bashrc",
+          "mailto:x@example.com?attach=/etc/passwd", "mailto:x@example.com?ATTACHMENT=/etc/passwd",
+          "mailto:x@example.com?Attach=%2Fetc%2Fpasswd", "mailto:x@example.com?%61ttach=/etc/passwd",
+          "mailto:x@example.com?%2561ttach=/etc/passwd",
+          "mailto:x@example.com?subject=a&attach%3D/etc/passwd",
+          "mailto:x@example.com?subject=hi%26attach%3D%2Fhome%2Fu%2F.ssh%2Fid_rsa",
+          "mailto:x@example.com%3Fattach%3D/etc/passwd",
+          "mailto:x@example.com?body=x%26%20attach%20%3D/etc/passwd", "mailto:x@example.com?file=/etc/passwd",
+          "mailto:x@example.com?filename=passwd", "mailto:x@example.com?in-reply-to=x",
+          "mailto:x@example.com?subject=a;attach=/etc/passwd"}) {
         const auto reply = Open(url);
         EXPECT_FALSE(reply.ok) << url;
         EXPECT_NE(reply.value.find("opener: mailto:"), std::string::npos) << url << ": " << reply.value;
@@ -244,13 +248,30 @@ TEST_F(MessageChannelTest, RevealShowsOnlyThePlayersOwnVisibleFiles) {
         EXPECT_EQ(launcher.shown[0], uri);
     }
     launcher.shown.clear();
-    for (const std::string& path :
-         {std::string("/etc/shadow"), std::string("/etc/passwd"), std::string("/etc"), std::string("/no/such/file"),
-          std::string("/tmp"), std::string("/"), h, h + "/", h + "/.ssh/id_rsa", h + "/.ssh", h + "/.profile",
-          h + "/Music/.cache/list", h + "/passwd-link", h + "/key-link", h + "/pipe", h + "/missing.txt",
-          h + "/Documents/../.profile", h + "/./Documents/letter.txt", h + "/Documents/letter.txt/",
-          std::string("Documents/letter.txt"), std::string(""), "file://" + h + "/Documents/letter.txt",
-          std::string("~/Documents/letter.txt"), h + "/Documents/letter.txt" + std::string(1, '\0')}) {
+    for (const std::string& path : {std::string("/etc/shadow"),
+                                    std::string("/etc/passwd"),
+                                    std::string("/etc"),
+                                    std::string("/no/such/file"),
+                                    std::string("/tmp"),
+                                    std::string("/"),
+                                    h,
+                                    h + "/",
+                                    h + "/.ssh/id_rsa",
+                                    h + "/.ssh",
+                                    h + "/.profile",
+                                    h + "/Music/.cache/list",
+                                    h + "/passwd-link",
+                                    h + "/key-link",
+                                    h + "/pipe",
+                                    h + "/missing.txt",
+                                    h + "/Documents/../.profile",
+                                    h + "/./Documents/letter.txt",
+                                    h + "/Documents/letter.txt/",
+                                    std::string("Documents/letter.txt"),
+                                    std::string(""),
+                                    "file://" + h + "/Documents/letter.txt",
+                                    std::string("~/Documents/letter.txt"),
+                                    h + "/Documents/letter.txt" + std::string(1, '\0')}) {
         const auto reply = Reveal(path);
         EXPECT_FALSE(reply.ok) << path;
         EXPECT_EQ(reply.value, Opener::kRevealRefusal) << path;
@@ -261,9 +282,10 @@ TEST_F(MessageChannelTest, RevealShowsOnlyThePlayersOwnVisibleFiles) {
 // Frames show the front page and the game page, nothing else of the app's origin or off it.
 TEST(AppOrigin, FramesShowOnlyTheTwoPages) {
     EXPECT_EQ(AppUrl("/index.html"), "karvale://localhost/index.html");
-    for (const char* uri : {"karvale://localhost/index.html", "karvale://localhost/karvaleescape/index.html?x#y",
-                            "karvale://localhost/karvaleescape/index.html#scene=03%20Main%20Scene",
-                            "karvale://localhost/index.html#100%"}) {
+    for (const char* uri :
+         {"karvale://localhost/index.html", "karvale://localhost/karvaleescape/index.html?x#y",
+          "karvale://localhost/karvaleescape/index.html#scene=03%20Main%20Scene",
+          "karvale://localhost/index.html#100%"}) {
         EXPECT_TRUE(IsAllowedFrameUri(uri)) << uri;
     }
     for (const char* uri :

@@ -24,20 +24,29 @@ TEST(PointerMotionTest, CountsThePlayersMotionOnceAndTheWarpsNever) {
     const Case cases[] = {
         {"plain moves", {{Event::kMove, 650, 360, 0}, {Event::kMove, 660, 365, 0.01}}, 20, 5},
         {"a warp, then its own event, then more",
-         {{Event::kMove, 900, 360, 0}, {Event::kWarp, 640, 360, 0}, {Event::kMove, 640, 360, 0.01},
+         {{Event::kMove, 900, 360, 0},
+          {Event::kWarp, 640, 360, 0},
+          {Event::kMove, 640, 360, 0.01},
           {Event::kMove, 650, 360, 0.02}},
-         270, 0},
+         270,
+         0},
         // The player kept moving while the warp was on its way: those events still count from
         // where the pointer was, and nothing after the warp's own event is counted twice.
         {"moves queued before the warp took effect",
-         {{Event::kMove, 900, 360, 0}, {Event::kWarp, 640, 360, 0}, {Event::kMove, 910, 362, 0.005},
-          {Event::kMove, 925, 365, 0.008}, {Event::kMove, 640, 360, 0.01}, {Event::kMove, 630, 350, 0.02}},
-         275, -5},
+         {{Event::kMove, 900, 360, 0},
+          {Event::kWarp, 640, 360, 0},
+          {Event::kMove, 910, 362, 0.005},
+          {Event::kMove, 925, 365, 0.008},
+          {Event::kMove, 640, 360, 0.01},
+          {Event::kMove, 630, 350, 0.02}},
+         275,
+         -5},
         // The pointer was already at the warp's target, so the server sent no event for it: after a
         // while, a move that comes back to the centre is the player's again.
         {"a warp that brought no event is forgotten",
          {{Event::kWarp, 640, 360, 0}, {Event::kMove, 700, 360, 0.5}, {Event::kMove, 640, 360, 0.6}},
-         0, 0},
+         0,
+         0},
     };
     for (const Case& c : cases) {
         PointerMotion motion;

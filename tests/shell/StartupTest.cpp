@@ -72,7 +72,8 @@ TEST(InfoOptions, FindsTheFirstHelpOrVersionAndNothingElse) {
         {{"level.json", "--version", "--help"}, InfoOption::Version},
         {{"-h", "--HELP", "--help=all", "-version", "help"}, std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(FindInfoOption(c.args), c.expected) << c.args.size() << " arguments";
+    for (const Case& c : cases)
+        EXPECT_EQ(FindInfoOption(c.args), c.expected) << c.args.size() << " arguments";
 }
 
 TEST(InfoOptions, TextsNameTheGameItsVersionAndThatThereAreNoOptions) {

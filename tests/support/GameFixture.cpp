@@ -28,7 +28,9 @@ std::string ReadTextFile(const std::string& path) {
     return text.str();
 }
 
-std::string ReadFixture(const std::string& folder, const std::string& name) { return ReadTextFile(folder + "/" + name); }
+std::string ReadFixture(const std::string& folder, const std::string& name) {
+    return ReadTextFile(folder + "/" + name);
+}
 
 // What makes the runtime: the host, or a bare runtime with its own catalog, provider and systems.
 struct GameFixture::Core {
@@ -54,7 +56,8 @@ struct GameFixture::Core {
         game::RegisterAllComponents();
         auto core = std::make_unique<Core>();
         if (systems.ownCatalog) core->catalog = std::make_unique<AssetCatalog>();
-        core->provider = std::make_unique<JsonSceneProvider>(systems.ownCatalog ? core->catalog.get() : &AssetCatalog::Global());
+        core->provider =
+            std::make_unique<JsonSceneProvider>(systems.ownCatalog ? core->catalog.get() : &AssetCatalog::Global());
         core->runtime = std::make_unique<Runtime>(platform);
         auto add = [&](std::unique_ptr<EngineSystem> system) {
             core->runtime->AddSystem(system.get());
@@ -185,7 +188,8 @@ int GameFixture::LogCount(const std::string& line) const {
 }
 
 int GameFixture::Count(const std::string& clip) const {
-    return static_cast<int>(std::count_if(sounds.begin(), sounds.end(), [&](const Sound& s) { return s.clip == clip; }));
+    return static_cast<int>(
+        std::count_if(sounds.begin(), sounds.end(), [&](const Sound& s) { return s.clip == clip; }));
 }
 
 }  // namespace kv::test

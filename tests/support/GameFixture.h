@@ -57,8 +57,8 @@ public:
         std::string object;  // the source's object by name, "(point)" for a sound played at a point
         std::string path;    // the same object by its path
         float pitch = 1;
-        double time = 0;     // game clock when it started
-        int frame = 0;       // frames ticked through Frames() before it started
+        double time = 0;  // game clock when it started
+        int frame = 0;    // frames ticked through Frames() before it started
     };
 
     explicit GameFixture(Host);

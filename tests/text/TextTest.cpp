@@ -68,13 +68,16 @@ TEST(FontLoad, RefusesBrokenFilesWithAReason) {
 
 TEST(Utf8, DecodesAndReplacesMalformedBytes) {
     EXPECT_EQ(DecodeUtf8("I\xE2\x80\x99ve"), (std::vector<uint32_t>{'I', 0x2019, 'v', 'e'}));
-    EXPECT_EQ(DecodeUtf8("\xED\x95\x9C"), (std::vector<uint32_t>{0xD55C}));        // a Hangul syllable
-    EXPECT_EQ(DecodeUtf8("\xF0\x9F\x98\x80"), (std::vector<uint32_t>{0x1F600}));   // four bytes
-    EXPECT_EQ(DecodeUtf8("a\xFF" "b"), (std::vector<uint32_t>{'a', 0xFFFD, 'b'}));
-    EXPECT_EQ(DecodeUtf8("\xC0\xAF"), (std::vector<uint32_t>{0xFFFD, 0xFFFD}));    // overlong '/'
-    EXPECT_EQ(DecodeUtf8("\xE2\x80"), (std::vector<uint32_t>{0xFFFD, 0xFFFD}));    // cut short
+    EXPECT_EQ(DecodeUtf8("\xED\x95\x9C"), (std::vector<uint32_t>{0xD55C}));       // a Hangul syllable
+    EXPECT_EQ(DecodeUtf8("\xF0\x9F\x98\x80"), (std::vector<uint32_t>{0x1F600}));  // four bytes
+    EXPECT_EQ(DecodeUtf8("a\xFF"
+                         "b"),
+              (std::vector<uint32_t>{'a', 0xFFFD, 'b'}));
+    EXPECT_EQ(DecodeUtf8("\xC0\xAF"), (std::vector<uint32_t>{0xFFFD, 0xFFFD}));              // overlong '/'
+    EXPECT_EQ(DecodeUtf8("\xE2\x80"), (std::vector<uint32_t>{0xFFFD, 0xFFFD}));              // cut short
     EXPECT_EQ(DecodeUtf8("\xED\xA0\x80"), (std::vector<uint32_t>{0xFFFD, 0xFFFD, 0xFFFD}));  // surrogate
-    for (uint32_t cp : {0x41u, 0xE9u, 0x2019u, 0xD55Cu, 0x1F600u}) EXPECT_EQ(DecodeUtf8(EncodeUtf8(cp)), std::vector<uint32_t>{cp});
+    for (uint32_t cp : {0x41u, 0xE9u, 0x2019u, 0xD55Cu, 0x1F600u})
+        EXPECT_EQ(DecodeUtf8(EncodeUtf8(cp)), std::vector<uint32_t>{cp});
 }
 
 TEST_F(TextFixture, EveryCharacterIsListedWithItsVisibilityAndCorners) {
@@ -110,15 +113,15 @@ TEST_F(TextFixture, LineBreaksAndWrappingMoveWholeWords) {
     // "HELLO" is about 66 units wide at size 20: a 100-unit rect fits one word per line.
     TextLayout wrapped = LayoutText("HELLO WORLD AGAIN", style, Rect{0, 0, 100, 200});
     EXPECT_EQ(wrapped.lineCount, 3);
-    EXPECT_EQ(wrapped.characters[6].line, 1);   // W
+    EXPECT_EQ(wrapped.characters[6].line, 1);  // W
     EXPECT_FLOAT_EQ(wrapped.characters[6].origin.x, 0);
     EXPECT_EQ(wrapped.characters[5].line, 0) << "the breaking space stays at the end of its line";
     for (auto& c : wrapped.characters) EXPECT_LE(c.topRight.x, 100.5f);
 
     TextLayout oneWord = LayoutText("ABCDEFGHIJKLMNOP", style, Rect{0, 0, 50, 200});
     EXPECT_GT(oneWord.lineCount, 1) << "a word wider than the rect breaks inside";
-    TextLayout noWrap = LayoutText("HELLO WORLD AGAIN", TextStyle{style.font, 20, TextAlignH::Left, TextAlignV::Top, false},
-                                   Rect{0, 0, 100, 200});
+    TextLayout noWrap = LayoutText(
+        "HELLO WORLD AGAIN", TextStyle{style.font, 20, TextAlignH::Left, TextAlignV::Top, false}, Rect{0, 0, 100, 200});
     EXPECT_EQ(noWrap.lineCount, 1);
 }
 
@@ -133,7 +136,8 @@ TEST_F(TextFixture, AlignmentPlacesTheBlockInsideTheRect) {
         float baseline;
     } cases[] = {
         {TextAlignH::Left, TextAlignV::Top, 100, 250 - font.Ascent() * 20},
-        {TextAlignH::Center, TextAlignV::Middle, 300 - width / 2, 150 + (font.Ascent() - font.Descent()) * 10 - font.Ascent() * 20},
+        {TextAlignH::Center, TextAlignV::Middle, 300 - width / 2,
+         150 + (font.Ascent() - font.Descent()) * 10 - font.Ascent() * 20},
         {TextAlignH::Right, TextAlignV::Bottom, 500 - width, 50 - font.Descent() * 20},
     };
     for (const auto& c : cases) {
@@ -187,7 +191,8 @@ TEST_F(TextFixture, GlyphsAreBakedNearTheSizeTheyAreDrawnAt) {
         float pixelsPerEm;
         float minRatio, maxRatio;
     };
-    const Case cases[] = {{5, 0.2f, 1}, {12, 1, 1}, {20, 0.66f, 1}, {40, 0.66f, 1}, {64, 1, 1}, {100, 0.66f, 1}, {300, 2.3f, 2.4f}};
+    const Case cases[] = {{5, 0.2f, 1}, {12, 1, 1},      {20, 0.66f, 1},   {40, 0.66f, 1},
+                          {64, 1, 1},   {100, 0.66f, 1}, {300, 2.3f, 2.4f}};
     for (const Case& c : cases) {
         Draw2D draw;
         Mat4 toPixels = glm::scale(Mat4{1}, Vec3{c.pixelsPerEm / style.fontSize, c.pixelsPerEm / style.fontSize, 1});
@@ -204,8 +209,10 @@ TEST_F(TextFixture, GlyphsAreBakedNearTheSizeTheyAreDrawnAt) {
     // Space no glyph took is white without coverage, so a glyph's edge blends into nothing.
     const std::vector<uint8_t>& pixels = font.Atlas()->Pixels();
     for (size_t at : {size_t{0}, pixels.size() / 2 + 4, pixels.size() - 4})
-        EXPECT_EQ((std::vector<uint8_t>(pixels.begin() + static_cast<long>(at), pixels.begin() + static_cast<long>(at) + 4)),
-                  (std::vector<uint8_t>{255, 255, 255, 0})) << at;
+        EXPECT_EQ(
+            (std::vector<uint8_t>(pixels.begin() + static_cast<long>(at), pixels.begin() + static_cast<long>(at) + 4)),
+            (std::vector<uint8_t>{255, 255, 255, 0}))
+            << at;
 }
 
 TEST_F(TextFixture, AFullAtlasDrawsAnotherBakeOfTheGlyph) {
@@ -237,7 +244,8 @@ TEST_F(TextFixture, TheAtlasGrowsUnderTheGlyphsItHolds) {
         const int y1 = static_cast<int>(std::lround(uvMax.y * static_cast<float>(atlas.Height())));
         std::vector<uint8_t> alpha;
         for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) alpha.push_back(atlas.Pixels()[(static_cast<size_t>(y) * atlas.Width() + x) * 4 + 3]);
+            for (int x = x0; x < x1; ++x)
+                alpha.push_back(atlas.Pixels()[(static_cast<size_t>(y) * atlas.Width() + x) * 4 + 3]);
         return alpha;
     };
     const std::vector<uint8_t> before = coverage(*font.Atlas(), {h.uv.x, h.uv.y}, {h.uv.XMax(), h.uv.YMax()});
@@ -281,7 +289,8 @@ TEST_F(TextFixture, WorldTextReportsCornersInLocalUnitsAndEmitsWorldQuads) {
     provider.AddScene("S", R"({"name": "S", "objects": [
       {"name": "Speech", "position": [3, 6, -12], "scale": [2, 2, 2], "components": [
         {"type": "WorldText", "text": "AB C", "font": "DejaVuSans", "fontSize": 10, "rectSize": [20, 5]}]}
-    ]})", "S.json");
+    ]})",
+                      "S.json");
     runtime.SetSceneProvider(&provider);
     ASSERT_TRUE(runtime.LoadSceneNow("S"));
     auto* text = runtime.ActiveScene()->FindPath("Speech")->GetComponent<WorldText>();

@@ -20,8 +20,9 @@ struct TimelineWorld {
         runtime.AddSystem(&audio);
         runtime.AddSystem(&timelines);
         runtime.SetSceneProvider(&provider);
-        AudioSystem::SetClipStartedListener(
-            [this](const AudioSource* s, const AudioClip& c) { started.push_back(s->Object().Path() + " " + c.Name()); });
+        AudioSystem::SetClipStartedListener([this](const AudioSource* s, const AudioClip& c) {
+            started.push_back(s->Object().Path() + " " + c.Name());
+        });
     }
     ~TimelineWorld() { AudioSystem::SetClipStartedListener({}); }
 

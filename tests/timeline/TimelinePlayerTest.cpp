@@ -48,7 +48,8 @@ struct IntroTest : ::testing::Test {
     }
     std::string States() {
         std::string s;
-        for (const char* path : {"Canvas/LOGO", "Canvas/WORD", "Canvas/BG"}) s += w.Find(path)->ActiveSelf() ? '1' : '0';
+        for (const char* path : {"Canvas/LOGO", "Canvas/WORD", "Canvas/BG"})
+            s += w.Find(path)->ActiveSelf() ? '1' : '0';
         return s;
     }
     TimelineWorld w;
@@ -91,8 +92,8 @@ TEST_F(IntroTest, AudioCuesFireOnceEachAndLoopsAreCutAtTheirEnd) {
     player->Play();
     EXPECT_THAT(w.started, ElementsAre("INTRO TIMELINE Noise"));
     w.Frames(60);
-    EXPECT_THAT(w.started, ElementsAre("INTRO TIMELINE Noise", "Speaker Door", "INTRO TIMELINE Tick",
-                                       "INTRO TIMELINE Tick"));
+    EXPECT_THAT(w.started,
+                ElementsAre("INTRO TIMELINE Noise", "Speaker Door", "INTRO TIMELINE Tick", "INTRO TIMELINE Tick"));
     EXPECT_EQ(stops, 1);
     // The noise loop was cut at 0.5 s, the positional door sound at the stop.
     for (AudioSource* s : AudioSource::AllActive()) EXPECT_FALSE(s->IsPlaying()) << s->Object().Path();
@@ -221,8 +222,8 @@ TEST(TimelinePlayer, AnOnSpanWinsOverAnOffSpanOfTheSameObject) {
     player->Play();
     // Frame k stands at k/60 s: the off span alone, both (on wins), the on span alone, then neither,
     // where the object takes the state opposite to its first span's.
-    const std::pair<int, bool> expected[] = {{0, false}, {14, false}, {15, true}, {29, true}, {30, true},
-                                             {44, true}, {45, true}};
+    const std::pair<int, bool> expected[] = {{0, false}, {14, false}, {15, true}, {29, true},
+                                             {30, true}, {44, true},  {45, true}};
     int frame = 0;
     for (auto [at, on] : expected) {
         w.Frames(at - frame);

@@ -18,7 +18,7 @@ struct ScalingCase {
 
 TEST(CanvasScaling, MatchesHeightAtAnyAspect) {
     const ScalingCase cases[] = {
-        {{1920, 1080}, 1.0f, 1920},         // the reference
+        {{1920, 1080}, 1.0f, 1920},          // the reference
         {{1280, 720}, 720.0f / 1080, 1920},  // smaller 16:9
         {{3840, 2160}, 2.0f, 1920},          // larger 16:9
         {{2560, 1080}, 1.0f, 2560},          // wider: more units across
@@ -44,13 +44,16 @@ TEST(CanvasScaling, CornerAnchoredElementFollowsTheScreenEdge) {
         {{1920, 1080}, {1810, 10}, {1910, 60}},
         {{1280, 720}, {1810 * 2 / 3.0f, 10 * 2 / 3.0f}, {1910 * 2 / 3.0f, 40}},
         {{2560, 1080}, {2450, 10}, {2550, 60}},
-        {{1024, 768}, {(1440 - 110) * 768 / 1080.0f, 10 * 768 / 1080.0f}, {(1440 - 10) * 768 / 1080.0f, 60 * 768 / 1080.0f}},
+        {{1024, 768},
+         {(1440 - 110) * 768 / 1080.0f, 10 * 768 / 1080.0f},
+         {(1440 - 10) * 768 / 1080.0f, 60 * 768 / 1080.0f}},
     };
     for (const auto& c : cases) {
         UiWorld w(c.screen);
         w.Load("[" + CanvasWith(R"({"name": "Corner", "components": [{"type": "RectTransform",
             "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0], "anchoredPosition": [-10, 10],
-            "sizeDelta": [100, 50]}]})") + "]");
+            "sizeDelta": [100, 50]}]})") +
+               "]");
         auto corners = w.Get<RectTransform>("Canvas/Corner")->ScreenCorners();
         ExpectNear(corners[0], c.bottomLeft, "bottom-left");
         ExpectNear(corners[2], c.topRight, "top-right");
@@ -72,14 +75,28 @@ TEST(RectTransform, AnchorsPivotAndSizePlaceTheRectangle) {
         {"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {570, 260}, {670, 310}},
         {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}, {1250, 770}, {1350, 820}},
         {"stretched with insets", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20}, {580, 250}, {1340, 830}},
-        {"horizontal stretch, pivot at bottom", {0, 0.5f}, {1, 0.5f}, {0.5f, 0}, {0, 100}, {0, 30}, {560, 640}, {1360, 670}},
+        {"horizontal stretch, pivot at bottom",
+         {0, 0.5f},
+         {1, 0.5f},
+         {0.5f, 0},
+         {0, 100},
+         {0, 30},
+         {560, 640},
+         {1360, 670}},
         {"top-left pivot", {0, 1}, {0, 1}, {0, 1}, {5, -5}, {100, 50}, {565, 785}, {665, 835}},
-        {"pivot off centre moves with the anchor", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.25f, 0.75f}, {0, 0}, {200, 100}, {910, 465}, {1110, 565}},
+        {"pivot off centre moves with the anchor",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.25f, 0.75f},
+         {0, 0},
+         {200, 100},
+         {910, 465},
+         {1110, 565}},
     };
     for (const auto& c : cases) {
         UiWorld w;
-        std::string child = R"({"name": "E", "components": [{"type": "RectTransform", "anchorMin": )" +
-                            V(c.anchorMin) + R"(, "anchorMax": )" + V(c.anchorMax) + R"(, "pivot": )" + V(c.pivot) +
+        std::string child = R"({"name": "E", "components": [{"type": "RectTransform", "anchorMin": )" + V(c.anchorMin) +
+                            R"(, "anchorMax": )" + V(c.anchorMax) + R"(, "pivot": )" + V(c.pivot) +
                             R"(, "anchoredPosition": )" + V(c.position) + R"(, "sizeDelta": )" + V(c.sizeDelta) + "}]}";
         w.Load("[" + CanvasWith(Element("Parent", {0, 0}, {800, 600}, "", child)) + "]");
         auto corners = w.Get<RectTransform>("Canvas/Parent/E")->ScreenCorners();

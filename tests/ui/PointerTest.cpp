@@ -27,32 +27,43 @@ TEST(HitTest, FrontmostTargetWinsUnderTheUsualRules) {
         {"later sibling is on top", "[" + CanvasWith(back + "," + Element("Front", {0, 0}, {200, 200}, ImageC())) + "]",
          "Canvas/Front"},
         {"child is over its parent",
-         "[" + CanvasWith(Element("Back", {0, 0}, {400, 400}, ImageC(), Element("Child", {0, 0}, {50, 50}, ImageC()))) + "]",
+         "[" + CanvasWith(Element("Back", {0, 0}, {400, 400}, ImageC(), Element("Child", {0, 0}, {50, 50}, ImageC()))) +
+             "]",
          "Canvas/Back/Child"},
         {"full-screen blocker swallows what is below",
-         "[" + CanvasWith(back + "," +
-                          R"({"name": "Blocker", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
-                              "sizeDelta": [0, 0]}, {"type": "Image", "color": [0, 0, 0, 0]}]})") + "]",
+         "[" +
+             CanvasWith(
+                 back + "," +
+                 R"({"name": "Blocker", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                              "sizeDelta": [0, 0]}, {"type": "Image", "color": [0, 0, 0, 0]}]})") +
+             "]",
          "Canvas/Blocker"},
         {"raycast target off lets the pointer through",
          "[" + CanvasWith(back + "," + Element("Glass", {0, 0}, {600, 600}, ImageC(false))) + "]", "Canvas/Back"},
         {"group that blocks no raycasts lets the pointer through",
-         "[" + CanvasWith(back + "," + Element("Group", {0, 0}, {600, 600},
-                                               R"({"type": "CanvasGroup", "blocksRaycasts": false}, )" + ImageC(),
-                                               Element("Inner", {0, 0}, {100, 100}, ImageC()))) + "]",
+         "[" +
+             CanvasWith(back + "," +
+                        Element("Group", {0, 0}, {600, 600},
+                                R"({"type": "CanvasGroup", "blocksRaycasts": false}, )" + ImageC(),
+                                Element("Inner", {0, 0}, {100, 100}, ImageC()))) +
+             "]",
          "Canvas/Back"},
         {"inactive element is skipped",
          "[" + CanvasWith(back + "," + Element("Off", {0, 0}, {600, 600}, ImageC(), "", false)) + "]", "Canvas/Back"},
         {"disabled image is skipped",
-         "[" + CanvasWith(back + "," + Element("Disabled", {0, 0}, {600, 600}, R"({"type": "Image", "enabled": false})")) + "]",
+         "[" +
+             CanvasWith(back + "," +
+                        Element("Disabled", {0, 0}, {600, 600}, R"({"type": "Image", "enabled": false})")) +
+             "]",
          "Canvas/Back"},
         {"element scaled to nothing is skipped",
          "[" + CanvasWith(back + "," + R"({"name": "Popup", "scale": [0, 0, 0], "components": [{"type": "RectTransform",
-              "sizeDelta": [600, 600]}, {"type": "Image"}]})") + "]",
+              "sizeDelta": [600, 600]}, {"type": "Image"}]})") +
+             "]",
          "Canvas/Back"},
         {"higher sort order canvas is on top whatever the scene order",
-         "[" + CanvasWith(Element("Top", {0, 0}, {100, 100}, ImageC()), 5, "High") + "," +
-             CanvasWith(back, 0, "Low") + "]",
+         "[" + CanvasWith(Element("Top", {0, 0}, {100, 100}, ImageC()), 5, "High") + "," + CanvasWith(back, 0, "Low") +
+             "]",
          "High/Top"},
         {"nothing there", "[" + CanvasWith(Element("Far", {800, 0}, {100, 100}, ImageC())) + "]", ""},
     };
@@ -64,11 +75,13 @@ TEST(HitTest, FrontmostTargetWinsUnderTheUsualRules) {
     }
 }
 
-const std::string kTwoCells = "[" + CanvasWith(Element(
-    "Grid", {0, 0}, {600, 200}, ProbeC("Grid"),
-    Element("A", {-200, 0}, {100, 100}, ImageC() + "," + ProbeC("A"),
-            Element("Letter", {0, 0}, {40, 40}, ImageC())) + "," +
-        Element("B", {200, 0}, {100, 100}, ImageC() + "," + ProbeC("B")))) + "]";
+const std::string kTwoCells =
+    "[" +
+    CanvasWith(Element("Grid", {0, 0}, {600, 200}, ProbeC("Grid"),
+                       Element("A", {-200, 0}, {100, 100}, ImageC() + "," + ProbeC("A"),
+                               Element("Letter", {0, 0}, {40, 40}, ImageC())) +
+                           "," + Element("B", {200, 0}, {100, 100}, ImageC() + "," + ProbeC("B")))) +
+    "]";
 // Grid has no graphic of its own: only the cells take the pointer.
 
 TEST(PointerEvents, EnterAndExitFollowTheHoveredChain) {
@@ -190,7 +203,7 @@ TEST(PointerEvents, DragBeginsPastTheThresholdAndEndsAfterTheRelease) {
     EXPECT_THAT(Journal(), ElementsAre("B:Down"));
     w.MoveTo(kCx + 215, kCy);
     w.MoveTo(kCx + 220, kCy + 5);
-    w.Frame();                 // no movement: no drag event
+    w.Frame();  // no movement: no drag event
     w.Release();
     EXPECT_THAT(Journal(), ElementsAre("B:Down", "B:BeginDrag", "B:Drag", "B:Drag", "B:Up", "B:Click", "B:EndDrag"));
     const PointerEventData& p = w.ui.Pointer();
@@ -267,10 +280,11 @@ TEST(ClickPath, ExplainsWhyAnElementCannotBeClicked) {
     };
     UiWorld w;
     w.Load("[" +
-           CanvasWith(Element("Hidden", {0, 0}, {100, 100}, ImageC(), Element("Button", {0, 0}, {50, 50}, ImageC()), false) +
-                      "," + Element("Under", {300, 0}, {100, 100}, ImageC()) + "," +
-                      Element("Cover", {300, 0}, {200, 200}, ImageC()) + "," + Element("Empty", {-300, 0}, {100, 100}) +
-                      "," + Element("Away", {2000, 0}, {100, 100}, ImageC())) +
+           CanvasWith(
+               Element("Hidden", {0, 0}, {100, 100}, ImageC(), Element("Button", {0, 0}, {50, 50}, ImageC()), false) +
+               "," + Element("Under", {300, 0}, {100, 100}, ImageC()) + "," +
+               Element("Cover", {300, 0}, {200, 200}, ImageC()) + "," + Element("Empty", {-300, 0}, {100, 100}) + "," +
+               Element("Away", {2000, 0}, {100, 100}, ImageC())) +
            R"(, {"name": "World"}])");
     for (const auto& c : cases) {
         std::string error;

@@ -32,7 +32,8 @@ protected:
 TEST_F(TextLabel, CharactersSitInTheRectangleAndDrawWhereTheyAreLaidOut) {
     UiWorld w({1280, 720});
     w.Load("[" + CanvasWith(Element("Label", {100, 50}, {400, 100}, R"({"type": "Text", "text": "AB C",
-        "fontSize": 40, "alignH": 1, "alignV": 1, "color": [1, 0, 0, 1], "raycastTarget": false})")) + "]");
+        "fontSize": 40, "alignH": 1, "alignV": 1, "color": [1, 0, 0, 1], "raycastTarget": false})")) +
+           "]");
     auto* label = w.Get<Text>("Canvas/Label");
     label->font = &font;
     const TextLayout& laid = label->Layout();
@@ -70,9 +71,11 @@ TEST_F(TextLabel, CharactersSitInTheRectangleAndDrawWhereTheyAreLaidOut) {
 // A fade changes only the colour, which must not be taken from the cached layout's style.
 TEST_F(TextLabel, DrawsWithTheColourItHasNowUnderItsGroups) {
     UiWorld w;
-    w.Load("[" + CanvasWith(Element("Panel", {0, 0}, {400, 100}, R"({"type": "CanvasGroup", "alpha": 1})",
-                                    Element("Label", {0, 0}, {400, 100}, R"({"type": "Text", "text": "A",
-        "color": [1, 1, 1, 0], "raycastTarget": false})"))) + "]");
+    w.Load("[" +
+           CanvasWith(Element("Panel", {0, 0}, {400, 100}, R"({"type": "CanvasGroup", "alpha": 1})",
+                              Element("Label", {0, 0}, {400, 100}, R"({"type": "Text", "text": "A",
+        "color": [1, 1, 1, 0], "raycastTarget": false})"))) +
+           "]");
     auto* label = w.Get<Text>("Canvas/Panel/Label");
     label->font = &font;
     auto alphaDrawn = [&] {
@@ -85,7 +88,8 @@ TEST_F(TextLabel, DrawsWithTheColourItHasNowUnderItsGroups) {
     struct Step {
         float labelAlpha, groupAlpha, drawn;
     };
-    for (Step s : {Step{0.5f, 1, 0.5f}, Step{1, 1, 1}, Step{1, 0.25f, 0.25f}, Step{0.5f, 0.5f, 0.25f}, Step{0, 1, -1}}) {
+    for (Step s :
+         {Step{0.5f, 1, 0.5f}, Step{1, 1, 1}, Step{1, 0.25f, 0.25f}, Step{0.5f, 0.5f, 0.25f}, Step{0, 1, -1}}) {
         label->color.a = s.labelAlpha;
         w.Get<CanvasGroup>("Canvas/Panel")->SetAlpha(s.groupAlpha);
         EXPECT_NEAR(alphaDrawn(), s.drawn, 1e-5f) << s.labelAlpha << " x " << s.groupAlpha;
@@ -101,8 +105,10 @@ TEST_F(TextLabel, DrawsWithTheColourItHasNowUnderItsGroups) {
 
 TEST_F(TextLabel, ALabelOnAButtonPassesTheClickToTheButton) {
     UiWorld w;
-    w.Load("[" + CanvasWith(Element("Button", {0, 0}, {300, 80}, ImageC() + R"(, {"type": "Button"})",
-                                    Element("Label", {0, 0}, {300, 80}, R"({"type": "Text", "text": "YES"})"))) + "]");
+    w.Load("[" +
+           CanvasWith(Element("Button", {0, 0}, {300, 80}, ImageC() + R"(, {"type": "Button"})",
+                              Element("Label", {0, 0}, {300, 80}, R"({"type": "Text", "text": "YES"})"))) +
+           "]");
     w.Get<Text>("Canvas/Button/Label")->font = &font;
     int clicks = 0;
     w.Get<Button>("Canvas/Button")->onClick.AddListener([&] { ++clicks; });

@@ -105,8 +105,8 @@ inline std::string Element(const std::string& name, Vec2 pos, Vec2 size, const s
     std::string rect = R"({"type": "RectTransform", "anchoredPosition": [)" + std::to_string(pos.x) + ", " +
                        std::to_string(pos.y) + R"(], "sizeDelta": [)" + std::to_string(size.x) + ", " +
                        std::to_string(size.y) + "]}";
-    return R"({"name": ")" + name + R"(", "active": )" + (active ? "true" : "false") + R"(, "components": [)" +
-           rect + (components.empty() ? "" : ", " + components) + R"(], "children": [)" + children + "]}";
+    return R"({"name": ")" + name + R"(", "active": )" + (active ? "true" : "false") + R"(, "components": [)" + rect +
+           (components.empty() ? "" : ", " + components) + R"(], "children": [)" + children + "]}";
 }
 
 inline std::string CanvasWith(const std::string& children, int sortOrder = 0, const std::string& name = "Canvas") {

@@ -82,11 +82,12 @@ TEST(CanvasGroup, InteractableComesFromEveryGroupAboveUpToOneThatIgnoresParents)
         UiWorld w;
         auto flag = [](bool b) { return b ? std::string("true") : std::string("false"); };
         w.Load("[" + kLog + "," +
-               CanvasWith(Element("Outer", {0, 0}, {800, 600}, R"({"type": "CanvasGroup", "interactable": )" + flag(c.outer) + "}",
-                                  Element("Panel", {0, 0}, {800, 600},
-                                          R"({"type": "CanvasGroup", "interactable": )" + flag(c.inner) +
-                                              R"(, "ignoreParentGroups": )" + flag(c.innerIgnoresParents) + "}",
-                                          Element("Button", {0, 0}, {200, 80}, ImageC() + R"(, {"type": "Button", "onClick": [
+               CanvasWith(Element(
+                   "Outer", {0, 0}, {800, 600}, R"({"type": "CanvasGroup", "interactable": )" + flag(c.outer) + "}",
+                   Element("Panel", {0, 0}, {800, 600},
+                           R"({"type": "CanvasGroup", "interactable": )" + flag(c.inner) +
+                               R"(, "ignoreParentGroups": )" + flag(c.innerIgnoresParents) + "}",
+                           Element("Button", {0, 0}, {200, 80}, ImageC() + R"(, {"type": "Button", "onClick": [
                                   {"target": "Log", "component": "Probe", "operation": "Note", "arg": "6"}]})")))) +
                "]");
         Journal().clear();
@@ -132,17 +133,21 @@ TEST(Button, TintFollowsHoverPressAndSelectionInUnscaledTime) {
 // A slider from 0 to 2 on a 200-unit track at the screen centre (x 860..1060), authored at 5.
 std::string SliderScene(const std::string& extra = "") {
     std::string stretch = R"({"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})";
-    std::string fillArea = R"({"name": "Fill Area", "components": [)" + stretch +
-                           R"(], "children": [{"name": "Fill", "components": [{"type": "RectTransform", "sizeDelta": [0, 0]}, )" +
-                           ImageC(false) + "]}]}";
-    std::string handleArea = R"({"name": "Handle Slide Area", "components": [)" + stretch +
-                             R"(], "children": [{"name": "Handle", "components": [{"type": "RectTransform", "sizeDelta": [20, 0]}, )" +
-                             ImageC() + "]}]}";
+    std::string fillArea =
+        R"({"name": "Fill Area", "components": [)" + stretch +
+        R"(], "children": [{"name": "Fill", "components": [{"type": "RectTransform", "sizeDelta": [0, 0]}, )" +
+        ImageC(false) + "]}]}";
+    std::string handleArea =
+        R"({"name": "Handle Slide Area", "components": [)" + stretch +
+        R"(], "children": [{"name": "Handle", "components": [{"type": "RectTransform", "sizeDelta": [20, 0]}, )" +
+        ImageC() + "]}]}";
     return "[" + kLog + "," +
-           CanvasWith(Element("Slider", {0, 0}, {200, 20}, ImageC() + R"(, {"type": "Slider", "minValue": 0,
+           CanvasWith(Element("Slider", {0, 0}, {200, 20},
+                              ImageC() + R"(, {"type": "Slider", "minValue": 0,
                "maxValue": 2, "value": 5, "fillRect": "Canvas/Slider/Fill Area/Fill",
                "handleRect": "Canvas/Slider/Handle Slide Area/Handle", "onValueChanged": [
-               {"target": "Log", "component": "Probe", "operation": "Count", "dynamic": true}])" + extra + "}",
+               {"target": "Log", "component": "Probe", "operation": "Count", "dynamic": true}])" +
+                                  extra + "}",
                               fillArea + "," + handleArea)) +
            "]";
 }
@@ -154,9 +159,8 @@ TEST(Slider, ValueIsClampedRoundedAndAnnouncedOncePerChange) {
         float set, expected;
     };
     const Case cases[] = {
-        {0, 2, false, 2.5f, 2},  {0, 2, false, -1, 0},   {0, 2, false, 0.75f, 0.75f},
-        {0, 10, true, 3.4f, 3},  {0, 10, true, 3.6f, 4}, {0, 10, true, 0.4f, 0},
-        {-1, 1, false, NAN, -1},
+        {0, 2, false, 2.5f, 2}, {0, 2, false, -1, 0},   {0, 2, false, 0.75f, 0.75f}, {0, 10, true, 3.4f, 3},
+        {0, 10, true, 3.6f, 4}, {0, 10, true, 0.4f, 0}, {-1, 1, false, NAN, -1},
     };
     for (const auto& c : cases) {
         UiWorld w;
@@ -171,10 +175,8 @@ TEST(Slider, ValueIsClampedRoundedAndAnnouncedOncePerChange) {
         slider->onValueChanged.AddListener([&](float v) { heard.push_back(v); });
         slider->SetValue(c.set);
         EXPECT_FLOAT_EQ(slider->Value(), c.expected) << "set " << c.set;
-        if (before == c.expected)
-            EXPECT_THAT(heard, IsEmpty()) << "set " << c.set;
-        else
-            EXPECT_THAT(heard, ElementsAre(c.expected)) << "set " << c.set;
+        if (before == c.expected) EXPECT_THAT(heard, IsEmpty()) << "set " << c.set;
+        else EXPECT_THAT(heard, ElementsAre(c.expected)) << "set " << c.set;
         heard.clear();
         slider->SetValue(c.set);  // the same value again: silence
         EXPECT_THAT(heard, IsEmpty());
@@ -220,8 +222,9 @@ TEST(Slider, AuthoredValueIsClampedAndDraggingSetsTheValue) {
 
 TEST(Image, FillAmountIsClampedAndCutsTheQuad) {
     UiWorld w;
-    w.Load("[" + CanvasWith(Element("Bar", {0, 0}, {400, 100},
-                                    R"({"type": "Image", "imageType": 2, "fillAmount": 3})")) + "]");
+    w.Load("[" +
+           CanvasWith(Element("Bar", {0, 0}, {400, 100}, R"({"type": "Image", "imageType": 2, "fillAmount": 3})")) +
+           "]");
     auto* image = w.Get<Image>("Canvas/Bar");
     EXPECT_FLOAT_EQ(image->FillAmount(), 1);
     image->SetFillAmount(-0.5f);
@@ -251,14 +254,18 @@ TEST(Image, FillAmountIsClampedAndCutsTheQuad) {
 TEST(CanvasGroup, AlphaMultipliesDownTheTreeInDrawOrder) {
     UiWorld w;
     std::string pic = R"({"type": "Image", "color": [1, 1, 1, 0.8]})";
-    w.Load("[" + CanvasWith(Element(
-                     "Outer", {0, 0}, {400, 400}, R"({"type": "CanvasGroup", "alpha": 0.5})",
-                     Element("Inner", {0, 0}, {300, 300}, R"({"type": "CanvasGroup", "alpha": 0.5})",
-                             Element("A", {0, 0}, {10, 10}, pic)) + "," +
-                         Element("Alone", {0, 0}, {300, 300}, R"({"type": "CanvasGroup", "alpha": 0.5, "ignoreParentGroups": true})",
-                                 Element("B", {0, 0}, {20, 20}, pic)) + "," +
-                         Element("Hidden", {0, 0}, {300, 300}, R"({"type": "CanvasGroup", "alpha": 0})",
-                                 Element("C", {0, 0}, {30, 30}, pic)))) + "]");
+    w.Load("[" +
+           CanvasWith(Element("Outer", {0, 0}, {400, 400}, R"({"type": "CanvasGroup", "alpha": 0.5})",
+                              Element("Inner", {0, 0}, {300, 300}, R"({"type": "CanvasGroup", "alpha": 0.5})",
+                                      Element("A", {0, 0}, {10, 10}, pic)) +
+                                  "," +
+                                  Element("Alone", {0, 0}, {300, 300},
+                                          R"({"type": "CanvasGroup", "alpha": 0.5, "ignoreParentGroups": true})",
+                                          Element("B", {0, 0}, {20, 20}, pic)) +
+                                  "," +
+                                  Element("Hidden", {0, 0}, {300, 300}, R"({"type": "CanvasGroup", "alpha": 0})",
+                                          Element("C", {0, 0}, {30, 30}, pic)))) +
+           "]");
     Draw2D draw;
     w.ui.RecordDraw(draw);
     ASSERT_EQ(draw.Quads().size(), 2u);

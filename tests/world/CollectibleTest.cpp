@@ -25,8 +25,7 @@ TEST(CdPieces, CountFromOneToFourWithTheCharactersVariant) {
     EXPECT_TRUE(w.ActiveSelf("CD/CD 01"));
     Collector().CollectCD(1);  // the character with index 3
     EXPECT_EQ(w.Text(kCount), "2/4");
-    for (int i = 1; i <= 7; ++i)
-        EXPECT_EQ(w.ActiveSelf("CD/CD 02/CD 02-" + std::to_string(i)), i == 4) << i;
+    for (int i = 1; i <= 7; ++i) EXPECT_EQ(w.ActiveSelf("CD/CD 02/CD 02-" + std::to_string(i)), i == 4) << i;
     Collector().CollectCD(1);  // again: nothing
     EXPECT_EQ(w.Text(kCount), "2/4");
     Collector().CollectCD(2);

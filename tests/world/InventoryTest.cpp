@@ -48,15 +48,13 @@ TEST_P(Pickup, AddsShowsItsSlotAndVanishesWhenItsSoundEnds) {
     EXPECT_TRUE(w.Inventory().HasItem(k.kind));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Pickup,
-                         ::testing::Values(PickupCase{"key", "Key", ItemType::Key, "Canvas/Inventory/item key"},
-                                           PickupCase{"screwdriver", "Screwdriver", ItemType::Driver,
-                                                      "Canvas/Inventory/item driver"},
-                                           PickupCase{"hand_light", "Handlight", ItemType::Flashlight,
-                                                      "Canvas/Inventory/item handlight"},
-                                           PickupCase{"crowbar", "CrowBar", ItemType::CrowBar,
-                                                      "Canvas/Inventory/item crowbar"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, Pickup,
+    ::testing::Values(PickupCase{"key", "Key", ItemType::Key, "Canvas/Inventory/item key"},
+                      PickupCase{"screwdriver", "Screwdriver", ItemType::Driver, "Canvas/Inventory/item driver"},
+                      PickupCase{"hand_light", "Handlight", ItemType::Flashlight, "Canvas/Inventory/item handlight"},
+                      PickupCase{"crowbar", "CrowBar", ItemType::CrowBar, "Canvas/Inventory/item crowbar"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Pickup, KeyPickupSaysItHidesItsPromptAndNothingHappensWhileBlocked) {
     World w;
@@ -85,7 +83,7 @@ TEST(Slots, OnlyTheNecklaceShowsFromTheStartAndMisuseOnlyLogs) {
 
     auto& slots = *game::InventoryUIManager::Instance;
     size_t before = w.logLines.size();
-    w.Inventory().RemoveItem(ItemType::Key);  // not held: silent
+    w.Inventory().RemoveItem(ItemType::Key);   // not held: silent
     slots.HideSlot(static_cast<ItemType>(9));  // silent as well
     EXPECT_EQ(w.logLines.size(), before);
     slots.ShowSlot(static_cast<ItemType>(9));

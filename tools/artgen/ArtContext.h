@@ -54,6 +54,7 @@ std::vector<Recipe> AllRecipes();
 
 // Runs every recipe into `outDir` on up to `threads` threads and writes the manifest. Returns false
 // and fills `errors` when a font is missing or a file could not be written.
-bool GenerateAll(const std::string& outDir, const std::string& assetsDir, int threads, std::vector<std::string>& errors);
+bool GenerateAll(const std::string& outDir, const std::string& assetsDir, int threads,
+                 std::vector<std::string>& errors);
 
 }  // namespace kv::artgen

@@ -40,7 +40,8 @@ void ArtOutput::Sprite(const std::string& name, const Image& image) {
 }
 
 void ArtOutput::Sound(const std::string& name, const Clip& clip) {
-    Record({AssetKind::Clip, name, "audio/" + name + ".ogg", clip.Seconds(), clip.Loops()}, clip.EncodeVorbis(kClipQuality));
+    Record({AssetKind::Clip, name, "audio/" + name + ".ogg", clip.Seconds(), clip.Loops()},
+           clip.EncodeVorbis(kClipQuality));
 }
 
 void ArtOutput::Bytes(AssetKind kind, const std::string& name, const std::string& relPath,
@@ -59,8 +60,9 @@ void ArtOutput::Record(ManifestEntry entry, const std::vector<std::uint8_t>& byt
         std::ifstream old(path, std::ios::binary);
         if (old) {
             std::vector<char> have((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
-            same = have.size() == bytes.size() && std::equal(have.begin(), have.end(), bytes.begin(),
-                                                             [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+            same = have.size() == bytes.size() &&
+                   std::equal(have.begin(), have.end(), bytes.begin(),
+                              [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
         }
     }
     bool ok = !bytes.empty();
@@ -87,7 +89,8 @@ void ArtOutput::Fail(const std::string& message) {
 std::vector<ManifestEntry> ArtOutput::Entries() const {
     std::lock_guard<std::mutex> lock(mutex);
     std::vector<ManifestEntry> sorted = entries;
-    std::sort(sorted.begin(), sorted.end(), [](const ManifestEntry& a, const ManifestEntry& b) { return a.relPath < b.relPath; });
+    std::sort(sorted.begin(), sorted.end(),
+              [](const ManifestEntry& a, const ManifestEntry& b) { return a.relPath < b.relPath; });
     return sorted;
 }
 

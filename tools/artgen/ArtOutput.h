@@ -35,7 +35,8 @@ public:
     void Sprite(const std::string& name, const Image& image);
     void Sound(const std::string& name, const Clip& clip);
     // Any other file: `relPath` under the root, listed under `kind` with `name`.
-    void Bytes(AssetKind kind, const std::string& name, const std::string& relPath, const std::vector<std::uint8_t>& bytes);
+    void Bytes(AssetKind kind, const std::string& name, const std::string& relPath,
+               const std::vector<std::uint8_t>& bytes);
 
     // Records a recipe's failure (bad or missing input data); Finish then reports failure.
     void Fail(const std::string& message);

@@ -11,8 +11,11 @@
 namespace kv::artgen {
 
 Clip::Clip(int sampleRate, double seconds, bool loops, int channels)
-    : sampleRate(sampleRate), channels(channels), loops(loops),
-      samples(static_cast<std::size_t>(std::llround(seconds * sampleRate)) * static_cast<std::size_t>(channels), 0.0f) {}
+    : sampleRate(sampleRate),
+      channels(channels),
+      loops(loops),
+      samples(static_cast<std::size_t>(std::llround(seconds * sampleRate)) * static_cast<std::size_t>(channels), 0.0f) {
+}
 
 void Clip::Mix(const Clip& other, double atSeconds, float gain) {
     std::size_t frames = Frames();
@@ -105,7 +108,8 @@ std::vector<std::uint8_t> Clip::EncodeWav() const {
 namespace {
 
 // One pass of libvorbis over `samples` (interleaved, -1..1).
-std::vector<std::uint8_t> EncodeVorbisOnce(const std::vector<float>& samples, int channels, int sampleRate, float quality) {
+std::vector<std::uint8_t> EncodeVorbisOnce(const std::vector<float>& samples, int channels, int sampleRate,
+                                           float quality) {
     std::vector<std::uint8_t> out;
     vorbis_info info;
     vorbis_info_init(&info);
@@ -151,7 +155,8 @@ std::vector<std::uint8_t> EncodeVorbisOnce(const std::vector<float>& samples, in
         const std::size_t n = std::min(kChunk, frames - at);
         float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
         for (std::size_t f = 0; f < n; ++f)
-            for (int c = 0; c < channels; ++c) buffer[c][f] = samples[(at + f) * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
+            for (int c = 0; c < channels; ++c)
+                buffer[c][f] = samples[(at + f) * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
         vorbis_analysis_wrote(&dsp, static_cast<int>(n));
         drain();
     }

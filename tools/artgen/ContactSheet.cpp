@@ -86,7 +86,8 @@ bool WriteContactSheets(const std::string& artDir, std::vector<std::string>& err
     const int cellW = 200, cellH = 222, cols = 12;
     int picRows = static_cast<int>((pictures.size() + cols - 1) / cols);
     Image sheet(cols * cellW, picRows * cellH + 40, Color::Grey(0.08f));
-    fonts.uiBold.Draw(sheet, "KARVALE ESCAPE - generated pictures (" + std::to_string(pictures.size()) + ")", 10, 28, 24, palette::kGreen);
+    fonts.uiBold.Draw(sheet, "KARVALE ESCAPE - generated pictures (" + std::to_string(pictures.size()) + ")", 10, 28,
+                      24, palette::kGreen);
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         int cx = static_cast<int>(i % cols) * cellW, cy = 40 + static_cast<int>(i / cols) * cellH;
         Image pic;
@@ -105,7 +106,8 @@ bool WriteContactSheets(const std::string& artDir, std::vector<std::string>& err
         std::snprintf(dims, sizeof dims, "%dx%d", pic.Width(), pic.Height());
         while (label.size() > 3 && fonts.ui.Measure(label, 14) > 190) label = label.substr(0, label.size() - 2);
         fonts.ui.Draw(sheet, label, static_cast<float>(cx + 5), static_cast<float>(cy + 200), 14, palette::kWhite);
-        fonts.ui.Draw(sheet, pictures[i].kind + " " + dims, static_cast<float>(cx + 5), static_cast<float>(cy + 216), 12, Color::Grey(0.55f));
+        fonts.ui.Draw(sheet, pictures[i].kind + " " + dims, static_cast<float>(cx + 5), static_cast<float>(cy + 216),
+                      12, Color::Grey(0.55f));
     }
 
     // Clips: one row each, waveform (peak envelope) over 1000 px, scaled to the longest clip.
@@ -116,8 +118,9 @@ bool WriteContactSheets(const std::string& artDir, std::vector<std::string>& err
     for (const Row& r : clips) longest = std::max(longest, std::atof(r.seconds.c_str()));
     const int rowH = 44, labelW = 330, waveW = 1400;
     Image audio(labelW + waveW + 20, static_cast<int>(clips.size()) * rowH + 40, Color::Grey(0.08f));
-    fonts.uiBold.Draw(audio, "KARVALE ESCAPE - generated clips (" + std::to_string(clips.size()) + "), time scale: 1 px = " +
-                                 std::to_string(static_cast<int>(longest / waveW * 1000)) + " ms",
+    fonts.uiBold.Draw(audio,
+                      "KARVALE ESCAPE - generated clips (" + std::to_string(clips.size()) +
+                          "), time scale: 1 px = " + std::to_string(static_cast<int>(longest / waveW * 1000)) + " ms",
                       10, 28, 22, palette::kGreen);
     for (std::size_t i = 0; i < clips.size(); ++i) {
         int y0 = 40 + static_cast<int>(i) * rowH;
@@ -128,11 +131,13 @@ bool WriteContactSheets(const std::string& artDir, std::vector<std::string>& err
             continue;
         }
         fonts.ui.Draw(audio, clips[i].name, 10, static_cast<float>(y0 + 20), 15, palette::kWhite);
-        fonts.ui.Draw(audio, clips[i].seconds + " s  " + clips[i].loops, 10, static_cast<float>(y0 + 38), 13, Color::Grey(0.55f));
+        fonts.ui.Draw(audio, clips[i].seconds + " s  " + clips[i].loops, 10, static_cast<float>(y0 + 38), 13,
+                      Color::Grey(0.55f));
         std::size_t frames = wav.samples.size() / static_cast<std::size_t>(wav.channels);
         double seconds = static_cast<double>(frames) / wav.sampleRate;
         int width = std::max(1, static_cast<int>(seconds / longest * waveW));
-        audio.FillRect(static_cast<float>(labelW), static_cast<float>(y0 + 2), static_cast<float>(waveW), static_cast<float>(rowH - 4), Color::Grey(0.12f));
+        audio.FillRect(static_cast<float>(labelW), static_cast<float>(y0 + 2), static_cast<float>(waveW),
+                       static_cast<float>(rowH - 4), Color::Grey(0.12f));
         float mid = static_cast<float>(y0) + rowH * 0.5f, half = rowH * 0.5f - 3;
         for (int x = 0; x < width; ++x) {
             std::size_t a = frames * static_cast<std::size_t>(x) / static_cast<std::size_t>(width);
@@ -149,7 +154,9 @@ bool WriteContactSheets(const std::string& artDir, std::vector<std::string>& err
             audio.FillRect(px, mid - hi * half, 1, (hi - lo) * half + 1, palette::kGreen.WithAlpha(0.55f));
             audio.FillRect(px, mid - rms * half, 1, 2 * rms * half + 1, palette::kGreen);
         }
-        if (clips[i].loops == "loop") audio.FillRect(static_cast<float>(labelW + width - 2), static_cast<float>(y0 + 2), 2, rowH - 4, palette::kWhite);
+        if (clips[i].loops == "loop")
+            audio.FillRect(static_cast<float>(labelW + width - 2), static_cast<float>(y0 + 2), 2, rowH - 4,
+                           palette::kWhite);
     }
 
     std::string dir = artDir + "/contact";

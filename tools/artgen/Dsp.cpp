@@ -31,28 +31,55 @@ void Biquad::Set(Type type, float freq, float q, int sampleRate, float gainDb) {
     float a0 = 1;
     switch (type) {
         case Type::LowPass:
-            b0 = (1 - cw) / 2; b1 = 1 - cw; b2 = (1 - cw) / 2; a0 = 1 + alpha; a1 = -2 * cw; a2 = 1 - alpha;
+            b0 = (1 - cw) / 2;
+            b1 = 1 - cw;
+            b2 = (1 - cw) / 2;
+            a0 = 1 + alpha;
+            a1 = -2 * cw;
+            a2 = 1 - alpha;
             break;
         case Type::HighPass:
-            b0 = (1 + cw) / 2; b1 = -(1 + cw); b2 = (1 + cw) / 2; a0 = 1 + alpha; a1 = -2 * cw; a2 = 1 - alpha;
+            b0 = (1 + cw) / 2;
+            b1 = -(1 + cw);
+            b2 = (1 + cw) / 2;
+            a0 = 1 + alpha;
+            a1 = -2 * cw;
+            a2 = 1 - alpha;
             break;
         case Type::BandPass:
-            b0 = alpha; b1 = 0; b2 = -alpha; a0 = 1 + alpha; a1 = -2 * cw; a2 = 1 - alpha;
+            b0 = alpha;
+            b1 = 0;
+            b2 = -alpha;
+            a0 = 1 + alpha;
+            a1 = -2 * cw;
+            a2 = 1 - alpha;
             break;
         case Type::Peak:
-            b0 = 1 + alpha * A; b1 = -2 * cw; b2 = 1 - alpha * A; a0 = 1 + alpha / A; a1 = -2 * cw; a2 = 1 - alpha / A;
+            b0 = 1 + alpha * A;
+            b1 = -2 * cw;
+            b2 = 1 - alpha * A;
+            a0 = 1 + alpha / A;
+            a1 = -2 * cw;
+            a2 = 1 - alpha / A;
             break;
     }
-    b0 /= a0; b1 /= a0; b2 /= a0; a1 /= a0; a2 /= a0;
+    b0 /= a0;
+    b1 /= a0;
+    b2 /= a0;
+    a1 /= a0;
+    a2 /= a0;
 }
 
 Reverb::Reverb(int sampleRate, float size, float feedback, float damp) : feedback(feedback), damp(damp) {
     const int combLengths[] = {1116, 1188, 1277, 1356, 1422, 1491};
     const int allpassLengths[] = {556, 441, 341};
     float k = static_cast<float>(sampleRate) / 44100.0f * size;
-    for (int len : combLengths) combs.push_back({std::vector<float>(static_cast<std::size_t>(std::max(8.0f, static_cast<float>(len) * k)), 0.0f)});
+    for (int len : combLengths)
+        combs.push_back(
+            {std::vector<float>(static_cast<std::size_t>(std::max(8.0f, static_cast<float>(len) * k)), 0.0f)});
     for (int len : allpassLengths)
-        allpasses.push_back({std::vector<float>(static_cast<std::size_t>(std::max(8.0f, static_cast<float>(len) * k)), 0.0f)});
+        allpasses.push_back(
+            {std::vector<float>(static_cast<std::size_t>(std::max(8.0f, static_cast<float>(len) * k)), 0.0f)});
 }
 
 float Reverb::Process(float x) {
@@ -105,7 +132,8 @@ Clip Tone(int rate, float seconds, float freq, Wave wave, float attack, float de
     return c;
 }
 
-Clip NoiseBurst(int rate, float seconds, std::uint64_t seed, float attack, float decay, Biquad::Type type, float freq, float q) {
+Clip NoiseBurst(int rate, float seconds, std::uint64_t seed, float attack, float decay, Biquad::Type type, float freq,
+                float q) {
     Clip c(rate, seconds);
     Rng rng(seed);
     Biquad f(type, freq, q, rate);
@@ -132,7 +160,8 @@ Clip Metal(int rate, float seconds, float base, std::uint64_t seed, float decay,
     return c;
 }
 
-Clip Pad(int rate, float seconds, const std::vector<float>& freqs, float cutoff, float attack, float release, std::uint64_t seed) {
+Clip Pad(int rate, float seconds, const std::vector<float>& freqs, float cutoff, float attack, float release,
+         std::uint64_t seed) {
     Clip c(rate, seconds);
     Rng rng(seed);
     struct V {
@@ -165,7 +194,8 @@ Clip Pluck(int rate, float seconds, float freq, float decay) {
         for (int h = 1; h <= 6; ++h) {
             float fh = freq * static_cast<float>(h) * (1 + 0.0008f * static_cast<float>(h * h));
             if (fh > static_cast<float>(rate) * 0.45f) break;
-            v += std::sin(kTwoPi * fh * t) / static_cast<float>(h) * Hit(t, 0.003f, decay / (0.6f + 0.5f * static_cast<float>(h)));
+            v += std::sin(kTwoPi * fh * t) / static_cast<float>(h) *
+                 Hit(t, 0.003f, decay / (0.6f + 0.5f * static_cast<float>(h)));
         }
         return v * Ahr(t, 0, seconds, 0.02f);
     });

@@ -73,11 +73,13 @@ void Add(Clip& clip, const std::function<float(float)>& gen);
 
 // Ready-made voices, each rendered into a fresh clip of the given rate.
 Clip Tone(int rate, float seconds, float freq, Wave wave, float attack, float decay, float gain = 1);
-Clip NoiseBurst(int rate, float seconds, std::uint64_t seed, float attack, float decay, Biquad::Type type, float freq, float q);
+Clip NoiseBurst(int rate, float seconds, std::uint64_t seed, float attack, float decay, Biquad::Type type, float freq,
+                float q);
 // A struck metal object: inharmonic partials with their own decays.
 Clip Metal(int rate, float seconds, float base, std::uint64_t seed, float decay, int partials = 6);
 // A soft pad chord: detuned saws through a low-pass, slow attack and release.
-Clip Pad(int rate, float seconds, const std::vector<float>& freqs, float cutoff, float attack, float release, std::uint64_t seed);
+Clip Pad(int rate, float seconds, const std::vector<float>& freqs, float cutoff, float attack, float release,
+         std::uint64_t seed);
 // A plucked/piano-like note: a few harmonics with faster-decaying highs.
 Clip Pluck(int rate, float seconds, float freq, float decay);
 // A bell: partials at 1, 2.0, 2.76, 5.4 with long decay.

@@ -56,7 +56,9 @@ float Font::Measure(const std::string& text, float size, float tracking) const {
         stbtt_GetCodepointHMetrics(info, static_cast<int>(cps[i]), &advance, &lsb);
         x += static_cast<float>(advance) * scale;
         if (i + 1 < cps.size()) {
-            x += static_cast<float>(stbtt_GetCodepointKernAdvance(info, static_cast<int>(cps[i]), static_cast<int>(cps[i + 1]))) * scale;
+            x += static_cast<float>(
+                     stbtt_GetCodepointKernAdvance(info, static_cast<int>(cps[i]), static_cast<int>(cps[i + 1]))) *
+                 scale;
             x += tracking;
         }
     }
@@ -93,7 +95,8 @@ void Font::Draw(Image& target, const std::string& text, float x, float baselineY
         // An empty glyph (a space) of a CFF face comes back from stb_truetype as a bitmap of
         // uninitialised bytes, which made output differ between runs: such glyphs are not drawn.
         bool empty = stbtt_IsGlyphEmpty(info, stbtt_FindGlyphIndex(info, cp)) != 0;
-        unsigned char* bitmap = empty ? nullptr : stbtt_GetCodepointBitmapSubpixel(info, scale, scale, fx, fy, cp, &w, &h, &xoff, &yoff);
+        unsigned char* bitmap =
+            empty ? nullptr : stbtt_GetCodepointBitmapSubpixel(info, scale, scale, fx, fy, cp, &w, &h, &xoff, &yoff);
         if (bitmap) {
             int bx = static_cast<int>(std::floor(penX)) + xoff, by = static_cast<int>(std::floor(baselineY)) + yoff;
             for (int py = 0; py < h; ++py)

@@ -42,8 +42,10 @@ void AddFontRecipes(std::vector<Recipe>& recipes) {
     for (const FontSource& source : RuntimeFonts()) {
         recipes.push_back({std::string("font ") + source.name, [source](ArtContext& ctx) {
                                std::ifstream in(source.path, std::ios::binary);
-                               std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-                               ctx.out.Bytes(AssetKind::Font, source.name, std::string("fonts/") + source.name + ".ttf", bytes);
+                               std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                                               std::istreambuf_iterator<char>());
+                               ctx.out.Bytes(AssetKind::Font, source.name, std::string("fonts/") + source.name + ".ttf",
+                                             bytes);
                            }});
     }
 }
@@ -61,7 +63,8 @@ std::vector<Recipe> AllRecipes() {
     return recipes;
 }
 
-bool GenerateAll(const std::string& outDir, const std::string& assetsDir, int threads, std::vector<std::string>& errors) {
+bool GenerateAll(const std::string& outDir, const std::string& assetsDir, int threads,
+                 std::vector<std::string>& errors) {
     ArtFonts fonts;
     std::string fontError;
     if (!LoadArtFonts(fonts, fontError)) {

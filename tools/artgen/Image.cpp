@@ -77,55 +77,60 @@ float SdPolygon(float px, float py, const std::vector<Vec2>& v) {
         float h = std::clamp((wx * ex + wy * ey) / (ex * ex + ey * ey), 0.0f, 1.0f);
         float bx = wx - ex * h, by = wy - ey * h;
         d = std::min(d, bx * bx + by * by);
-        bool c1 = py >= v[i].y, c2 = py < v[j].y, c3 = ex * wy > ey * wx;
+        bool c1 = py >= v[i].y, c2 = py<v[j].y, c3 = ex * wy> ey * wx;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
 }
 
 void Image::FillRect(float x, float y, float w, float h, Color c, float radius) {
-    FillSdf(static_cast<int>(x) - 1, static_cast<int>(y) - 1, static_cast<int>(x + w) + 2, static_cast<int>(y + h) + 2,
-            [=](float px, float py) { return SdRoundRect(px, py, x, y, w, h, radius); },
-            [=](float, float) { return c; });
+    FillSdf(
+        static_cast<int>(x) - 1, static_cast<int>(y) - 1, static_cast<int>(x + w) + 2, static_cast<int>(y + h) + 2,
+        [=](float px, float py) { return SdRoundRect(px, py, x, y, w, h, radius); }, [=](float, float) { return c; });
 }
 
 void Image::StrokeRect(float x, float y, float w, float h, float t, Color c, float radius) {
-    FillSdf(static_cast<int>(x - t) - 1, static_cast<int>(y - t) - 1, static_cast<int>(x + w + t) + 2,
-            static_cast<int>(y + h + t) + 2,
-            [=](float px, float py) { return std::fabs(SdRoundRect(px, py, x, y, w, h, radius)) - t * 0.5f; },
-            [=](float, float) { return c; });
+    FillSdf(
+        static_cast<int>(x - t) - 1, static_cast<int>(y - t) - 1, static_cast<int>(x + w + t) + 2,
+        static_cast<int>(y + h + t) + 2,
+        [=](float px, float py) { return std::fabs(SdRoundRect(px, py, x, y, w, h, radius)) - t * 0.5f; },
+        [=](float, float) { return c; });
 }
 
 void Image::FillCircle(float cx, float cy, float r, Color c) {
-    FillSdf(static_cast<int>(cx - r) - 1, static_cast<int>(cy - r) - 1, static_cast<int>(cx + r) + 2,
-            static_cast<int>(cy + r) + 2, [=](float px, float py) { return std::hypot(px - cx, py - cy) - r; },
-            [=](float, float) { return c; });
+    FillSdf(
+        static_cast<int>(cx - r) - 1, static_cast<int>(cy - r) - 1, static_cast<int>(cx + r) + 2,
+        static_cast<int>(cy + r) + 2, [=](float px, float py) { return std::hypot(px - cx, py - cy) - r; },
+        [=](float, float) { return c; });
 }
 
 void Image::StrokeCircle(float cx, float cy, float r, float t, Color c) {
     float e = r + t;
-    FillSdf(static_cast<int>(cx - e) - 1, static_cast<int>(cy - e) - 1, static_cast<int>(cx + e) + 2,
-            static_cast<int>(cy + e) + 2,
-            [=](float px, float py) { return std::fabs(std::hypot(px - cx, py - cy) - r) - t * 0.5f; },
-            [=](float, float) { return c; });
+    FillSdf(
+        static_cast<int>(cx - e) - 1, static_cast<int>(cy - e) - 1, static_cast<int>(cx + e) + 2,
+        static_cast<int>(cy + e) + 2,
+        [=](float px, float py) { return std::fabs(std::hypot(px - cx, py - cy) - r) - t * 0.5f; },
+        [=](float, float) { return c; });
 }
 
 void Image::FillEllipse(float cx, float cy, float rx, float ry, Color c) {
     float k = std::min(rx, ry);
-    FillSdf(static_cast<int>(cx - rx) - 1, static_cast<int>(cy - ry) - 1, static_cast<int>(cx + rx) + 2,
-            static_cast<int>(cy + ry) + 2,
-            [=](float px, float py) {
-                float dx = (px - cx) / rx, dy = (py - cy) / ry;
-                return (std::sqrt(dx * dx + dy * dy) - 1) * k;
-            },
-            [=](float, float) { return c; });
+    FillSdf(
+        static_cast<int>(cx - rx) - 1, static_cast<int>(cy - ry) - 1, static_cast<int>(cx + rx) + 2,
+        static_cast<int>(cy + ry) + 2,
+        [=](float px, float py) {
+            float dx = (px - cx) / rx, dy = (py - cy) / ry;
+            return (std::sqrt(dx * dx + dy * dy) - 1) * k;
+        },
+        [=](float, float) { return c; });
 }
 
 void Image::Line(float x0, float y0, float x1, float y1, float t, Color c) {
-    FillSdf(static_cast<int>(std::min(x0, x1) - t) - 1, static_cast<int>(std::min(y0, y1) - t) - 1,
-            static_cast<int>(std::max(x0, x1) + t) + 2, static_cast<int>(std::max(y0, y1) + t) + 2,
-            [=](float px, float py) { return SdSegment(px, py, x0, y0, x1, y1) - t * 0.5f; },
-            [=](float, float) { return c; });
+    FillSdf(
+        static_cast<int>(std::min(x0, x1) - t) - 1, static_cast<int>(std::min(y0, y1) - t) - 1,
+        static_cast<int>(std::max(x0, x1) + t) + 2, static_cast<int>(std::max(y0, y1) + t) + 2,
+        [=](float px, float py) { return SdSegment(px, py, x0, y0, x1, y1) - t * 0.5f; },
+        [=](float, float) { return c; });
 }
 
 void Image::FillPolygon(const std::vector<Vec2>& points, Color c) {
@@ -137,8 +142,9 @@ void Image::FillPolygon(const std::vector<Vec2>& points, Color c) {
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
     }
-    FillSdf(static_cast<int>(minX) - 1, static_cast<int>(minY) - 1, static_cast<int>(maxX) + 2, static_cast<int>(maxY) + 2,
-            [&](float px, float py) { return SdPolygon(px, py, points); }, [=](float, float) { return c; });
+    FillSdf(
+        static_cast<int>(minX) - 1, static_cast<int>(minY) - 1, static_cast<int>(maxX) + 2, static_cast<int>(maxY) + 2,
+        [&](float px, float py) { return SdPolygon(px, py, points); }, [=](float, float) { return c; });
 }
 
 void Image::Glow(float cx, float cy, float radius, Color c, float falloff) {
@@ -167,7 +173,8 @@ void Image::Draw(const Image& src, float x, float y, float scale, Color tint) {
     for (int py = std::max(0, y0); py < std::min(height, y1); ++py) {
         for (int px = std::max(0, x0); px < std::min(width, x1); ++px) {
             float sx = (static_cast<float>(px) + 0.5f - x) / scale, sy = (static_cast<float>(py) + 0.5f - y) / scale;
-            if (sx < 0 || sy < 0 || sx >= static_cast<float>(src.width) || sy >= static_cast<float>(src.height)) continue;
+            if (sx < 0 || sy < 0 || sx >= static_cast<float>(src.width) || sy >= static_cast<float>(src.height))
+                continue;
             Color s = scale == 1 ? src.At(static_cast<int>(sx), static_cast<int>(sy)) : src.Sample(sx, sy);
             s = {s.r * tint.r, s.g * tint.g, s.b * tint.b, s.a * tint.a};
             At(px, py) = Over(At(px, py), s);
@@ -189,13 +196,22 @@ void Image::BoxBlur(int radius, int passes) {
             float sr = 0, sg = 0, sb = 0, sa = 0;
             for (int i = -radius; i <= radius; ++i) {
                 const Color& c = pixels[idx(i)];
-                sr += c.r * c.a; sg += c.g * c.a; sb += c.b * c.a; sa += c.a;
+                sr += c.r * c.a;
+                sg += c.g * c.a;
+                sb += c.b * c.a;
+                sa += c.a;
             }
             float n = static_cast<float>(2 * radius + 1);
             for (int i = 0; i < len; ++i) {
                 Color& o = tmp[idx(i)];
                 o.a = sa / n;
-                if (sa > 0) { o.r = sr / sa; o.g = sg / sa; o.b = sb / sa; } else { o.r = o.g = o.b = 0; }
+                if (sa > 0) {
+                    o.r = sr / sa;
+                    o.g = sg / sa;
+                    o.b = sb / sa;
+                } else {
+                    o.r = o.g = o.b = 0;
+                }
                 const Color& add = pixels[idx(i + radius + 1)];
                 const Color& sub = pixels[idx(i - radius)];
                 sr += add.r * add.a - sub.r * sub.a;
@@ -222,7 +238,8 @@ Image Image::Cropped(int x, int y, int w, int h) const {
 
 Image Image::Resized(int w, int h) const {
     Image out(w, h);
-    float sx = static_cast<float>(width) / static_cast<float>(w), sy = static_cast<float>(height) / static_cast<float>(h);
+    float sx = static_cast<float>(width) / static_cast<float>(w),
+          sy = static_cast<float>(height) / static_cast<float>(h);
     // Box-filter downscale (averaging every covered source pixel) keeps small icons crisp.
     for (int py = 0; py < h; ++py) {
         for (int px = 0; px < w; ++px) {
@@ -230,13 +247,19 @@ Image Image::Resized(int w, int h) const {
                 out.At(px, py) = Sample((static_cast<float>(px) + 0.5f) * sx, (static_cast<float>(py) + 0.5f) * sy);
                 continue;
             }
-            int ax = static_cast<int>(static_cast<float>(px) * sx), bx = std::max(ax + 1, static_cast<int>(static_cast<float>(px + 1) * sx));
-            int ay = static_cast<int>(static_cast<float>(py) * sy), by = std::max(ay + 1, static_cast<int>(static_cast<float>(py + 1) * sy));
+            int ax = static_cast<int>(static_cast<float>(px) * sx),
+                bx = std::max(ax + 1, static_cast<int>(static_cast<float>(px + 1) * sx));
+            int ay = static_cast<int>(static_cast<float>(py) * sy),
+                by = std::max(ay + 1, static_cast<int>(static_cast<float>(py + 1) * sy));
             float r = 0, g = 0, b = 0, a = 0, n = 0;
             for (int yy = ay; yy < by && yy < height; ++yy)
                 for (int xx = ax; xx < bx && xx < width; ++xx) {
                     const Color& c = At(xx, yy);
-                    r += c.r * c.a; g += c.g * c.a; b += c.b * c.a; a += c.a; n += 1;
+                    r += c.r * c.a;
+                    g += c.g * c.a;
+                    b += c.b * c.a;
+                    a += c.a;
+                    n += 1;
                 }
             out.At(px, py) = a > 0 ? Color{r / a, g / a, b / a, a / n} : Color{0, 0, 0, 0};
         }

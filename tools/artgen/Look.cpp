@@ -48,7 +48,8 @@ void GlitchSlices(Image& image, std::uint64_t seed, int slices, float maxShift) 
             std::vector<Color> row(static_cast<std::size_t>(image.Width()));
             for (int x = 0; x < image.Width(); ++x) {
                 int sx = x - shift;
-                row[static_cast<std::size_t>(x)] = (sx >= 0 && sx < image.Width()) ? image.At(sx, y) : Color{0, 0, 0, 0};
+                row[static_cast<std::size_t>(x)] =
+                    (sx >= 0 && sx < image.Width()) ? image.At(sx, y) : Color{0, 0, 0, 0};
             }
             for (int x = 0; x < image.Width(); ++x) image.At(x, y) = row[static_cast<std::size_t>(x)];
         }

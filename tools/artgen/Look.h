@@ -15,8 +15,8 @@ namespace palette {
 inline constexpr Color kGreen = Color::Rgb(0.20f, 1.00f, 0.16f);      // the glow accent
 inline constexpr Color kSickGreen = Color::Rgb(0.55f, 0.80f, 0.22f);  // stains, tints
 inline constexpr Color kDeepGreen = Color::Rgb(0.02f, 0.16f, 0.04f);
-inline constexpr Color kInk = Color::Rgb(0.05f, 0.06f, 0.055f);       // near-black backgrounds
-inline constexpr Color kWhite = Color::Rgb(0.94f, 0.96f, 0.93f);      // interface type
+inline constexpr Color kInk = Color::Rgb(0.05f, 0.06f, 0.055f);   // near-black backgrounds
+inline constexpr Color kWhite = Color::Rgb(0.94f, 0.96f, 0.93f);  // interface type
 inline constexpr Color kPaper = Color::Rgb(0.86f, 0.82f, 0.70f);
 inline constexpr Color kRust = Color::Rgb(0.45f, 0.20f, 0.08f);
 inline constexpr Color kBlood = Color::Rgb(0.55f, 0.04f, 0.03f);

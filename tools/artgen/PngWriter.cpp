@@ -33,7 +33,8 @@ namespace kv::artgen {
 std::vector<std::uint8_t> EncodePng(const Image& image) {
     std::vector<std::uint8_t> rgba = image.ToRgba8();
     int length = 0;
-    unsigned char* png = stbi_write_png_to_mem(rgba.data(), image.Width() * 4, image.Width(), image.Height(), 4, &length);
+    unsigned char* png =
+        stbi_write_png_to_mem(rgba.data(), image.Width() * 4, image.Width(), image.Height(), 4, &length);
     if (!png) return {};
     std::vector<std::uint8_t> out(png, png + length);
     STBIW_FREE(png);

@@ -23,7 +23,9 @@ public:
     }
     float Uniform() { return static_cast<float>(Next() >> 8) * (1.0f / 16777216.0f); }  // [0, 1)
     float Range(float lo, float hi) { return lo + (hi - lo) * Uniform(); }
-    int Int(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<std::uint32_t>(hi - lo + 1)); }  // inclusive
+    int Int(int lo, int hi) {
+        return lo + static_cast<int>(Next() % static_cast<std::uint32_t>(hi - lo + 1));
+    }  // inclusive
     float Bipolar() { return Uniform() * 2 - 1; }
     bool Chance(float p) { return Uniform() < p; }
 

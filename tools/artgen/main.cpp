@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
         else if (const char* v3 = value("--threads")) threads = std::atoi(v3);
         else if (const char* v4 = value("--contact")) contact = v4;
         else {
-            std::fprintf(stderr, "artgen: unknown argument %s\nusage: artgen --out DIR [--assets DIR] [--threads N]\n", argv[i]);
+            std::fprintf(stderr, "artgen: unknown argument %s\nusage: artgen --out DIR [--assets DIR] [--threads N]\n",
+                         argv[i]);
             return 2;
         }
     }

@@ -42,8 +42,8 @@ int Compress(const std::string& in, const std::string& out, int quality) {
     }
     std::vector<uint8_t> output(BrotliEncoderMaxCompressedSize(input.size()) + 16);
     size_t outputSize = output.size();
-    if (BrotliEncoderCompress(quality, BROTLI_MAX_WINDOW_BITS, BROTLI_MODE_GENERIC, input.size(),
-                              input.data(), &outputSize, output.data()) != BROTLI_TRUE) {
+    if (BrotliEncoderCompress(quality, BROTLI_MAX_WINDOW_BITS, BROTLI_MODE_GENERIC, input.size(), input.data(),
+                              &outputSize, output.data()) != BROTLI_TRUE) {
         std::fprintf(stderr, "kvassettable: Brotli failed on %s\n", in.c_str());
         return 1;
     }
@@ -96,11 +96,9 @@ int Table(const std::string& asmPath, const std::string& cppPath, const std::str
         }
         const std::string symbol = "kv_asset_" + std::to_string(index++);
         assembly << "    .balign 16\n    .globl " << symbol << "\n    .hidden " << symbol << "\n"
-                 << symbol << ":\n    .incbin " << CppString(std::filesystem::absolute(brotli).string())
-                 << "\n";
+                 << symbol << ":\n    .incbin " << CppString(std::filesystem::absolute(brotli).string()) << "\n";
         cpp << "extern const uint8_t " << symbol << "[];\n";
-        entries << "    {" << CppString(path) << ", " << symbol << ", " << compressedSize << "u, " << size
-                << "u},\n";
+        entries << "    {" << CppString(path) << ", " << symbol << ", " << compressedSize << "u, " << size << "u},\n";
         manifest << path << '\t' << std::filesystem::absolute(source).string() << '\n';
     }
     assembly << "    .section .note.GNU-stack,\"\",@progbits\n";
@@ -127,8 +125,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 4 && args[0] == "compress")
-        return Compress(args[1], args[2], std::atoi(args[3].c_str()));
+    if (args.size() == 4 && args[0] == "compress") return Compress(args[1], args[2], std::atoi(args[3].c_str()));
     if (args.size() >= 4 && args[0] == "table") {
         return Table(args[1], args[2], args[3], std::vector<std::string>(args.begin() + 4, args.end()));
     }

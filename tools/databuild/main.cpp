@@ -33,7 +33,6 @@ bool ReadFile(const fs::path& path, std::vector<uint8_t>& out) {
     return true;
 }
 
-
 bool WriteContainer(const kv::DataContainerWriter& writer, const fs::path& path) {
     std::string error;
     auto bytes = writer.Write(&error);
@@ -178,7 +177,8 @@ int main(int argc, char** argv) {
     types += "]}\n";
 
     ok = WriteContainer(bundle, outDir / "data.bundle") && ok;
-    for (auto& [n, w] : shared) ok = WriteContainer(w, outDir / ("sharedassets" + std::to_string(n) + ".resource")) && ok;
+    for (auto& [n, w] : shared)
+        ok = WriteContainer(w, outDir / ("sharedassets" + std::to_string(n) + ".resource")) && ok;
     ok = WriteContainer(defaults, outDir / "default-resources") && ok;
     ok = WriteText(outDir / "ScriptingAssemblies.json", types) && ok;
     ok = WriteText(outDir / "code.metadata", metadata) && ok;

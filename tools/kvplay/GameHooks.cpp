@@ -18,7 +18,8 @@ SceneObject* FindAny(Runtime& rt, const std::string& path) {
 
 // Steers the gamepad's pointer onto the centre of interface element `target` with the D-pad, by
 // input only, a frame at a time (the pointer moves about 16 pixels a frame on a 1080-line screen).
-bool PadPointTo(InputState& input, SceneObject& target, const ScriptRunner::Hooks::FrameStep& frame, std::string* error) {
+bool PadPointTo(InputState& input, SceneObject& target, const ScriptRunner::Hooks::FrameStep& frame,
+                std::string* error) {
     auto hold = [&input](bool left, bool right, bool up, bool down) {
         input.SetPadButton(PadButton::DpadLeft, left);
         input.SetPadButton(PadButton::DpadRight, right);
@@ -32,7 +33,7 @@ bool PadPointTo(InputState& input, SceneObject& target, const ScriptRunner::Hook
         Vec2 d = screen - input.MousePosition();  // both from the bottom-left corner
         float step = InputState::kPadPointerSpeed * Runtime::Current().GetPlatform()->ScreenSize().y *
                      static_cast<float>(ScriptRunner::kFrameSeconds);
-        bool left = d.x < -step / 2, right = d.x > step / 2, up = d.y > step / 2, down = d.y < -step / 2;
+        bool left = d.x<-step / 2, right = d.x> step / 2, up = d.y > step / 2, down = d.y < -step / 2;
         hold(left, right, up, down);
         if (!left && !right && !up && !down) return true;
         frame();

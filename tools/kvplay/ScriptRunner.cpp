@@ -239,7 +239,9 @@ bool ScriptRunner::RunLine(const std::string& raw, int n) {
         if (!need(2)) return Fail(n, "pad-to needs a path");
         if (!hooks_.padPoint) return Fail(n, "pad-to is not available yet");
         std::string error;
-        if (!hooks_.padPoint(Rest(tok, 1), [this] { Frame(); }, &error)) return Fail(n, "pad-to " + Rest(tok, 1) + ": " + error);
+        if (!hooks_.padPoint(
+                Rest(tok, 1), [this] { Frame(); }, &error))
+            return Fail(n, "pad-to " + Rest(tok, 1) + ": " + error);
         return true;
     }
     if (cmd == "wheel") {
@@ -251,7 +253,9 @@ bool ScriptRunner::RunLine(const std::string& raw, int n) {
     if (cmd == "aim" && hooks_.look) {
         if (!need(2)) return Fail(n, "aim needs a path");
         std::string error;
-        if (!hooks_.look(Rest(tok, 1), [this] { Frame(); }, &error)) return Fail(n, "aim " + Rest(tok, 1) + ": " + error);
+        if (!hooks_.look(
+                Rest(tok, 1), [this] { Frame(); }, &error))
+            return Fail(n, "aim " + Rest(tok, 1) + ": " + error);
         return true;
     }
     if (cmd == "walk-to") {
@@ -267,7 +271,8 @@ bool ScriptRunner::RunLine(const std::string& raw, int n) {
             distance = -1;
         }
         std::string message;
-        if (!hooks_.walkTo(path, distance, [this] { Frame(); }, &message))
+        if (!hooks_.walkTo(
+                path, distance, [this] { Frame(); }, &message))
             return Fail(n, "walk-to " + path + ": " + message);
         Emit("walked to " + path + ": " + message);
         return true;
@@ -379,7 +384,8 @@ bool ScriptRunner::RunLine(const std::string& raw, int n) {
             std::string have = Dump(*o, tok[3], &ok);
             if (!ok) return Fail(n, "expect field " + tok[3] + ": " + have);
             std::string want = Rest(tok, 4);
-            if (have != want) return Fail(n, "expect FAILED: " + tok[2] + " " + tok[3] + " is " + have + ", not " + want);
+            if (have != want)
+                return Fail(n, "expect FAILED: " + tok[2] + " " + tok[3] + " is " + have + ", not " + want);
             Emit("expect ok: " + tok[2] + " " + tok[3] + " = " + want);
             return true;
         }

@@ -56,7 +56,8 @@ public:
         std::function<bool(const std::string& path, std::string* error)> click;
         std::function<bool(const std::string& path, std::string* error)> aim;
         std::function<bool(const std::string& path, const FrameStep& frame, std::string* error)> look;
-        std::function<bool(const std::string& path, double distance, const FrameStep& frame, std::string* message)> walkTo;
+        std::function<bool(const std::string& path, double distance, const FrameStep& frame, std::string* message)>
+            walkTo;
         std::function<bool(const std::string& path, const FrameStep& frame, std::string* error)> padPoint;
     };
 

@@ -21,15 +21,15 @@
 namespace kv::tools {
 namespace {
 
-constexpr float kFrameTurnLimit = 12;    // degrees of turn per frame (720°/s), as a quick hand
-constexpr float kWalkWithinAngle = 20;   // W is held only while the heading is this close
-constexpr float kLookTolerance = 0.25f;  // degrees
-constexpr float kFloorProbeAbove = 1.2f; // floor rays start this far above the start's floor
+constexpr float kFrameTurnLimit = 12;     // degrees of turn per frame (720°/s), as a quick hand
+constexpr float kWalkWithinAngle = 20;    // W is held only while the heading is this close
+constexpr float kLookTolerance = 0.25f;   // degrees
+constexpr float kFloorProbeAbove = 1.2f;  // floor rays start this far above the start's floor
 constexpr float kFloorProbeBelow = 1.0f;
 constexpr int kMaxSearchedCells = 400000;
 constexpr int kMaxReplans = 4;
-constexpr int kStuckWindow = 30;         // walking frames between progress checks
-constexpr float kStuckProgress = 0.3f;   // metres the body must cover in a window
+constexpr int kStuckWindow = 30;        // walking frames between progress checks
+constexpr float kStuckProgress = 0.3f;  // metres the body must cover in a window
 // A walk waits this many frames for a control lock (a popup, a scare) to lift before giving up.
 constexpr int kMaxBlockedFrames = 600;
 
@@ -55,7 +55,7 @@ struct Rig {
     game::SimpleFirstPersonController* body = nullptr;
     CharacterController* controller = nullptr;
     SceneObject* camera = nullptr;
-    float reach = 2.2f;  // default reach when the player has no interaction ray
+    float reach = 2.2f;         // default reach when the player has no interaction ray
     unsigned interactMask = 0;  // the interaction ray's layers; 0 without one
 
     Vec3 Position() const { return body->GetTransform().Position(); }
@@ -74,8 +74,7 @@ bool FindRig(Rig& rig, std::string* message) {
         return *message = "the player's controller is disabled", false;
     if (game::PlayerControlBlocker::IsBlocked) return *message = "player control is blocked", false;
     if (std::abs(rig.Gain()) < 1e-6f) return *message = "the mouse sensitivity is zero", false;
-    if (auto* ray = rig.body->GetComponent<game::InteractRaycaster>())
-    {
+    if (auto* ray = rig.body->GetComponent<game::InteractRaycaster>()) {
         rig.reach = std::max(0.1f, ray->interactDistance - Walker::kReachMargin);
         rig.interactMask = static_cast<unsigned>(ray->interactLayer);
     }
@@ -149,7 +148,9 @@ public:
     };
 
     FloorPlan(const Rig& rig, const Vec3& start, float startFloor)
-        : controller_(*rig.controller), origin_(start), startFloor_(startFloor),
+        : controller_(*rig.controller),
+          origin_(start),
+          startFloor_(startFloor),
           bodyAboveFloor_(start.y - startFloor),
           stepTolerance_(std::max(rig.controller->stepOffset, 0.05f) + 0.02f) {}
 
@@ -161,7 +162,8 @@ public:
         return it->second;
     }
     Vec3 BodyAt(int i, int j) {
-        return {origin_.x + float(i) * Walker::kCell, At(i, j).floor + bodyAboveFloor_, origin_.z + float(j) * Walker::kCell};
+        return {origin_.x + float(i) * Walker::kCell, At(i, j).floor + bodyAboveFloor_,
+                origin_.z + float(j) * Walker::kCell};
     }
     bool Step(float fromFloor, float toFloor) const { return std::abs(fromFloor - toFloor) <= stepTolerance_; }
 
@@ -195,8 +197,9 @@ public:
             i0 = std::min(i0, i), i1 = std::max(i1, i), j0 = std::min(j0, j), j1 = std::max(j1, j);
         }
         char head[120];
-        std::snprintf(head, sizeof head, "x %.2f..%.2f (columns), z %.2f..%.2f (rows)\n", origin_.x + i0 * Walker::kCell,
-                      origin_.x + i1 * Walker::kCell, origin_.z + j1 * Walker::kCell, origin_.z + j0 * Walker::kCell);
+        std::snprintf(head, sizeof head, "x %.2f..%.2f (columns), z %.2f..%.2f (rows)\n",
+                      origin_.x + i0 * Walker::kCell, origin_.x + i1 * Walker::kCell, origin_.z + j1 * Walker::kCell,
+                      origin_.z + j0 * Walker::kCell);
         std::string out = head;
         for (int j = j1; j >= j0; --j) {
             for (int i = i0; i <= i1; ++i) {
@@ -282,7 +285,8 @@ bool Search(FloorPlan& plan, const Goal& goal, float reach, float eyeAboveBody, 
         Vec3 body = top.key == startKey ? start : plan.BodyAt(node.i, node.j);
         if (isGoal(body)) {
             std::vector<Vec3> reversed;
-            for (int64_t k = top.key; k != startKey; k = nodes[k].parent) reversed.push_back(plan.BodyAt(nodes[k].i, nodes[k].j));
+            for (int64_t k = top.key; k != startKey; k = nodes[k].parent)
+                reversed.push_back(plan.BodyAt(nodes[k].i, nodes[k].j));
             out.assign(1, start);
             out.insert(out.end(), reversed.rbegin(), reversed.rend());
             return true;
@@ -420,8 +424,7 @@ bool Walker::WalkTo(SceneObject& target, float reach, std::string* message) {
                 frame_();  // the release lands
                 ++frames;
                 std::snprintf(summary, sizeof summary, "stopped at %s, the eye %.2f m from it, after %.1f m in %.2f s",
-                              Where(rig.Position()).c_str(), goal.Reach(rig.Eye()), walked,
-                              frames / 60.0);
+                              Where(rig.Position()).c_str(), goal.Reach(rig.Eye()), walked, frames / 60.0);
                 *message = summary;
                 if (replan > 0) *message += ", planned " + std::to_string(replan + 1) + " times";
                 return true;
@@ -437,8 +440,7 @@ bool Walker::WalkTo(SceneObject& target, float reach, std::string* message) {
             }
             blocked = 0;
             Vec3 p = rig.Position();
-            while (next < points.size() &&
-                   FlatDistance(p, points[next]) < (next + 1 == points.size() ? 0.06f : 0.15f))
+            while (next < points.size() && FlatDistance(p, points[next]) < (next + 1 == points.size() ? 0.06f : 0.15f))
                 ++next;
             if (next >= points.size()) break;  // at the path's end without the goal: plan again
             float error = DeltaAngle(Heading(rig.body->GetTransform().Forward()), Heading(points[next] - p));

@@ -57,8 +57,7 @@ int main(int argc, char** argv) {
         if (arg == "--scene" && (v = value())) {
             scene = v;
             if (scene.empty()) return Usage("--scene needs a scene name or build index");
-        }
-        else if (arg == "--seed" && (v = value())) seed = std::strtoull(v, nullptr, 10);
+        } else if (arg == "--seed" && (v = value())) seed = std::strtoull(v, nullptr, 10);
         else if (arg == "--assets" && (v = value())) assets = v;
         else if (arg == "--art" && (v = value())) art = v;
         else if (arg == "--watch" && (v = value())) watches.push_back(v);
@@ -80,9 +79,8 @@ int main(int argc, char** argv) {
     kv::game::GameHost host(&platform);
     kv::Random::Seed(seed);
     kv::tools::ScriptRunner runner(host.GetRuntime(), std::cout, kv::tools::GameHooks(host));
-    kv::game::ObserveSounds(host, [&](const std::string& clip, const std::string& source) {
-        runner.SoundStarted(clip, source);
-    });
+    kv::game::ObserveSounds(
+        host, [&](const std::string& clip, const std::string& source) { runner.SoundStarted(clip, source); });
     auto report = host.LoadDirectories(assets, art);
     if (host.GetRuntime().BuildList().empty()) {
         std::cerr << "kvplay: no build list in " << assets << "/Scenes/BuildList.json\n";
@@ -94,7 +92,8 @@ int main(int argc, char** argv) {
     if (scene.find_first_not_of("0123456789") == std::string::npos) {
         int index = -1;
         const auto [end, failure] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
-        if (failure != std::errc() || end != scene.data() + scene.size() || index >= static_cast<int>(buildList.size())) {
+        if (failure != std::errc() || end != scene.data() + scene.size() ||
+            index >= static_cast<int>(buildList.size())) {
             std::cerr << "kvplay: --scene " << scene << ": no scene at that build index (the build list has "
                       << buildList.size() << ", 0 to " << buildList.size() - 1 << ")\n";
             return 1;

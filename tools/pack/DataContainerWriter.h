@@ -10,13 +10,13 @@
 namespace kv {
 
 class DataContainerWriter {
-  public:
+public:
     // Refuses (false + *error) an empty or duplicate name.
     bool Add(std::string name, std::vector<uint8_t> bytes, std::string* error);
     // Fails when the container would pass the 4 GiB that its 32-bit offsets can address.
     std::optional<std::vector<uint8_t>> Write(std::string* error) const;
 
-  private:
+private:
     struct Item {
         std::string name;
         std::vector<uint8_t> bytes;

@@ -279,9 +279,9 @@ void WebAudioBackend::Submit(std::span<const VoiceFrame> voices, float masterVol
             kv_audio_js_start(int(v.id), int(v.clip->Id()), v.position, v.loop ? 1 : 0, v.rate, v.gainLeft,
                               v.gainRight);
             m.sounding = true;
-        } else if (m.sounding && (std::fabs(m.left - v.gainLeft) > kGainEpsilon ||
-                                  std::fabs(m.right - v.gainRight) > kGainEpsilon || m.rate != v.rate ||
-                                  m.loop != v.loop)) {
+        } else if (m.sounding &&
+                   (std::fabs(m.left - v.gainLeft) > kGainEpsilon || std::fabs(m.right - v.gainRight) > kGainEpsilon ||
+                    m.rate != v.rate || m.loop != v.loop)) {
             kv_audio_js_update(int(v.id), v.rate, v.gainLeft, v.gainRight, v.loop ? 1 : 0);
         }
         m.generation = v.generation;

@@ -55,7 +55,7 @@ private:
     std::unordered_map<uint32_t, Mirror> mirrors_;
     std::unordered_set<uint32_t> uploaded_;   // handed over for a voice
     std::unordered_set<uint32_t> preloaded_;  // queued by Preload
-    DecodedClipKeeper keeper_;                 // which long clips stay decoded
+    DecodedClipKeeper keeper_;                // which long clips stay decoded
 };
 
 }  // namespace kv

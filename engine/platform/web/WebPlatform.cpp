@@ -126,12 +126,23 @@ KeyCode KeyFromCode(std::string_view code) {
         KeyCode key;
     };
     static constexpr Named kNamed[] = {
-        {"Space", KeyCode::Space},         {"Enter", KeyCode::Return},         {"NumpadEnter", KeyCode::Return},
-        {"Escape", KeyCode::Escape},       {"Tab", KeyCode::Tab},              {"Backspace", KeyCode::Backspace},
-        {"Delete", KeyCode::Delete},       {"ShiftLeft", KeyCode::LeftShift},  {"ShiftRight", KeyCode::RightShift},
-        {"ControlLeft", KeyCode::LeftControl}, {"ControlRight", KeyCode::RightControl},
-        {"AltLeft", KeyCode::LeftAlt},     {"AltRight", KeyCode::RightAlt},    {"ArrowUp", KeyCode::UpArrow},
-        {"ArrowDown", KeyCode::DownArrow}, {"ArrowLeft", KeyCode::LeftArrow},  {"ArrowRight", KeyCode::RightArrow},
+        {"Space", KeyCode::Space},
+        {"Enter", KeyCode::Return},
+        {"NumpadEnter", KeyCode::Return},
+        {"Escape", KeyCode::Escape},
+        {"Tab", KeyCode::Tab},
+        {"Backspace", KeyCode::Backspace},
+        {"Delete", KeyCode::Delete},
+        {"ShiftLeft", KeyCode::LeftShift},
+        {"ShiftRight", KeyCode::RightShift},
+        {"ControlLeft", KeyCode::LeftControl},
+        {"ControlRight", KeyCode::RightControl},
+        {"AltLeft", KeyCode::LeftAlt},
+        {"AltRight", KeyCode::RightAlt},
+        {"ArrowUp", KeyCode::UpArrow},
+        {"ArrowDown", KeyCode::DownArrow},
+        {"ArrowLeft", KeyCode::LeftArrow},
+        {"ArrowRight", KeyCode::RightArrow},
     };
     for (const Named& n : kNamed)
         if (n.code == code) return n.key;
@@ -141,9 +152,13 @@ KeyCode KeyFromCode(std::string_view code) {
 // Keys whose browser default (focus moves, page scrolls) would fight the game.
 bool SwallowDefault(KeyCode key) {
     switch (key) {
-        case KeyCode::Tab: case KeyCode::Space: case KeyCode::Backspace:
-        case KeyCode::UpArrow: case KeyCode::DownArrow: case KeyCode::LeftArrow: case KeyCode::RightArrow:
-            return true;
+        case KeyCode::Tab:
+        case KeyCode::Space:
+        case KeyCode::Backspace:
+        case KeyCode::UpArrow:
+        case KeyCode::DownArrow:
+        case KeyCode::LeftArrow:
+        case KeyCode::RightArrow: return true;
         default: return false;
     }
 }
@@ -226,8 +241,9 @@ bool WebPlatform::Init(const std::string& canvasSelector, std::string* error) {
         (made.alpha != attributes.alpha || made.depth != attributes.depth || made.stencil != attributes.stencil ||
          made.antialias != attributes.antialias || made.premultipliedAlpha != attributes.premultipliedAlpha ||
          made.preserveDrawingBuffer != attributes.preserveDrawingBuffer))
-        Log::Warning("[Engine] the page made the graphics context with other attributes than the engine's; "
-                     "the frame may cost more");
+        Log::Warning(
+            "[Engine] the page made the graphics context with other attributes than the engine's; "
+            "the frame may cost more");
     if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
         if (error) *error = "the WebGL2 context cannot be made current";
         return false;
@@ -260,7 +276,8 @@ bool WebPlatform::ToggleFullscreen() { return kv_web_toggle_fullscreen() != 0; }
 
 void WebPlatform::SyncCanvasSize() {
     double cssW = 0, cssH = 0;
-    if (emscripten_get_element_css_size(canvas_.c_str(), &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS || cssW < 1 || cssH < 1)
+    if (emscripten_get_element_css_size(canvas_.c_str(), &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS || cssW < 1 ||
+        cssH < 1)
         return;
     double ratio = emscripten_get_device_pixel_ratio();
     int w = static_cast<int>(std::lround(cssW * ratio)), h = static_cast<int>(std::lround(cssH * ratio));
@@ -284,10 +301,10 @@ void WebPlatform::ApplyCursor(CursorLockMode mode, bool visible) {
 }
 
 void WebPlatform::RequestCapture(bool deferred) {
-    if (captureMode_ == CaptureMode::Shell)
-        kv_web_pointer_request("capture");
+    if (captureMode_ == CaptureMode::Shell) kv_web_pointer_request("capture");
     else if (captureMode_ == CaptureMode::Page)
-        emscripten_request_pointerlock(canvas_.c_str(), deferred ? EM_TRUE : EM_FALSE);  // deferred: to the next gesture
+        emscripten_request_pointerlock(canvas_.c_str(),
+                                       deferred ? EM_TRUE : EM_FALSE);  // deferred: to the next gesture
 }
 
 void WebPlatform::ReleaseCapture() {
@@ -356,10 +373,8 @@ void WebPlatform::OnMouseButton(int button, bool down, double targetX, double ta
 // Motion turns the view only while the pointer is captured; a free pointer only points.
 void WebPlatform::OnMouseMove(double targetX, double targetY, double movementX, double movementY) {
     if (!runtime_) return;
-    if (!captured_)
-        SetPointerPosition(targetX, targetY);
-    else if (captureMode_ != CaptureMode::Shell)
-        AddMotion(movementX, movementY);
+    if (!captured_) SetPointerPosition(targetX, targetY);
+    else if (captureMode_ != CaptureMode::Shell) AddMotion(movementX, movementY);
 }
 
 void WebPlatform::SetPointerPosition(double cssX, double cssY) {
@@ -370,7 +385,9 @@ void WebPlatform::SetPointerPosition(double cssX, double cssY) {
 void WebPlatform::OnWheel(double deltaY, int deltaMode) {
     if (!runtime_) return;
     // One notch is about 100 pixels or 3 lines in browsers; report notches, away from the user positive.
-    double notches = deltaMode == DOM_DELTA_PIXEL ? deltaY / 100.0 : deltaMode == DOM_DELTA_LINE ? deltaY / 3.0 : deltaY;
+    double notches = deltaMode == DOM_DELTA_PIXEL  ? deltaY / 100.0
+                     : deltaMode == DOM_DELTA_LINE ? deltaY / 3.0
+                                                   : deltaY;
     runtime_->GetInput().AddWheel(static_cast<float>(-notches));
 }
 
@@ -382,10 +399,12 @@ void WebPlatform::PollGamepad() {
     int count = emscripten_get_num_gamepads();
     for (int i = 0; i < count; ++i) {
         EmscriptenGamepadEvent pad;
-        if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected || pad.numAxes < 2) continue;
+        if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected || pad.numAxes < 2)
+            continue;
         InputState& input = runtime_->GetInput();
         input.SetStick(Vec2{static_cast<float>(pad.axis[0]), static_cast<float>(pad.axis[1])});
-        if (pad.numAxes >= 4) input.SetRightStick(Vec2{static_cast<float>(pad.axis[2]), static_cast<float>(pad.axis[3])});
+        if (pad.numAxes >= 4)
+            input.SetRightStick(Vec2{static_cast<float>(pad.axis[2]), static_cast<float>(pad.axis[3])});
         int buttons = std::min(pad.numButtons, static_cast<int>(PadButton::Count));
         for (int b = 0; b < buttons; ++b) input.SetPadButton(static_cast<PadButton>(b), pad.digitalButton[b] != 0);
         return;

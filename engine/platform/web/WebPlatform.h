@@ -87,11 +87,11 @@ private:
     bool firstFrame_ = true;
     bool wantLock_ = false;
     bool cursorVisible_ = true;
-    bool pointerLocked_ = false;  // the browser's pointer lock
+    bool pointerLocked_ = false;                      // the browser's pointer lock
     enum class CaptureMode { Unknown, Page, Shell };  // who captures: not known yet, the page's lock, the shell
     CaptureMode captureMode_ = CaptureMode::Unknown;
-    bool captured_ = false;       // either way, the pointer is held now
-    int swallowedButtons_ = 0;    // buttons whose press took the capture back: their release is dropped
+    bool captured_ = false;     // either way, the pointer is held now
+    int swallowedButtons_ = 0;  // buttons whose press took the capture back: their release is dropped
 };
 
 }  // namespace kv

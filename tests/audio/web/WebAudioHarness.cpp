@@ -70,13 +70,16 @@ int main() {
     const int frames = 2000;
     auto t0 = Clock::now();
     for (int f = 0; f < frames; ++f) {
-        for (int i = 0; i < 32; i += 2) sources[size_t(i)]->GetTransform().SetPosition(Vec3{std::sin(f * 0.01f + i) * 5, 0, 2});
+        for (int i = 0; i < 32; i += 2)
+            sources[size_t(i)]->GetTransform().SetPosition(Vec3{std::sin(f * 0.01f + i) * 5, 0, 2});
         runtime.Tick(1.0 / 60);
     }
     double perFrame = std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / frames;
-    std::printf("mirror: %.1f us per frame (whole Tick, 32 voices, 16 moving), gain updates %d\n", perFrame, MockUpdates());
+    std::printf("mirror: %.1f us per frame (whole Tick, 32 voices, 16 moving), gain updates %d\n", perFrame,
+                MockUpdates());
 
-    for (auto* s : sources) if (s->IsPlaying()) s->Pause();
+    for (auto* s : sources)
+        if (s->IsPlaying()) s->Pause();
     runtime.Tick(1.0 / 60);
     std::printf("paused: live nodes %d\n", MockLive());
     check(MockLive() == 0, "pausing stops every node");

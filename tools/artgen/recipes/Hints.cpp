@@ -38,12 +38,14 @@ Image PaperSheet(int w, int h, std::uint32_t seed) {
         float edge = std::min(std::min(x, y), std::min(static_cast<float>(w) - x, static_cast<float>(h) - y));
         return c.Scaled(0.78f + 0.22f * SmoothStep(0, 30, edge));
     });
-    img.Line(0, static_cast<float>(h) * 0.5f, static_cast<float>(w), static_cast<float>(h) * 0.5f - 3, 2, Color::Rgb(0.4f, 0.35f, 0.25f, 0.3f));
+    img.Line(0, static_cast<float>(h) * 0.5f, static_cast<float>(w), static_cast<float>(h) * 0.5f - 3, 2,
+             Color::Rgb(0.4f, 0.35f, 0.25f, 0.3f));
     Posterize(img, 28);
     return img;
 }
 
-void Type(Image& img, const Font& font, const std::vector<std::string>& lines, float x, float y, float size, Color color = kTypeInk) {
+void Type(Image& img, const Font& font, const std::vector<std::string>& lines, float x, float y, float size,
+          Color color = kTypeInk) {
     for (const std::string& line : lines) {
         font.Draw(img, line, x, y, size, color);
         y += size * 1.35f;
@@ -100,8 +102,8 @@ void ClockFace(Image& img, const ArtFonts& f, int hour, float cx, float cy, floa
     for (int k = 0; k < 12; ++k) {
         float a = static_cast<float>(k) * kPi / 6 - kPi / 2;
         float r0 = k % 3 == 0 ? r * 0.68f : r * 0.8f;
-        img.Line(cx + std::cos(a) * r0, cy + std::sin(a) * r0, cx + std::cos(a) * r * 0.92f, cy + std::sin(a) * r * 0.92f, k % 3 == 0 ? 3.5f : 2,
-                 kTypeInk);
+        img.Line(cx + std::cos(a) * r0, cy + std::sin(a) * r0, cx + std::cos(a) * r * 0.92f,
+                 cy + std::sin(a) * r * 0.92f, k % 3 == 0 ? 3.5f : 2, kTypeInk);
     }
     f.typewriter.Draw(img, "12", cx, cy - r * 0.3f, r * 0.3f, kTypeInk, Align::Center);
     img.Line(cx, cy, cx, cy - r * 0.82f, 2.5f, kTypeInk);
@@ -145,34 +147,34 @@ RiddleFigures PlanRiddle(int digit, int variant) {
 void DigitRiddle(Image& img, const ArtFonts& f, const RiddleFigures& r, float cx, float cy, float captionY) {
     const char* caption = "";
     switch (r.kind) {
-    case Riddle::Tally:
-        Tally(img, r.a, cx, cy, 44, kTypeInk);
-        caption = "COUNT";
-        break;
-    case Riddle::Dice:
-        Die(img, r.a, cx - 54, cy - 24, 48);
-        Die(img, r.b, cx + 6, cy - 24, 48);
-        caption = "ADD";
-        break;
-    case Riddle::Clock:
-        ClockFace(img, f, r.a, cx, cy, 48);
-        caption = "HOUR";
-        break;
-    case Riddle::Sum: {
-        std::string sum = std::to_string(r.a) + (r.minus ? " - " : " + ") + std::to_string(r.b);
-        f.display.Draw(img, sum, cx, cy + 4, 44, kTypeInk, Align::Center, 2);
-        f.display.Draw(img, "= ?", cx, cy + 46, 30, kTypeInk, Align::Center, 2);
-        break;
-    }
-    case Riddle::Dots:
-        for (int k = 0; k < r.a; ++k) {
-            int rows = (r.a + 2) / 3;
-            float x = cx + (static_cast<float>(k % 3) - 1) * 30;
-            float y = cy + (static_cast<float>(k / 3) - static_cast<float>(rows - 1) / 2) * 30;
-            img.FillCircle(x, y, 10, kInkBlue);
+        case Riddle::Tally:
+            Tally(img, r.a, cx, cy, 44, kTypeInk);
+            caption = "COUNT";
+            break;
+        case Riddle::Dice:
+            Die(img, r.a, cx - 54, cy - 24, 48);
+            Die(img, r.b, cx + 6, cy - 24, 48);
+            caption = "ADD";
+            break;
+        case Riddle::Clock:
+            ClockFace(img, f, r.a, cx, cy, 48);
+            caption = "HOUR";
+            break;
+        case Riddle::Sum: {
+            std::string sum = std::to_string(r.a) + (r.minus ? " - " : " + ") + std::to_string(r.b);
+            f.display.Draw(img, sum, cx, cy + 4, 44, kTypeInk, Align::Center, 2);
+            f.display.Draw(img, "= ?", cx, cy + 46, 30, kTypeInk, Align::Center, 2);
+            break;
         }
-        caption = "COUNT";
-        break;
+        case Riddle::Dots:
+            for (int k = 0; k < r.a; ++k) {
+                int rows = (r.a + 2) / 3;
+                float x = cx + (static_cast<float>(k % 3) - 1) * 30;
+                float y = cy + (static_cast<float>(k / 3) - static_cast<float>(rows - 1) / 2) * 30;
+                img.FillCircle(x, y, 10, kInkBlue);
+            }
+            caption = "COUNT";
+            break;
     }
     f.typewriter.Draw(img, caption, cx, captionY, 18, kTypeInk, Align::Center);
 }
@@ -182,9 +184,12 @@ void DigitRiddle(Image& img, const ArtFonts& f, const RiddleFigures& r, float cx
 Image SafesPaper(const ArtFonts& f) {
     Image img = PaperSheet(600, 800, 1);
     f.typewriter.Draw(img, "NOTE - ROOM 1", 300, 80, 34, kTypeInk, Align::Center);
-    Type(img, f.typewriter, {"Four safes wait by the wall.", "", "Three wear a coat of paint", "to hide what they are.", "",
-                             "Only the one with nothing", "to hide holds the key."}, 60, 160, 26);
-    const Color paint[] = {Color::Rgb(0.15f, 0.25f, 0.55f), Color::Rgb(0.55f, 0.1f, 0.08f), Color(), Color::Rgb(0.75f, 0.6f, 0.12f)};
+    Type(img, f.typewriter,
+         {"Four safes wait by the wall.", "", "Three wear a coat of paint", "to hide what they are.", "",
+          "Only the one with nothing", "to hide holds the key."},
+         60, 160, 26);
+    const Color paint[] = {Color::Rgb(0.15f, 0.25f, 0.55f), Color::Rgb(0.55f, 0.1f, 0.08f), Color(),
+                           Color::Rgb(0.75f, 0.6f, 0.12f)};
     const Color steel = Color::Rgb(0.62f, 0.64f, 0.65f);
     for (int i = 0; i < 4; ++i) {
         float x = 42 + static_cast<float>(i) * 132, y = 500;
@@ -193,14 +198,17 @@ Image SafesPaper(const ArtFonts& f) {
         if (painted) {
             // Runs of paint down from the top edge.
             for (int d = 0; d < 3; ++d) {
-                float dx = x + 20 + static_cast<float>(d) * 36 + static_cast<float>((i * 7 + d * 5) % 11), len = 18 + static_cast<float>((i * 13 + d * 9) % 22);
+                float dx = x + 20 + static_cast<float>(d) * 36 + static_cast<float>((i * 7 + d * 5) % 11),
+                      len = 18 + static_cast<float>((i * 13 + d * 9) % 22);
                 img.Line(dx, y + 2, dx, y + len, 7, paint[i]);
                 img.FillCircle(dx, y + len, 5, paint[i]);
             }
             img.FillRect(x, y - 6, 118, 10, paint[i], 4);
         } else {
             // Bare metal: brushed lines and rivets.
-            for (int l = 0; l < 8; ++l) img.Line(x + 8, y + 12 + static_cast<float>(l) * 15, x + 110, y + 12 + static_cast<float>(l) * 15, 1, Color::Rgb(0.8f, 0.82f, 0.83f, 0.6f));
+            for (int l = 0; l < 8; ++l)
+                img.Line(x + 8, y + 12 + static_cast<float>(l) * 15, x + 110, y + 12 + static_cast<float>(l) * 15, 1,
+                         Color::Rgb(0.8f, 0.82f, 0.83f, 0.6f));
             for (float rx : {x + 10, x + 108})
                 for (float ry : {y + 10, y + 120}) img.FillCircle(rx, ry, 3.5f, Color::Rgb(0.35f, 0.36f, 0.37f));
         }
@@ -222,14 +230,17 @@ Image CharacterPaper(const ArtFonts& f, int index) {
     for (char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     f.typewriter.Draw(img, "SUBJECT FILE: " + upper, 300, 80, 32, kTypeInk, Align::Center);
     img.FillRect(60, 100, 480, 3, kTypeInk);
-    Type(img, f.typewriter, {"The trunk in this room is", "locked with four wheels.", "It was set for you alone.", "",
-                             "Each box hides one wheel's", "number, wheel A to wheel D."}, 60, 160, 26);
+    Type(img, f.typewriter,
+         {"The trunk in this room is", "locked with four wheels.", "It was set for you alone.", "",
+          "Each box hides one wheel's", "number, wheel A to wheel D."},
+         60, 160, 26);
     const std::array<RiddleFigures, 4> riddles = CharacterPaperRiddles(index);
     for (int i = 0; i < 4; ++i) {
         float x = 42 + static_cast<float>(i) * 132, y = 420;
         img.StrokeRect(x, y, 120, 170, 3, kTypeInk, 10);
         DigitRiddle(img, f, riddles[static_cast<std::size_t>(i)], x + 60, y + 72, y + 158);
-        f.typewriter.Draw(img, std::string(1, static_cast<char>('A' + i)), x + 60, y + 215, 30, kTypeInk, Align::Center);
+        f.typewriter.Draw(img, std::string(1, static_cast<char>('A' + i)), x + 60, y + 215, 30, kTypeInk,
+                          Align::Center);
     }
     return img;
 }
@@ -253,7 +264,8 @@ Image CdPiece(const ArtFonts& f, int piece, const std::string& owner) {
     // Jagged break back to the centre.
     for (int i = 1; i < 6; ++i) {
         float t = static_cast<float>(i) / 6;
-        shape.push_back({cx + std::cos(a1) * r * (1 - t) + (n.Hash(i, 1) - 0.5f) * 40, cy + std::sin(a1) * r * (1 - t) + (n.Hash(i, 2) - 0.5f) * 40});
+        shape.push_back({cx + std::cos(a1) * r * (1 - t) + (n.Hash(i, 1) - 0.5f) * 40,
+                         cy + std::sin(a1) * r * (1 - t) + (n.Hash(i, 2) - 0.5f) * 40});
     }
     Image disc(512, 512);
     disc.FillPolygon(shape, Color::Rgb(0.75f, 0.77f, 0.82f));
@@ -263,7 +275,9 @@ Image CdPiece(const ArtFonts& f, int piece, const std::string& owner) {
             if (c.a <= 0) continue;
             float a = std::atan2(static_cast<float>(y) - cy, static_cast<float>(x) - cx);
             float h = std::fmod(a / 6.2832f * 2 + 2, 1.0f);
-            Color rainbow = Color::Rgb(0.5f + 0.5f * std::cos(6.2832f * h), 0.5f + 0.5f * std::cos(6.2832f * (h - 0.33f)), 0.5f + 0.5f * std::cos(6.2832f * (h - 0.67f)));
+            Color rainbow =
+                Color::Rgb(0.5f + 0.5f * std::cos(6.2832f * h), 0.5f + 0.5f * std::cos(6.2832f * (h - 0.33f)),
+                           0.5f + 0.5f * std::cos(6.2832f * (h - 0.67f)));
             c = Lerp(c, rainbow.WithAlpha(c.a), 0.3f);
         }
     Posterize(disc, 32);
@@ -289,14 +303,14 @@ Image CdPiece(const ArtFonts& f, int piece, const std::string& owner) {
     const RiddleFigures clue = CdPieceRiddle(piece);
     float px = 290;
     switch (piece) {
-    case 1: Die(img, clue.a, px - 30, py - 30, 60); break;
-    case 2: Tally(img, clue.a, px, py, 40, marker); break;
-    case 3:  // with a plus between them, so the pair reads as a sum and not as "23"
-        Die(img, clue.a, px - 66, py - 24, 48);
-        f.display.Draw(img, "+", px + 3, py + 14, 36, kBlood, Align::Center);
-        Die(img, clue.b, px + 24, py - 24, 48);
-        break;
-    default: ClockFace(img, f, clue.a, px, py, 44); break;
+        case 1: Die(img, clue.a, px - 30, py - 30, 60); break;
+        case 2: Tally(img, clue.a, px, py, 40, marker); break;
+        case 3:  // with a plus between them, so the pair reads as a sum and not as "23"
+            Die(img, clue.a, px - 66, py - 24, 48);
+            f.display.Draw(img, "+", px + 3, py + 14, 36, kBlood, Align::Center);
+            Die(img, clue.b, px + 24, py - 24, 48);
+            break;
+        default: ClockFace(img, f, clue.a, px, py, 44); break;
     }
     f.uiBold.Draw(img, "PIECE " + std::to_string(piece) + " / 4", 20, 496, 24, kWhite);
     return img;
@@ -369,7 +383,9 @@ std::vector<std::pair<int, int>> WayTo(const Maze& m, char target) {
         const int d[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
         for (const auto& dd : d) {
             int y = c / w + dd[0], x = c % w + dd[1];
-            if (y < 0 || x < 0 || y >= h || x >= w || m.rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#') continue;
+            if (y < 0 || x < 0 || y >= h || x >= w ||
+                m.rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#')
+                continue;
             int n = y * w + x;
             if (from[static_cast<std::size_t>(n)] != -2) continue;
             from[static_cast<std::size_t>(n)] = c;
@@ -385,8 +401,9 @@ const char* CardNumber(char c) {
 }
 
 // Draws columns [col0, col1) of the maze; `cards` lists which card letters to mark.
-Image MazePaper(const ArtFonts& f, const Maze& m, const std::string& title, int col0, int col1, const std::string& cards,
-                const std::string& routeTo, const std::vector<std::string>& notes, std::uint32_t seed) {
+Image MazePaper(const ArtFonts& f, const Maze& m, const std::string& title, int col0, int col1,
+                const std::string& cards, const std::string& routeTo, const std::vector<std::string>& notes,
+                std::uint32_t seed) {
     Image img = PaperSheet(800, 600, seed);
     f.typewriter.Draw(img, title, 400, 56, 30, kTypeInk, Align::Center);
     if (!m.Valid()) return img;
@@ -400,11 +417,14 @@ Image MazePaper(const ArtFonts& f, const Maze& m, const std::string& title, int 
             float px = ox + static_cast<float>(x - col0) * cell, py = oy + static_cast<float>(y) * cell;
             if (c == '#') img.FillRect(px, py, cell + 0.5f, cell + 0.5f, Color::Rgb(0.16f, 0.15f, 0.13f, 0.9f));
         }
-    auto centre = [&](int y, int x) { return Vec2{ox + (static_cast<float>(x - col0) + 0.5f) * cell, oy + (static_cast<float>(y) + 0.5f) * cell}; };
+    auto centre = [&](int y, int x) {
+        return Vec2{ox + (static_cast<float>(x - col0) + 0.5f) * cell, oy + (static_cast<float>(y) + 0.5f) * cell};
+    };
     for (char target : routeTo) {
         std::vector<std::pair<int, int>> way = WayTo(m, target);
         for (std::size_t i = 1; i < way.size(); ++i) {
-            if (way[i].second < col0 || way[i].second >= col1 || way[i - 1].second < col0 || way[i - 1].second >= col1) continue;
+            if (way[i].second < col0 || way[i].second >= col1 || way[i - 1].second < col0 || way[i - 1].second >= col1)
+                continue;
             Vec2 a = centre(way[i - 1].first, way[i - 1].second), b = centre(way[i].first, way[i].second);
             img.Line(a.x, a.y, b.x, b.y, 4, kPencilRed.WithAlpha(0.85f));
         }
@@ -415,7 +435,8 @@ Image MazePaper(const ArtFonts& f, const Maze& m, const std::string& title, int 
             Vec2 p = centre(y, x);
             if (c == 'S') f.display.Draw(img, "IN", p.x, p.y + cell * 0.3f, cell * 0.9f, kInkBlue, Align::Center);
             if (c == 'A' || c == 'B') {
-                img.FillRect(p.x - cell * 0.45f, p.y - cell * 0.45f, cell * 0.9f, cell * 0.9f, c == 'A' ? kInkBlue : kBlood, 3);
+                img.FillRect(p.x - cell * 0.45f, p.y - cell * 0.45f, cell * 0.9f, cell * 0.9f,
+                             c == 'A' ? kInkBlue : kBlood, 3);
                 f.display.Draw(img, std::string(1, c), p.x, p.y + cell * 0.3f, cell * 0.85f, kWhite, Align::Center);
             }
             if (c >= 'a' && c <= 'g' && cards.find(c) != std::string::npos) {
@@ -436,7 +457,8 @@ void HintSprite(std::vector<Recipe>& r, const std::string& name, std::function<I
 std::array<RiddleFigures, 4> CharacterPaperRiddles(int index) {
     std::string_view code = game::PuzzleAnswers::kPadlockCodes[static_cast<std::size_t>(index)];
     std::array<RiddleFigures, 4> riddles;
-    for (int i = 0; i < 4; ++i) riddles[static_cast<std::size_t>(i)] = PlanRiddle(code[static_cast<std::size_t>(i)] - '0', index * 2 + i);
+    for (int i = 0; i < 4; ++i)
+        riddles[static_cast<std::size_t>(i)] = PlanRiddle(code[static_cast<std::size_t>(i)] - '0', index * 2 + i);
     return riddles;
 }
 
@@ -444,17 +466,18 @@ std::array<RiddleFigures, 4> CharacterPaperRiddles(int index) {
 RiddleFigures CdPieceRiddle(int piece) {
     int digit = game::PuzzleAnswers::kKeypadCode[static_cast<std::size_t>(piece - 1)] - '0';
     switch (piece) {
-    case 1: return {Riddle::Dice, digit, 0};
-    case 2: return {Riddle::Tally, digit};
-    case 3: return {Riddle::Dice, 2, digit - 2};
-    default: return {Riddle::Clock, digit};
+        case 1: return {Riddle::Dice, digit, 0};
+        case 2: return {Riddle::Tally, digit};
+        case 3: return {Riddle::Dice, 2, digit - 2};
+        default: return {Riddle::Clock, digit};
     }
 }
 
 void AddHintRecipes(std::vector<Recipe>& r) {
     HintSprite(r, "Paper room 1", [](ArtContext& ctx) { return SafesPaper(ctx.fonts); });
     for (int i = 0; i < 7; ++i)
-        HintSprite(r, std::string("Character Hint ") + kNames[i], [i](ArtContext& ctx) { return CharacterPaper(ctx.fonts, i); });
+        HintSprite(r, std::string("Character Hint ") + kNames[i],
+                   [i](ArtContext& ctx) { return CharacterPaper(ctx.fonts, i); });
     HintSprite(r, "CD Piece 1", [](ArtContext& ctx) { return CdPiece(ctx.fonts, 1, ""); });
     HintSprite(r, "CD Piece 3", [](ArtContext& ctx) { return CdPiece(ctx.fonts, 3, ""); });
     for (int i = 0; i < 7; ++i) {
@@ -466,33 +489,39 @@ void AddHintRecipes(std::vector<Recipe>& r) {
     HintSprite(r, "TWIN PAPER 01", [](ArtContext& ctx) {
         Maze m = LoadMaze(ctx);
         int half = m.Valid() ? static_cast<int>(m.rows[0].size()) / 2 + 1 : 1;
-        return MazePaper(ctx.fonts, m, "MAZE - WEST HALF", 0, half, "", "", {"Beyond the double door. The east half is on the other sheet."}, 50);
+        return MazePaper(ctx.fonts, m, "MAZE - WEST HALF", 0, half, "", "",
+                         {"Beyond the double door. The east half is on the other sheet."}, 50);
     });
     HintSprite(r, "TWIN PAPER 02", [](ArtContext& ctx) {
         Maze m = LoadMaze(ctx);
         int w = m.Valid() ? static_cast<int>(m.rows[0].size()) : 2;
-        return MazePaper(ctx.fonts, m, "MAZE - EAST HALF", w / 2, w, "", "", {"Two doors at the far end: A and B."}, 51);
+        return MazePaper(ctx.fonts, m, "MAZE - EAST HALF", w / 2, w, "", "", {"Two doors at the far end: A and B."},
+                         51);
     });
     HintSprite(r, "Maze 01", [](ArtContext& ctx) {
         Maze m = LoadMaze(ctx);
         int w = m.Valid() ? static_cast<int>(m.rows[0].size()) : 1;
-        return MazePaper(ctx.fonts, m, "THE WAY THROUGH", 0, w, "", "AB", {"Follow the red line from IN to the two doors."}, 52);
+        return MazePaper(ctx.fonts, m, "THE WAY THROUGH", 0, w, "", "AB",
+                         {"Follow the red line from IN to the two doors."}, 52);
     });
     HintSprite(r, "Maze 02", [](ArtContext& ctx) {
         Maze m = LoadMaze(ctx);
         int w = m.Valid() ? static_cast<int>(m.rows[0].size()) : 1;
         return MazePaper(ctx.fonts, m, "TWO DOORS", 0, w, "", "",
-                         {"A: opens for whoever carries VELVET (the CD).", "B: opens with all seven access cards."}, 53);
+                         {"A: opens for whoever carries VELVET (the CD).", "B: opens with all seven access cards."},
+                         53);
     });
     HintSprite(r, "MAP KEY CARD 01", [](ArtContext& ctx) {
         Maze m = LoadMaze(ctx);
         int w = m.Valid() ? static_cast<int>(m.rows[0].size()) : 1;
-        return MazePaper(ctx.fonts, m, "ACCESS CARDS 01 04 05 07", 0, w, "abcd", "", {"Circled: where the cards were dropped."}, 54);
+        return MazePaper(ctx.fonts, m, "ACCESS CARDS 01 04 05 07", 0, w, "abcd", "",
+                         {"Circled: where the cards were dropped."}, 54);
     });
     HintSprite(r, "MAP KEY CARD 02", [](ArtContext& ctx) {
         Maze m = LoadMaze(ctx);
         int w = m.Valid() ? static_cast<int>(m.rows[0].size()) : 1;
-        return MazePaper(ctx.fonts, m, "ACCESS CARDS 10 23 99", 0, w, "efg", "", {"Circled: where the cards were dropped."}, 55);
+        return MazePaper(ctx.fonts, m, "ACCESS CARDS 10 23 99", 0, w, "efg", "",
+                         {"Circled: where the cards were dropped."}, 55);
     });
 }
 

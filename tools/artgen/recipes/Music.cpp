@@ -24,7 +24,9 @@ std::vector<float> Chord(const std::vector<int>& notes) {
 
 void Kick(Clip& c, float at, float gain) {
     Clip k(kRate, 0.4);
-    dsp::Add(k, [](float t) { return std::sin(dsp::kTwoPi * (48 * t + 60 * (1 - std::exp(-t * 30)) / 30)) * dsp::Hit(t, 0.002f, 0.12f); });
+    dsp::Add(k, [](float t) {
+        return std::sin(dsp::kTwoPi * (48 * t + 60 * (1 - std::exp(-t * 30)) / 30)) * dsp::Hit(t, 0.002f, 0.12f);
+    });
     c.Mix(k, at, gain);
 }
 
@@ -60,8 +62,8 @@ void Bgm(ArtContext& ctx, const std::string& name) {
     };
     for (std::size_t i = 0; i < chords.size(); ++i) {
         const bool drone = i >= 8 && i < 12;
-        c.Mix(dsp::Pad(kRate, 4.2f, Chord(chords[i]), drone ? 450.0f : 700.0f, 1.2f, 1.8f, 300 + i), 3.0 * static_cast<double>(i),
-              drone ? 0.75f : (i >= 12 ? 0.7f : 0.9f));
+        c.Mix(dsp::Pad(kRate, 4.2f, Chord(chords[i]), drone ? 450.0f : 700.0f, 1.2f, 1.8f, 300 + i),
+              3.0 * static_cast<double>(i), drone ? 0.75f : (i >= 12 ? 0.7f : 0.9f));
     }
     // The heartbeat: one beat every 1.5 s in A, every 1.2 s in B, none in C, fading in over D.
     Heartbeat(c, 0.0f, 1.5f, 8, 0.28f, [](int) { return std::pair{0.35f, 0.22f}; });
@@ -76,10 +78,11 @@ void Bgm(ArtContext& ctx, const std::string& name) {
         double at;
         int note;
         float gain;
-    } bells[] = {{2.0, 76, 0.12f}, {5.0, 72, 0.12f}, {8.0, 74, 0.12f}, {11.0, 71, 0.12f}, {14.0, 76, 0.1f}, {14.08, 77, 0.07f},
-                 {17.0, 74, 0.11f}, {20.5, 68, 0.1f},  {23.0, 71, 0.1f},  {31.0, 87, 0.05f}, {38.0, 76, 0.09f}, {41.0, 74, 0.09f},
-                 {44.0, 72, 0.09f}, {46.0, 71, 0.1f}};
-    for (const auto& bell : bells) c.Mix(dsp::Bell(kRate, 4.0f, Midi(static_cast<float>(bell.note)), 2.0f), bell.at, bell.gain);
+    } bells[] = {{2.0, 76, 0.12f},   {5.0, 72, 0.12f},  {8.0, 74, 0.12f},  {11.0, 71, 0.12f}, {14.0, 76, 0.1f},
+                 {14.08, 77, 0.07f}, {17.0, 74, 0.11f}, {20.5, 68, 0.1f},  {23.0, 71, 0.1f},  {31.0, 87, 0.05f},
+                 {38.0, 76, 0.09f},  {41.0, 74, 0.09f}, {44.0, 72, 0.09f}, {46.0, 71, 0.1f}};
+    for (const auto& bell : bells)
+        c.Mix(dsp::Bell(kRate, 4.0f, Midi(static_cast<float>(bell.note)), 2.0f), bell.at, bell.gain);
     // Far-off metal in the drone phrase: a pipe knocked, a door's hinge.
     c.Mix(dsp::Metal(kRate, 3.0f, 95, 310, 0.9f), 26.5, 0.12f);
     c.Mix(dsp::Metal(kRate, 2.5f, 140, 311, 0.6f), 29.2, 0.08f);
@@ -100,7 +103,8 @@ void MainMenu(ArtContext& ctx, const std::string& name) {
     // A), four times through: as it is, with a bell melody above, rising an octave in a turned
     // pattern, and thinned to a few notes before it starts again.
     Clip c(kRate, 32.0, true);
-    const std::vector<std::vector<int>> chords = {{50, 53, 57, 62}, {46, 50, 53, 58}, {41, 45, 48, 53}, {45, 49, 52, 57}};
+    const std::vector<std::vector<int>> chords = {
+        {50, 53, 57, 62}, {46, 50, 53, 58}, {41, 45, 48, 53}, {45, 49, 52, 57}};
     const int rising[] = {0, 1, 2, 3, 2, 1, 2, 3};
     const int turned[] = {3, 2, 1, 2, 3, 2, 1, 0};
     const int melody[] = {74, 70, 72, 73};
@@ -176,10 +180,13 @@ void NoiseLoop(ArtContext& ctx, const std::string& name) {
 void Highlight(ArtContext& ctx, const std::string& name) {
     // 8 s: A minor, F, C, G at 2 s each, a slow bell melody on top.
     Clip c(kRate, 8.0, true);
-    const std::vector<std::vector<int>> chords = {{45, 57, 60, 64}, {41, 53, 57, 60}, {36, 55, 60, 64}, {43, 55, 59, 62}};
-    for (std::size_t i = 0; i < 4; ++i) c.Mix(dsp::Pad(kRate, 3.0f, Chord(chords[i]), 1100, 0.7f, 1.1f, 700 + i), 2.0 * i, 0.7f);
+    const std::vector<std::vector<int>> chords = {
+        {45, 57, 60, 64}, {41, 53, 57, 60}, {36, 55, 60, 64}, {43, 55, 59, 62}};
+    for (std::size_t i = 0; i < 4; ++i)
+        c.Mix(dsp::Pad(kRate, 3.0f, Chord(chords[i]), 1100, 0.7f, 1.1f, 700 + i), 2.0 * i, 0.7f);
     const int melody[] = {76, 74, 72, 71, 69, 72, 67, 71};
-    for (int i = 0; i < 8; ++i) c.Mix(dsp::Bell(kRate, 3.0f, Midi(static_cast<float>(melody[i])), 1.3f), 1.0 * i, 0.22f);
+    for (int i = 0; i < 8; ++i)
+        c.Mix(dsp::Bell(kRate, 3.0f, Midi(static_cast<float>(melody[i])), 1.3f), 1.0 * i, 0.22f);
     dsp::AddReverb(c, 1.7f, 0.84f, 0.4f, 0.5f);
     Emit(ctx, name, c, -4);
 }
@@ -254,10 +261,12 @@ void AlbumClip(ArtContext& ctx, const std::string& name) {
         float t0 = static_cast<float>(bar) * beat * 4;
         if (t0 >= len) break;
         const std::vector<int>& ch = chords[static_cast<std::size_t>(bar)];
-        c.Mix(dsp::Pad(kRate, beat * 4.5f, Chord(ch), 1800, 0.2f, 0.8f, 1200 + static_cast<std::uint64_t>(bar)), t0, 0.5f);
+        c.Mix(dsp::Pad(kRate, beat * 4.5f, Chord(ch), 1800, 0.2f, 0.8f, 1200 + static_cast<std::uint64_t>(bar)), t0,
+              0.5f);
         for (int s = 0; s < 8; ++s) {
             int note = ch[static_cast<std::size_t>((s * 3) % 5)] + 12;
-            c.Mix(dsp::Pluck(kRate, 0.6f, Midi(static_cast<float>(note)), 0.4f), t0 + beat * 0.5f * static_cast<float>(s), 0.3f);
+            c.Mix(dsp::Pluck(kRate, 0.6f, Midi(static_cast<float>(note)), 0.4f),
+                  t0 + beat * 0.5f * static_cast<float>(s), 0.3f);
         }
         for (int k = 0; k < 4; ++k) Kick(c, t0 + beat * static_cast<float>(k), 0.6f);
     }

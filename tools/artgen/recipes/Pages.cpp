@@ -19,9 +19,9 @@ struct Shape {
 };
 const std::vector<Shape>& EmblemShapes() {
     static const std::vector<Shape> shapes = {
-        {{{24, 16}, {40, 16}, {40, 84}, {24, 84}}},                      // stem
-        {{{44, 47}, {68, 16}, {86, 16}, {56, 54}}},                      // upper arm
-        {{{50, 57}, {60, 51}, {88, 84}, {69, 84}}},                      // lower arm
+        {{{24, 16}, {40, 16}, {40, 84}, {24, 84}}},  // stem
+        {{{44, 47}, {68, 16}, {86, 16}, {56, 54}}},  // upper arm
+        {{{50, 57}, {60, 51}, {88, 84}, {69, 84}}},  // lower arm
     };
     return shapes;
 }
@@ -54,7 +54,8 @@ Image DrawEmblem(int size) {
     AddGlow(mark, palette::kGreen, std::max(1, size / 40), 1.4f);
     img.Draw(mark, 0, 0);
     for (const Bar& b : EmblemBars()) img.FillRect(b.x * k, b.y * k, b.w * k, b.h * k, palette::kGreen);
-    img.StrokeRect(1.5f * k, 1.5f * k, 97 * k, 97 * k, std::max(1.0f, 1.2f * k), palette::kGreen.WithAlpha(0.45f), 17 * k);
+    img.StrokeRect(1.5f * k, 1.5f * k, 97 * k, 97 * k, std::max(1.0f, 1.2f * k), palette::kGreen.WithAlpha(0.45f),
+                   17 * k);
     return img;
 }
 
@@ -84,7 +85,8 @@ std::string EmblemSvg() {
     }
     s << "  </g>\n  <g fill=\"#33ff29\">\n";
     for (const Bar& b : EmblemBars())
-        s << "    <rect x=\"" << Fmt(b.x) << "\" y=\"" << Fmt(b.y) << "\" width=\"" << Fmt(b.w) << "\" height=\"" << Fmt(b.h) << "\"/>\n";
+        s << "    <rect x=\"" << Fmt(b.x) << "\" y=\"" << Fmt(b.y) << "\" width=\"" << Fmt(b.w) << "\" height=\""
+          << Fmt(b.h) << "\"/>\n";
     s << "  </g>\n"
       << "  <rect x=\"1.5\" y=\"1.5\" width=\"97\" height=\"97\" rx=\"17\" fill=\"none\" stroke=\"#33ff29\" stroke-opacity=\"0.45\" stroke-width=\"1.2\"/>\n"
       << "</svg>\n";
@@ -168,7 +170,8 @@ void MakeIcons(ArtContext& ctx) {
     ctx.out.Bytes(AssetKind::Icon, "128x128@2x", "icons/128x128@2x.png", png(256));
     ctx.out.Bytes(AssetKind::Icon, "icon.icns", "icons/icon.icns",
                   MakeIcns({{"ic11", png(32)}, {"ic12", png(64)}, {"ic07", png(128)}, {"ic08", png(256)}}));
-    ctx.out.Bytes(AssetKind::Icon, "icon.ico", "icons/icon.ico", MakeIco({{16, png(16)}, {32, png(32)}, {48, png(48)}, {256, png(256)}}));
+    ctx.out.Bytes(AssetKind::Icon, "icon.ico", "icons/icon.ico",
+                  MakeIco({{16, png(16)}, {32, png(32)}, {48, png(48)}, {256, png(256)}}));
 }
 
 // The "LOADING" word of the game: tall condensed capitals, torn by a few glitch slices, with three
@@ -205,7 +208,8 @@ void MakeLoadingPage(ArtContext& ctx) {
     img.Glow(x0 + (textW + dotsW) * 0.62f, baseline + 42, 26, palette::kGreen.WithAlpha(0.8f), 2);
     for (int i = 0; i < 5; ++i) {
         Rng rng(100 + static_cast<std::uint64_t>(i));
-        img.FillRect(rng.Range(40, 900), rng.Range(30, 290), rng.Range(60, 260), rng.Range(1, 3), palette::kGreen.WithAlpha(rng.Range(0.3f, 0.7f)));
+        img.FillRect(rng.Range(40, 900), rng.Range(30, 290), rng.Range(60, 260), rng.Range(1, 3),
+                     palette::kGreen.WithAlpha(rng.Range(0.3f, 0.7f)));
     }
     ScanLines(img, 3, 0.18f);
     Vignette(img, 0.6f);

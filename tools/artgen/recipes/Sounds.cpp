@@ -19,11 +19,16 @@ void Footstep(ArtContext& ctx, const std::string& name, int index) {
     Clip c(kRate, 0.32 + 0.02 * (index % 3));
     float heel = rng.Range(0.0f, 0.01f);
     c.Mix(dsp::Tone(kRate, 0.12f, rng.Range(70, 95), Wave::Sine, 0.002f, 0.025f, 0.9f), heel);
-    c.Mix(dsp::NoiseBurst(kRate, 0.2f, rng.Next(), 0.001f, rng.Range(0.018f, 0.03f), BT::BandPass, rng.Range(500, 900), 0.9f), heel, 1.6f);
+    c.Mix(dsp::NoiseBurst(kRate, 0.2f, rng.Next(), 0.001f, rng.Range(0.018f, 0.03f), BT::BandPass, rng.Range(500, 900),
+                          0.9f),
+          heel, 1.6f);
     float toe = heel + rng.Range(0.06f, 0.1f);
-    c.Mix(dsp::NoiseBurst(kRate, 0.18f, rng.Next(), 0.004f, rng.Range(0.02f, 0.04f), BT::BandPass, rng.Range(1400, 2600), 1.2f), toe, 1.1f);
+    c.Mix(dsp::NoiseBurst(kRate, 0.18f, rng.Next(), 0.004f, rng.Range(0.02f, 0.04f), BT::BandPass,
+                          rng.Range(1400, 2600), 1.2f),
+          toe, 1.1f);
     for (int g = 0; g < 6; ++g)
-        c.Mix(dsp::NoiseBurst(kRate, 0.01f, rng.Next(), 0.0002f, 0.0015f, BT::HighPass, 3000, 0.7f), toe + rng.Range(-0.02f, 0.08f), rng.Range(0.3f, 0.8f));
+        c.Mix(dsp::NoiseBurst(kRate, 0.01f, rng.Next(), 0.0002f, 0.0015f, BT::HighPass, 3000, 0.7f),
+              toe + rng.Range(-0.02f, 0.08f), rng.Range(0.3f, 0.8f));
     dsp::AddReverb(c, 0.6f, 0.55f, 0.5f, 0.12f);
     Emit(ctx, name, c, -4.0f);
 }
@@ -101,7 +106,8 @@ void MakeScaryBack(ArtContext& ctx, const std::string& name, int index) {
     Clip c(kRate, len);
     switch (index) {
         case 1: {  // low swell with a heartbeat under it
-            c.Mix(dsp::Pad(kRate, len, {dsp::Midi(31), dsp::Midi(38), dsp::Midi(44)}, 500, 1.5f, 1.2f, rng.Next()), 0, 1.0f);
+            c.Mix(dsp::Pad(kRate, len, {dsp::Midi(31), dsp::Midi(38), dsp::Midi(44)}, 500, 1.5f, 1.2f, rng.Next()), 0,
+                  1.0f);
             for (int i = 0; i < 3; ++i) {
                 Thud(c, 0.6f + 0.85f * static_cast<float>(i), rng.Next(), 48, 0.7f);
                 Thud(c, 0.82f + 0.85f * static_cast<float>(i), rng.Next(), 44, 0.45f);
@@ -127,7 +133,8 @@ void MakeScaryBack(ArtContext& ctx, const std::string& name, int index) {
             break;
         }
         case 4: {  // distant knocks in a hollow room
-            for (int i = 0; i < 4; ++i) Thud(c, 0.3f + 0.42f * static_cast<float>(i) + (i == 3 ? 0.3f : 0), rng.Next(), 110, 0.8f);
+            for (int i = 0; i < 4; ++i)
+                Thud(c, 0.3f + 0.42f * static_cast<float>(i) + (i == 3 ? 0.3f : 0), rng.Next(), 110, 0.8f);
             break;
         }
         case 5: {  // reversed cymbal swell into a thump
@@ -197,7 +204,8 @@ void AddSoundRecipes(std::vector<Recipe>& r) {
     Add(r, "DoorTry", [](ArtContext& ctx, const std::string& n) {
         Clip c(kRate, 0.65);
         for (int i = 0; i < 3; ++i) {
-            Click(c, 0.02f + 0.13f * static_cast<float>(i), 30 + static_cast<std::uint64_t>(i), 1300, 1.0f - 0.15f * static_cast<float>(i));
+            Click(c, 0.02f + 0.13f * static_cast<float>(i), 30 + static_cast<std::uint64_t>(i), 1300,
+                  1.0f - 0.15f * static_cast<float>(i));
             Thud(c, 0.02f + 0.13f * static_cast<float>(i), 40 + static_cast<std::uint64_t>(i), 120, 0.5f);
         }
         dsp::AddReverb(c, 0.8f, 0.55f, 0.5f, 0.12f);
@@ -235,7 +243,8 @@ void AddSoundRecipes(std::vector<Recipe>& r) {
         Click(c, 0.0f, 81, 1100, 1.0f);
         c.Mix(dsp::Metal(kRate, 1.2f, 260, 82, 0.5f), 0.02f, 0.6f);
         c.Mix(Creak(0.6f, 83, 180, 1.4f), 0.1f, 0.5f);
-        for (int i = 0; i < 5; ++i) Click(c, 0.7f + 0.05f * static_cast<float>(i), 84 + static_cast<std::uint64_t>(i), 1500, 0.35f);
+        for (int i = 0; i < 5; ++i)
+            Click(c, 0.7f + 0.05f * static_cast<float>(i), 84 + static_cast<std::uint64_t>(i), 1500, 0.35f);
         dsp::AddReverb(c, 0.8f, 0.65f, 0.5f, 0.18f);
         Emit(ctx, n, c, -3);
     });
@@ -289,7 +298,8 @@ void AddSoundRecipes(std::vector<Recipe>& r) {
         Clip c(kRate, 3.6);
         Rng rng(141);
         // Slats rattle past the rollers while a motor hums underneath.
-        for (float t = 0.1f; t < 3.1f; t += rng.Range(0.05f, 0.09f)) Click(c, t, rng.Next(), rng.Range(700, 1300), rng.Range(0.3f, 0.6f));
+        for (float t = 0.1f; t < 3.1f; t += rng.Range(0.05f, 0.09f))
+            Click(c, t, rng.Next(), rng.Range(700, 1300), rng.Range(0.3f, 0.6f));
         double ph = 0;
         dsp::Add(c, [&](float t) {
             ph += (58 + 6 * t) / kRate;
@@ -317,7 +327,8 @@ void AddSoundRecipes(std::vector<Recipe>& r) {
     Add(r, "error lever sound", [](ArtContext& ctx, const std::string& n) {
         Clip c(kRate, 1.6);
         Clip boom(kRate, 1.4);
-        dsp::Add(boom, [](float t) { return std::sin(dsp::kTwoPi * (55 * t - 12 * t * t)) * dsp::Hit(t, 0.003f, 0.35f); });
+        dsp::Add(boom,
+                 [](float t) { return std::sin(dsp::kTwoPi * (55 * t - 12 * t * t)) * dsp::Hit(t, 0.003f, 0.35f); });
         c.Mix(boom, 0, 1.0f);
         c.Mix(dsp::NoiseBurst(kRate, 0.8f, 151, 0.002f, 0.12f, BT::LowPass, 700, 0.7f), 0, 1.4f);
         c.Mix(dsp::Metal(kRate, 1.4f, 90, 152, 0.6f), 0, 0.3f);
@@ -335,7 +346,8 @@ void AddSoundRecipes(std::vector<Recipe>& r) {
         Clip c(kRate, 0.45);
         Rng rng(161);
         for (int i = 0; i < 14; ++i)
-            c.Mix(dsp::NoiseBurst(kRate, 0.06f, rng.Next(), 0.002f, rng.Range(0.006f, 0.02f), BT::BandPass, rng.Range(2500, 6000), 0.8f),
+            c.Mix(dsp::NoiseBurst(kRate, 0.06f, rng.Next(), 0.002f, rng.Range(0.006f, 0.02f), BT::BandPass,
+                                  rng.Range(2500, 6000), 0.8f),
                   rng.Range(0.0f, 0.3f), rng.Range(0.3f, 1.0f));
         c.Mix(dsp::NoiseBurst(kRate, 0.3f, 162, 0.03f, 0.08f, BT::HighPass, 1500, 0.7f), 0.0f, 0.4f);
         Emit(ctx, n, c, -4);
@@ -370,7 +382,8 @@ void AddSoundRecipes(std::vector<Recipe>& r) {
         std::reverse(rise.Samples().begin(), rise.Samples().end());
         c.Mix(rise, 0, 1.0f);
         Clip drop(kRate, 1.5);
-        dsp::Add(drop, [](float t) { return std::sin(dsp::kTwoPi * (90 * t - 25 * t * t)) * dsp::Hit(t, 0.01f, 0.4f); });
+        dsp::Add(drop,
+                 [](float t) { return std::sin(dsp::kTwoPi * (90 * t - 25 * t * t)) * dsp::Hit(t, 0.01f, 0.4f); });
         c.Mix(drop, 0.6f, 0.9f);
         c.Mix(dsp::Bell(kRate, 1.3f, 1480, 0.6f), 0.62f, 0.25f);
         c.Mix(dsp::Bell(kRate, 1.3f, 2093, 0.5f), 0.64f, 0.2f);
@@ -400,7 +413,8 @@ void AddSoundRecipes(std::vector<Recipe>& r) {
         });
         dsp::Process(buzz, [lp = Biquad(BT::LowPass, 1600, 0.7f, kRate)](float x) mutable { return lp.Process(x); });
         c.Mix(buzz, 0, 0.5f);
-        for (int i = 0; i < 8; ++i) Click(c, rng.Range(0.0f, 1.2f), rng.Next(), rng.Range(3000, 6000), rng.Range(0.4f, 0.9f));
+        for (int i = 0; i < 8; ++i)
+            Click(c, rng.Range(0.0f, 1.2f), rng.Next(), rng.Range(3000, 6000), rng.Range(0.4f, 0.9f));
         Emit(ctx, n, c, -4);
     });
     for (int i = 1; i <= 6; ++i) {
@@ -422,7 +436,8 @@ void AddSoundRecipes(std::vector<Recipe>& r) {
             return bp.Process(rng.Bipolar()) * (0.4f + 0.6f * wind.Value(t * 0.3f, 5)) * dsp::Ahr(t, 1.5f, len, 2.0f) +
                    0.05f * std::sin(dsp::kTwoPi * 50 * t) + 0.03f * std::sin(dsp::kTwoPi * 100 * t);
         });
-        for (int i = 0; i < 4; ++i) c.Mix(dsp::Metal(kRate, 2.0f, rng.Range(120, 300), rng.Next(), 0.7f), rng.Range(1.0f, 4.5f), 0.25f);
+        for (int i = 0; i < 4; ++i)
+            c.Mix(dsp::Metal(kRate, 2.0f, rng.Range(120, 300), rng.Next(), 0.7f), rng.Range(1.0f, 4.5f), 0.25f);
         dsp::AddReverb(c, 1.8f, 0.84f, 0.35f, 0.4f);
         Emit(ctx, n, c, -6);
     });

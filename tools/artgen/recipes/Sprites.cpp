@@ -16,7 +16,8 @@ void Spr(std::vector<Recipe>& r, const std::string& name, std::function<Image(Ar
 }
 
 // A word in the display face with the game's green split and glitch tearing.
-Image GlitchWord(const Font& font, const std::string& text, float size, float tracking, std::uint64_t seed, float tear) {
+Image GlitchWord(const Font& font, const std::string& text, float size, float tracking, std::uint64_t seed,
+                 float tear) {
     Image white = TextImage(font, text, size, kWhite, tracking, static_cast<int>(size * 0.2f));
     Image green = TextImage(font, text, size, kGreen.WithAlpha(0.8f), tracking, static_cast<int>(size * 0.2f));
     GlitchSlices(green, seed, 5, tear * 1.6f);
@@ -35,7 +36,8 @@ Image Crosshair(bool interact) {
         img.StrokeCircle(32, 32, 18, 2.5f, kWhite.WithAlpha(0.9f));
         for (int i = 0; i < 4; ++i) {
             float a = static_cast<float>(i) * 1.5708f;
-            img.Line(32 + std::cos(a) * 22, 32 + std::sin(a) * 22, 32 + std::cos(a) * 29, 32 + std::sin(a) * 29, 3, kWhite);
+            img.Line(32 + std::cos(a) * 22, 32 + std::sin(a) * 22, 32 + std::cos(a) * 29, 32 + std::sin(a) * 29, 3,
+                     kWhite);
         }
         AddGlow(img, kGreen, 3, 0.6f);
     } else {
@@ -141,7 +143,8 @@ Image KeyCap(const ArtFonts& fonts, const std::string& label, int width) {
     // One size for every cap: the HUD shows the Tab cap at under half a pixel a texel in a
     // 1280 x 720 window, where its letters must stay 12 pixels or more.
     const float size = 46.0f;
-    fonts.uiBold.Draw(img, label, static_cast<float>(width) / 2, 45 + fonts.uiBold.CapHeight(size) / 2, size, kWhite, Align::Center);
+    fonts.uiBold.Draw(img, label, static_cast<float>(width) / 2, 45 + fonts.uiBold.CapHeight(size) / 2, size, kWhite,
+                      Align::Center);
     return img;
 }
 
@@ -155,15 +158,20 @@ Image Mouse(bool wheel) {
         img.FillRect(42, 20, 12, 26, kGreen, 6);
         img.FillPolygon({{48, 2}, {40, 12}, {56, 12}}, kGreen);
     } else {
-        img.FillSdf(0, 0, 96, 128, [](float x, float y) { return std::max(SdRoundRect(x, y, 16, 10, 64, 108, 30), std::max(x - 46.5f, y - 54.5f)); },
-                    [](float, float) { return kGreen; });
+        img.FillSdf(
+            0, 0, 96, 128,
+            [](float x, float y) {
+                return std::max(SdRoundRect(x, y, 16, 10, 64, 108, 30), std::max(x - 46.5f, y - 54.5f));
+            },
+            [](float, float) { return kGreen; });
     }
     return img;
 }
 
 Image Wasd(const ArtFonts& fonts) {
     Image img(300, 200);
-    Image w = KeyCap(fonts, "W", 96), a = KeyCap(fonts, "A", 96), s = KeyCap(fonts, "S", 96), d = KeyCap(fonts, "D", 96);
+    Image w = KeyCap(fonts, "W", 96), a = KeyCap(fonts, "A", 96), s = KeyCap(fonts, "S", 96),
+          d = KeyCap(fonts, "D", 96);
     img.Draw(w, 102, 4);
     img.Draw(a, 2, 102);
     img.Draw(s, 102, 102);
@@ -180,7 +188,8 @@ Image TitleLogo(const ArtFonts& fonts) {
     img.Draw(word, 0, 0);
     float w = static_cast<float>(img.Width());
     img.FillRect(w * 0.08f, static_cast<float>(word.Height()) - 10, w * 0.84f, 4, kGreen);
-    fonts.ui.Draw(img, "A   N I G H T M A R E   W I T H   N O   M A P", w / 2, static_cast<float>(word.Height()) + 40, 34, kWhite.WithAlpha(0.75f), Align::Center);
+    fonts.ui.Draw(img, "A   N I G H T M A R E   W I T H   N O   M A P", w / 2, static_cast<float>(word.Height()) + 40,
+                  34, kWhite.WithAlpha(0.75f), Align::Center);
     return img;
 }
 
@@ -199,10 +208,13 @@ Image GroupLogo(const ArtFonts& fonts) {
     img.StrokeCircle(256, 230, 170, 10, kWhite);
     img.StrokeCircle(256, 230, 150, 2, kWhite.WithAlpha(0.6f));
     // An eye: the group's mark.
-    img.FillSdf(0, 0, 512, 512, [](float x, float y) {
-        float d1 = std::hypot(x - 256, y - 330) - 150, d2 = std::hypot(x - 256, y - 130) - 150;
-        return std::max(d1, d2);
-    }, [](float, float) { return kWhite; });
+    img.FillSdf(
+        0, 0, 512, 512,
+        [](float x, float y) {
+            float d1 = std::hypot(x - 256, y - 330) - 150, d2 = std::hypot(x - 256, y - 130) - 150;
+            return std::max(d1, d2);
+        },
+        [](float, float) { return kWhite; });
     img.FillCircle(256, 230, 44, Color::Rgb(0.02f, 0.02f, 0.02f));
     img.FillCircle(256, 230, 20, kGreen);
     AddGlow(img, kGreen, 8, 0.4f);
@@ -232,19 +244,22 @@ Image Gauge(bool frame) {
 Image Devil(bool wing) {
     if (wing) {
         Image img(160, 200);
-        img.FillPolygon({{150, 20}, {20, 60}, {4, 190}, {40, 150}, {70, 180}, {90, 130}, {120, 150}, {150, 60}}, Color::Rgb(0.06f, 0.05f, 0.06f));
-        for (int i = 0; i < 3; ++i) img.Line(150, 24, 30 + static_cast<float>(i) * 35, 170 - static_cast<float>(i) * 15, 3, Color::Rgb(0.2f, 0.18f, 0.2f));
+        img.FillPolygon({{150, 20}, {20, 60}, {4, 190}, {40, 150}, {70, 180}, {90, 130}, {120, 150}, {150, 60}},
+                        Color::Rgb(0.06f, 0.05f, 0.06f));
+        for (int i = 0; i < 3; ++i)
+            img.Line(150, 24, 30 + static_cast<float>(i) * 35, 170 - static_cast<float>(i) * 15, 3,
+                     Color::Rgb(0.2f, 0.18f, 0.2f));
         img.Line(150, 20, 20, 60, 5, Color::Rgb(0.18f, 0.16f, 0.18f));
         return img;
     }
     Image img(320, 320);
     Color skin = Color::Rgb(0.07f, 0.06f, 0.07f);
     img.Glow(160, 170, 150, kGreen.WithAlpha(0.35f), 2.2f);
-    img.FillPolygon({{112, 110}, {70, 20}, {130, 92}}, skin);   // horns
+    img.FillPolygon({{112, 110}, {70, 20}, {130, 92}}, skin);  // horns
     img.FillPolygon({{208, 110}, {250, 20}, {190, 92}}, skin);
-    img.FillEllipse(160, 150, 70, 82, skin);                     // head
+    img.FillEllipse(160, 150, 70, 82, skin);                                 // head
     img.FillPolygon({{100, 200}, {220, 200}, {270, 320}, {50, 320}}, skin);  // shoulders
-    img.FillPolygon({{124, 138}, {152, 150}, {124, 156}}, kGreen);          // eyes
+    img.FillPolygon({{124, 138}, {152, 150}, {124, 156}}, kGreen);           // eyes
     img.FillPolygon({{196, 138}, {168, 150}, {196, 156}}, kGreen);
     img.Glow(136, 149, 26, kGreen.WithAlpha(0.8f));
     img.Glow(184, 149, 26, kGreen.WithAlpha(0.8f));
@@ -294,8 +309,9 @@ Image CardBackground() {
 
 // Access cards: white plastic, a stripe in the card's own colour, the number large.
 Image AccessCard(const ArtFonts& fonts, const std::string& number, int index) {
-    const Color stripes[] = {Color::Rgb(0.1f, 0.6f, 0.2f), Color::Rgb(0.2f, 0.35f, 0.8f), Color::Rgb(0.8f, 0.5f, 0.1f),
-                             Color::Rgb(0.6f, 0.15f, 0.6f), Color::Rgb(0.75f, 0.12f, 0.1f), Color::Rgb(0.1f, 0.6f, 0.65f),
+    const Color stripes[] = {Color::Rgb(0.1f, 0.6f, 0.2f),   Color::Rgb(0.2f, 0.35f, 0.8f),
+                             Color::Rgb(0.8f, 0.5f, 0.1f),   Color::Rgb(0.6f, 0.15f, 0.6f),
+                             Color::Rgb(0.75f, 0.12f, 0.1f), Color::Rgb(0.1f, 0.6f, 0.65f),
                              Color::Rgb(0.15f, 0.15f, 0.15f)};
     Image img(512, 324);
     img.FillRect(6, 10, 500, 310, Color::Rgb(0, 0, 0, 0.5f), 22);
@@ -322,11 +338,11 @@ Image EndingBackdrop(bool success, int width, int height) {
     const Color deep = success ? Color::Rgb(0.0f, 0.22f, 0.06f) : Color::Rgb(0.22f, 0.0f, 0.0f);
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     img.Shade([&](float x, float y) {
-        float t = x / w;  // 0 at the outer edge, 1 at the picture
+        float t = x / w;                       // 0 at the outer edge, 1 at the picture
         float v = std::abs(y / h - 0.5f) * 2;  // 0 at mid-height, 1 at the ends
         Color c = Lerp(deep, light, t * t * t);
         float alpha = (0.12f + 0.8f * std::pow(t, 1.6f)) * (1 - 0.45f * v * v);
-        if (static_cast<int>(y) % 6 < 2) alpha *= 0.55f;  // scanlines
+        if (static_cast<int>(y) % 6 < 2) alpha *= 0.55f;                               // scanlines
         if (!success && static_cast<int>((x + y) / 28) % 2 == 0) c = c.Scaled(0.72f);  // hazard stripes
         return c.WithAlpha(Clamp01(alpha));
     });
@@ -350,7 +366,8 @@ Image EndingPicture(bool success) {
     if (success) {
         img.FillRect(cx - 60, cy - 110, 120, 260, Color::Rgb(0.95f, 0.97f, 0.9f));
         img.Glow(cx, cy + 20, 330, Color::Rgb(1, 1, 0.95f, 0.8f), 1.6f);
-        img.FillPolygon({{cx - 60, cy + 150}, {cx + 60, cy + 150}, {cx + 260, 450}, {cx - 260, 450}}, Color::Rgb(1, 1, 0.95f, 0.25f));
+        img.FillPolygon({{cx - 60, cy + 150}, {cx + 60, cy + 150}, {cx + 260, 450}, {cx - 260, 450}},
+                        Color::Rgb(1, 1, 0.95f, 0.25f));
         // A figure walking into the light.
         img.FillEllipse(cx, cy + 30, 9, 11, Color::Rgb(0.05f, 0.05f, 0.05f));
         img.FillRect(cx - 13, cy + 42, 26, 60, Color::Rgb(0.05f, 0.05f, 0.05f), 8);

@@ -81,7 +81,8 @@ Image Ceiling() {
         float lx = std::fmod(x, 128.0f), ly = std::fmod(y, 128.0f);
         float edge = std::min(std::min(lx, ly), std::min(128 - lx, 128 - ly));
         float speck = n.Value(u * 128, v * 128, 128, 128);
-        Color c = Color::Rgb(0.58f, 0.58f, 0.52f).Scaled(0.9f + 0.15f * (speck - 0.5f) * 2 * (speck < 0.25f ? 1.5f : 0.3f));
+        Color c =
+            Color::Rgb(0.58f, 0.58f, 0.52f).Scaled(0.9f + 0.15f * (speck - 0.5f) * 2 * (speck < 0.25f ? 1.5f : 0.3f));
         float stain = n.Fbm(u * 3, v * 3, 5, 3, 3);
         float ring = std::fabs(stain - 0.62f);
         c = Lerp(c, Color::Rgb(0.45f, 0.38f, 0.22f), SmoothStep(0.58f, 0.7f, stain) * 0.5f);
@@ -235,14 +236,16 @@ Image DecalDirt(std::uint32_t seed) {
         float rim = std::exp(-std::pow((m - 0.03f) / 0.035f, 2.0f)) * limit;
         float mottle = n.Fbm(u * 16, v * 16, 4);
         float a = body * (0.3f + 0.5f * mottle) + rim * 0.3f;
-        Color col = Lerp(Color::Rgb(0.17f, 0.14f, 0.09f), Color::Rgb(0.05f, 0.045f, 0.03f), Clamp01(mottle * 0.7f + rim));
+        Color col =
+            Lerp(Color::Rgb(0.17f, 0.14f, 0.09f), Color::Rgb(0.05f, 0.045f, 0.03f), Clamp01(mottle * 0.7f + rim));
         return col.WithAlpha(Clamp01(a));
     });
     Rng rng(seed + 7);
     const float c = kSize / 2.0f;
     for (int k = 0; k < 18; ++k) {
         float a = rng.Range(0, 6.28f), d = rng.Range(0.55f, 0.92f) * c;
-        img.FillCircle(c + std::cos(a) * d, c + std::sin(a) * d, rng.Range(1.0f, 3.5f), Color::Rgb(0.07f, 0.06f, 0.04f, rng.Range(0.25f, 0.55f)));
+        img.FillCircle(c + std::cos(a) * d, c + std::sin(a) * d, rng.Range(1.0f, 3.5f),
+                       Color::Rgb(0.07f, 0.06f, 0.04f, rng.Range(0.25f, 0.55f)));
     }
     return img;
 }
@@ -259,10 +262,12 @@ Image DecalRust() {
         float run = 1 - SmoothStep(reach * 0.6f, reach, v);
         float wobble = n.Fbm(u * 40, v * 6, 3);
         float streak = SmoothStep(0.35f, 0.75f, n.Fbm(u * 30 + wobble * 0.4f, v * 2, 3)) * run;
-        float source = (1 - SmoothStep(0.0f, 0.06f + 0.08f * column, v)) * SmoothStep(0.0f, 0.03f, v) * (0.2f + 0.5f * wobble);
+        float source =
+            (1 - SmoothStep(0.0f, 0.06f + 0.08f * column, v)) * SmoothStep(0.0f, 0.03f, v) * (0.2f + 0.5f * wobble);
         float side = SmoothStep(0.0f, 0.12f, u) * SmoothStep(0.0f, 0.12f, 1 - u);
         float a = Clamp01(std::max(streak * 0.8f, source)) * side;
-        Color col = Lerp(Color::Rgb(0.52f, 0.24f, 0.08f), Color::Rgb(0.22f, 0.10f, 0.04f), Clamp01(v * 1.3f + 0.3f * wobble));
+        Color col =
+            Lerp(Color::Rgb(0.52f, 0.24f, 0.08f), Color::Rgb(0.22f, 0.10f, 0.04f), Clamp01(v * 1.3f + 0.3f * wobble));
         return col.WithAlpha(a * (0.7f + 0.3f * n.Value(u * 90, v * 90)));
     });
     return img;
@@ -304,7 +309,8 @@ Image DecalLeak() {
         float rr = r + 0.5f * (n.Fbm(u * 5, v * 5, 4) - 0.5f);
         float inside = 1 - SmoothStep(0.86f, 0.94f, rr);
         float width = 0.025f + 0.03f * n.Fbm(u * 9, v * 9, 3);
-        float tide = std::exp(-std::pow((rr - 0.9f) / width, 2.0f)) + 0.45f * std::exp(-std::pow((rr - 0.62f) / width, 2.0f));
+        float tide =
+            std::exp(-std::pow((rr - 0.9f) / width, 2.0f)) + 0.45f * std::exp(-std::pow((rr - 0.62f) / width, 2.0f));
         float a = inside * (0.1f + 0.14f * n.Fbm(u * 10, v * 10, 4)) + tide * 0.5f;
         float trail = std::fabs(u - 0.5f - 0.025f * std::sin(v * 11)) / (0.02f * (1.3f - v));
         float drip = v > 0.62f ? (1 - SmoothStep(0.4f, 1.0f, trail)) * (1 - v) * 1.1f : 0.0f;
@@ -321,8 +327,6 @@ void Tex(std::vector<Recipe>& r, const std::string& name, std::function<Image(Ar
 
 }  // namespace
 
-
-
 void AddTextureRecipes(std::vector<Recipe>& r) {
     Tex(r, "Concrete Wall", [](ArtContext&) { return Concrete(1, Color::Rgb(0.50f, 0.51f, 0.48f), 1.0f); });
     Tex(r, "Concrete Floor", [](ArtContext&) { return Concrete(2, Color::Rgb(0.40f, 0.40f, 0.38f), 0.6f); });
@@ -334,8 +338,12 @@ void AddTextureRecipes(std::vector<Recipe>& r) {
     Tex(r, "Safe Blue", [](ArtContext&) { return Metal(14, Color::Rgb(0.12f, 0.22f, 0.48f), 0.3f, 0.3f); });
     Tex(r, "Safe Red", [](ArtContext&) { return Metal(15, Color::Rgb(0.50f, 0.09f, 0.07f), 0.3f, 0.3f); });
     Tex(r, "Safe Yellow", [](ArtContext&) { return Metal(16, Color::Rgb(0.70f, 0.56f, 0.10f), 0.3f, 0.3f); });
-    Tex(r, "Dark Wood", [](ArtContext&) { return Wood(41, Color::Rgb(0.30f, 0.19f, 0.11f), Color::Rgb(0.10f, 0.06f, 0.035f), 4, false); });
-    Tex(r, "Wardrobe Wood", [](ArtContext&) { return Wood(42, Color::Rgb(0.52f, 0.30f, 0.16f), Color::Rgb(0.22f, 0.11f, 0.05f), 2, true); });
+    Tex(r, "Dark Wood", [](ArtContext&) {
+        return Wood(41, Color::Rgb(0.30f, 0.19f, 0.11f), Color::Rgb(0.10f, 0.06f, 0.035f), 4, false);
+    });
+    Tex(r, "Wardrobe Wood", [](ArtContext&) {
+        return Wood(42, Color::Rgb(0.52f, 0.30f, 0.16f), Color::Rgb(0.22f, 0.11f, 0.05f), 2, true);
+    });
     Tex(r, "Paper", [](ArtContext&) { return PaperTexture(); });
     Tex(r, "Glass", [](ArtContext&) { return Glass(); });
     Tex(r, "Shutter", [](ArtContext&) { return Shutter(); });
