@@ -1,4 +1,4 @@
-# Entry points: `make run` starts the game, `make test` runs every test.
+# Entry points: `make run` starts the game, `make test` checks the layout and runs every test.
 # Both install the missing Debian packages first (as root) and build what is out of date.
 SHELL := /bin/bash
 export NODE_PATH := /usr/share/nodejs
@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc)
 run: deps native web
 	./build/bin/karvaleescapedesktop
 
-test: deps native web asan
+test: deps check-format native web asan
 	ctest --preset native -j $(JOBS)
 	ctest --preset native-asan -j $(JOBS)
 
