@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
+#include "game/player/CloseUp.h"
 #include "game/player/LookAtText.h"
 #include "game/player/PlayerControlBlocker.h"
 
@@ -28,9 +29,7 @@ void PaperHint::Interact() {
     if (openHintSound && audioSource) audioSource->PlayOneShot(openHintSound);
     screen->SetActive(true);
     // The body stays enabled: the lock alone holds the player still.
-    PlayerControlBlocker::IsBlocked = true;
-    Cursor::SetLockState(CursorLockMode::None);
-    Cursor::SetVisible(true);
+    EnterCloseUp();
 }
 
 }  // namespace kv::game
