@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/player/AudioSourceSetup.h"
 #include "game/player/CloseUp.h"
 #include "game/world/AutoDoorByKeypad.h"
 
@@ -40,10 +41,7 @@ void KeypadManagerLite::Describe(Fields<KeypadManagerLite>& f) {
 }
 
 void KeypadManagerLite::Start() {
-    audioSource = Object().GetOrAddComponent<AudioSource>([](AudioSource& s) {
-        s.playOnAwake = false;
-        s.spatialBlend = 0;
-    });
+    audioSource = TakeOrAddAudioSource(*this, 0);
 }
 
 void KeypadManagerLite::AddDigit(const std::string& digit) {

@@ -8,6 +8,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Camera.h"
 #include "game/flow/SelectedCharacterManager.h"
+#include "game/player/AudioSourceSetup.h"
 #include "game/player/CloseUp.h"
 #include "game/player/LookAtText.h"
 #include "game/player/PlayerControlBlocker.h"
@@ -58,10 +59,7 @@ std::vector<int> PadlockPuzzle::GetCodeForCharacter(int index) {
 void PadlockPuzzle::Start() {
     mainCam = Camera::Main();
     controller = SceneObject::FindObjectOfType<CharacterController>();
-    audioSource = Object().GetOrAddComponent<AudioSource>([](AudioSource& s) {
-        s.playOnAwake = false;
-        s.spatialBlend = 1;
-    });
+    audioSource = TakeOrAddAudioSource(*this);
     // Without a holder of the choice the configured code stays.
     if (SelectedCharacterManager* selection = SelectedCharacterManager::Instance)
         correctCode = GetCodeForCharacter(selection->selectedCharacterIndex);

@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/CharacterController.h"
 #include "game/flow/SelectedCharacterManager.h"
+#include "game/player/AudioSourceSetup.h"
 #include "game/player/CloseUp.h"
 #include "game/player/LookAtText.h"
 #include "game/player/PlayerControlBlocker.h"
@@ -21,10 +22,7 @@ void PaperHintByCharacter::Describe(Fields<PaperHintByCharacter>& f) {
 }
 
 void PaperHintByCharacter::Start() {
-    audioSource = Object().GetOrAddComponent<AudioSource>([](AudioSource& s) {
-        s.playOnAwake = false;
-        s.spatialBlend = 1;
-    });
+    audioSource = TakeOrAddAudioSource(*this);
     controller = SceneObject::FindObjectOfType<CharacterController>();
     if (SceneObject* back = backToMapButton.Get()) back->SetActive(false);
 }

@@ -8,6 +8,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/player/AudioSourceSetup.h"
 #include "game/puzzles/LeverPuzzleLever.h"
 
 #include <algorithm>
@@ -47,15 +48,10 @@ void ShutterPuzzleManager::OnDestroy() {
 
 void ShutterPuzzleManager::Start() {
     if (SceneObject* s = shutter.Get()) {
-        shutterAudioSource = s->AddComponent<AudioSource>();
-        shutterAudioSource->playOnAwake = false;
-        shutterAudioSource->spatialBlend = 1;
+        shutterAudioSource = AddAudioSource(*s, 1);
     }
     if (SceneObject* alert = lightAlert.Get()) {
-        alertAudioSource = alert->AddComponent<AudioSource>();
-        alertAudioSource->playOnAwake = false;
-        alertAudioSource->loop = false;
-        alertAudioSource->spatialBlend = 1;
+        alertAudioSource = AddAudioSource(*alert, 1);
     }
     if (originalMaterials.size() != lights.size()) {
         originalMaterials.clear();
