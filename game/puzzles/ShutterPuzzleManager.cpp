@@ -15,7 +15,7 @@
 
 namespace kv::game {
 
-ShutterPuzzleManager* ShutterPuzzleManager::Instance = nullptr;
+Ref<ShutterPuzzleManager> ShutterPuzzleManager::Instance;
 
 void ShutterPuzzleManager::Describe(Fields<ShutterPuzzleManager>& f) {
     f.Field("correctOrder", &ShutterPuzzleManager::correctOrder);
@@ -43,7 +43,7 @@ void ShutterPuzzleManager::Awake() {
 }
 
 void ShutterPuzzleManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance.Get() == this) Instance = nullptr;
 }
 
 void ShutterPuzzleManager::Start() {
