@@ -77,6 +77,12 @@ Quat Slerp(const Quat& a, const Quat& b, float t) {
     return glm::normalize(glm::slerp(a, bb, Clamp01(t)));
 }
 
+Quat Nlerp(const Quat& a, const Quat& b, float t) {
+    t = Clamp01(t);
+    Quat bb = glm::dot(a, b) < 0.0f ? -b : b;
+    return glm::normalize(a * (1 - t) + bb * t);
+}
+
 Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
     float angle = Angle(from, to);
     if (angle <= maxDegrees || angle == 0.0f) return to;

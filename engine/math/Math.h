@@ -59,6 +59,8 @@ Vec3 ToEuler(const Quat& q);
 Quat LookRotation(const Vec3& forward, const Vec3& up = kUp);
 // Spherical interpolation with t clamped to [0, 1], always the short way.
 Quat Slerp(const Quat& a, const Quat& b, float t);
+// The normalised straight blend (not spherical) with t clamped to [0, 1], always the short way.
+Quat Nlerp(const Quat& a, const Quat& b, float t);
 Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees);
 // Angle in degrees between two rotations.
 float Angle(const Quat& a, const Quat& b);

@@ -9,6 +9,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "game/flow/SelectedCharacterManager.h"
+#include "game/player/AudioSourceSetup.h"
 
 namespace kv::game {
 
@@ -53,7 +54,7 @@ void CharacterSelector::Describe(Fields<CharacterSelector>& f) {
 }
 
 void CharacterSelector::Start() {
-    audioSource = Object().GetOrAddComponent<AudioSource>([](AudioSource& s) { s.playOnAwake = false; });
+    audioSource = TakeOrAddAudioSource(*this, 0);
     SetActiveElement(0);
     // Handlers hold a checked reference: the portraits and buttons may outlive the selector.
     Ref<CharacterSelector> self = this;

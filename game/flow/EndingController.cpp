@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
-#include "game/player/PlayerControlBlocker.h"
+#include "game/player/CloseUp.h"
 
 namespace kv::game {
 
@@ -38,9 +38,7 @@ void EndingController::Fail() {
         Vec3 at = camera ? camera->GetTransform().Position() : AudioListener::CurrentPose().position;
         AudioSource::PlayClipAtPoint(errorSound, at);
     }
-    Cursor::SetLockState(CursorLockMode::Locked);
-    Cursor::SetVisible(false);
-    PlayerControlBlocker::IsBlocked = false;
+    LeaveCloseUp();
 }
 
 Routine EndingController::FadeOutThenWait() {

@@ -1,6 +1,7 @@
 #include "game/flow/EndingTracker.h"
 
 #include "engine/core/Runtime.h"
+#include "game/SingleInstance.h"
 
 namespace kv::game {
 
@@ -26,11 +27,7 @@ void EndingTracker::Describe(Fields<EndingTracker>& f) {
 }
 
 void EndingTracker::Awake() {
-    if (Instance && Instance.Get() != this) {
-        SceneObject::Destroy(&Object());
-        return;
-    }
-    Instance = this;
+    if (!TakeSingleInstance(Instance, *this)) return;
     SceneObject::DontDestroyOnLoad(&Object());
     sceneLoadedListener =
         Runtime::Current().AddSceneLoadedListener([this](Scene& scene) { OnSceneLoaded(scene); });

@@ -10,6 +10,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "game/player/AudioSourceSetup.h"
 
 #include <algorithm>
 
@@ -40,7 +41,7 @@ void LoadingBarController::Awake() {
     if (Image* overlay = blackOverlay.Get()) overlay->SetAlpha(0);
     canvasGroup = GetComponent<CanvasGroup>();
     if (CanvasGroup* group = canvasGroup.Get()) group->SetAlpha(0);
-    audioSource = Object().GetOrAddComponent<AudioSource>([](AudioSource& s) { s.playOnAwake = false; });
+    audioSource = TakeOrAddAudioSource(*this, 0);
 }
 
 void LoadingBarController::Start() {

@@ -1,6 +1,7 @@
 #include "game/flow/ResetManager.h"
 
 #include "engine/audio/AudioListener.h"
+#include "game/SingleInstance.h"
 #include "game/flow/SelectedCharacterManager.h"
 #include "game/player/SimpleFirstPersonController.h"
 
@@ -16,11 +17,7 @@ void ResetManager::Describe(Fields<ResetManager>& f) {
 }
 
 void ResetManager::Awake() {
-    if (Instance && Instance.Get() != this) {
-        SceneObject::Destroy(&Object());
-        return;
-    }
-    Instance = this;
+    if (!TakeSingleInstance(Instance, *this)) return;
 }
 
 void ResetManager::OnDestroy() {

@@ -1,5 +1,6 @@
 #include "game/flow/SelectedCharacterManager.h"
 
+#include "game/SingleInstance.h"
 namespace kv::game {
 
 Ref<SelectedCharacterManager> SelectedCharacterManager::Instance;
@@ -10,11 +11,7 @@ void SelectedCharacterManager::Describe(Fields<SelectedCharacterManager>& f) {
 }
 
 void SelectedCharacterManager::Awake() {
-    if (Instance && Instance.Get() != this) {
-        SceneObject::Destroy(&Object());
-        return;
-    }
-    Instance = this;
+    if (!TakeSingleInstance(Instance, *this)) return;
     SceneObject::DontDestroyOnLoad(&Object());
 }
 

@@ -1,6 +1,7 @@
 #include "game/player/InventoryManager.h"
 
 #include "engine/core/Log.h"
+#include "game/SingleInstance.h"
 #include "game/presentation/TutorialMessageOnce.h"
 
 #include <algorithm>
@@ -15,11 +16,7 @@ void InventoryManager::Describe(Fields<InventoryManager>& f) {
 }
 
 void InventoryManager::Awake() {
-    if (Instance && Instance.Get() != this) {
-        SceneObject::Destroy(&Object());
-        return;
-    }
-    Instance = this;
+    if (!TakeSingleInstance(Instance, *this)) return;
     tutorialMessage = SceneObject::FindObjectOfType<TutorialMessageOnce>();
 }
 

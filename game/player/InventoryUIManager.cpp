@@ -1,6 +1,7 @@
 #include "game/player/InventoryUIManager.h"
 
 #include "engine/core/Log.h"
+#include "game/SingleInstance.h"
 
 namespace kv::game {
 
@@ -16,11 +17,7 @@ void InventoryUIManager::Describe(Fields<InventoryUIManager>& f) {
 }
 
 void InventoryUIManager::Awake() {
-    if (Instance && Instance.Get() != this) {
-        SceneObject::Destroy(&Object());
-        return;
-    }
-    Instance = this;
+    if (!TakeSingleInstance(Instance, *this)) return;
     Log::Info("[UI] InventoryUIManager 인스턴스 생성됨");
     slotMap = {{ItemType::Leash, slot_Leash},   {ItemType::Flashlight, slot_Flashlight}, {ItemType::Key, slot_Key},
                {ItemType::Driver, slot_Driver}, {ItemType::CrowBar, slot_CrowBar},       {ItemType::CD, slot_CD}};

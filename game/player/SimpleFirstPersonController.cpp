@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
+#include "game/player/AudioSourceSetup.h"
 #include "game/player/PlayerControlBlocker.h"
 
 #include <algorithm>
@@ -52,12 +53,8 @@ void SimpleFirstPersonController::Awake() {
 
 void SimpleFirstPersonController::Start() {
     controller = GetComponent<CharacterController>();
-    audioSource = GetComponent<AudioSource>();
-    if (audioSource) {
-        audioSource->playOnAwake = false;
-        audioSource->spatialBlend = 1;
-        audioSource->loop = false;
-    }
+    audioSource = RequireAudioSource(*this);
+    audioSource->loop = false;
     lastPosition = GetTransform().Position();
     Cursor::SetLockState(CursorLockMode::Locked);
     Cursor::SetVisible(false);

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
+#include "game/player/AudioSourceSetup.h"
 
 namespace kv::game {
 
@@ -51,11 +52,9 @@ void DemonDisappearEffect::OnDestroy() {
 void DemonDisappearEffect::PlayDisappear() {
     if (SceneObject* particles = particleEffectObject.Get()) particles->SetActive(true);
     if (disappearSFX) {
-        AudioSource* source = GetOrAddComponent<AudioSource>();
-        source->playOnAwake = false;
+        AudioSource* source = RequireAudioSource(*this, 0);
         source->clip = disappearSFX;
         source->volume = 1;
-        source->spatialBlend = 0;
         audioSource = source;
     }
     StartRoutine(DisappearSequence());

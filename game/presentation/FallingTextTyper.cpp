@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/text/TextLayout.h"
 #include "engine/text/WorldText.h"
+#include "game/player/AudioSourceSetup.h"
 
 namespace kv::game {
 
@@ -26,10 +27,8 @@ void FallingTextTyper::Describe(Fields<FallingTextTyper>& f) {
 
 void FallingTextTyper::StartTyping() {
     if (!audioSource) {
-        audioSource = Object().AddComponent<AudioSource>();
-        audioSource->playOnAwake = false;
+        audioSource = AddAudioSource(*this, 0);
         audioSource->clip = typewriterSound;
-        audioSource->loop = false;
     }
     StartRoutine(TypeThenFall());
 }

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "game/player/AudioSourceSetup.h"
 
 namespace kv::game {
 
@@ -11,12 +12,7 @@ void PlaySoundOnEnable::Describe(Fields<PlaySoundOnEnable>& f) {
     f.State("audioSource", &PlaySoundOnEnable::audioSource);
 }
 
-void PlaySoundOnEnable::Awake() {
-    audioSource = GetOrAddComponent<AudioSource>([](AudioSource& s) {
-        s.playOnAwake = false;
-        s.spatialBlend = 1;
-    });
-}
+void PlaySoundOnEnable::Awake() { audioSource = TakeOrAddAudioSource(*this); }
 
 void PlaySoundOnEnable::OnEnable() {
     AudioSource* source = audioSource.Get();

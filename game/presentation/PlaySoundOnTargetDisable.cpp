@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "game/player/AudioSourceSetup.h"
 
 namespace kv::game {
 
@@ -19,10 +20,7 @@ void PlaySoundOnTargetDisable::Start() {
         SetEnabled(false);
         return;
     }
-    audioSource = GetOrAddComponent<AudioSource>([](AudioSource& s) {
-        s.playOnAwake = false;
-        s.spatialBlend = 1;
-    });
+    audioSource = TakeOrAddAudioSource(*this);
 }
 
 void PlaySoundOnTargetDisable::Update() {

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
+#include "game/player/AudioSourceSetup.h"
 
 namespace kv::game {
 
@@ -19,9 +20,7 @@ void PopupAutoHide::Describe(Fields<PopupAutoHide>& f) {
 void PopupAutoHide::Awake() {
     rectTransform = GetComponent<RectTransform>();
     if (!hideSound) return;
-    audioSource = Object().AddComponent<AudioSource>();
-    audioSource->playOnAwake = false;
-    audioSource->spatialBlend = 0;
+    audioSource = AddAudioSource(*this, 0);
 }
 
 void PopupAutoHide::OnEnable() {

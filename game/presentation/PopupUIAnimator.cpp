@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
+#include "game/player/AudioSourceSetup.h"
 
 namespace kv::game {
 
@@ -20,9 +21,7 @@ void PopupUIAnimator::Describe(Fields<PopupUIAnimator>& f) {
 void PopupUIAnimator::Awake() {
     rectTransform = GetComponent<RectTransform>();
     if (!popSound) return;
-    audioSource = Object().AddComponent<AudioSource>();
-    audioSource->playOnAwake = false;
-    audioSource->spatialBlend = 0;
+    audioSource = AddAudioSource(*this, 0);
 }
 
 void PopupUIAnimator::OnEnable() {

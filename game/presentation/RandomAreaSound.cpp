@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
+#include "game/player/AudioSourceSetup.h"
 
 namespace kv::game {
 
@@ -15,12 +16,7 @@ void RandomAreaSound::Describe(Fields<RandomAreaSound>& f) {
     f.State("isPlayerInside", &RandomAreaSound::isPlayerInside);
 }
 
-void RandomAreaSound::Start() {
-    AudioSource* source = GetOrAddComponent<AudioSource>();
-    source->playOnAwake = false;
-    source->spatialBlend = 1;
-    audioSource = source;
-}
+void RandomAreaSound::Start() { audioSource = RequireAudioSource(*this); }
 
 void RandomAreaSound::OnTriggerEnter(Collider& other) {
     if (!other.Object().CompareTag("Player") || isPlayerInside) return;

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "game/player/AudioSourceSetup.h"
 
 namespace kv::game {
 
@@ -22,11 +23,7 @@ void SirenZoneTrigger::Start() {
         Log::Warning("rotatingSiren이 할당되지 않았습니다.");
         return;
     }
-    AudioSource* source = lamp->GetOrAddComponent<AudioSource>([](AudioSource& s) {
-        s.loop = true;
-        s.spatialBlend = 1;
-        s.playOnAwake = false;
-    });
+    AudioSource* source = TakeOrAddAudioSource(*lamp, 1, /*addedLooped=*/true);
     source->clip = sirenClip;
     source->volume = 0;
     sirenAudioSource = source;

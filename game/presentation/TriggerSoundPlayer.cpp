@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "game/player/AudioSourceSetup.h"
 
 #include <sstream>
 
@@ -23,11 +24,8 @@ void TriggerSoundPlayer::Describe(Fields<TriggerSoundPlayer>& f) {
 
 void TriggerSoundPlayer::Start() {
     // Always a new source, even beside an existing one: its settings are this component's own.
-    AudioSource* source = Object().AddComponent<AudioSource>();
-    source->playOnAwake = false;
-    source->spatialBlend = 1;
-    source->volume = 0;
-    audioSource = source;
+    audioSource = AddAudioSource(*this, 1);
+    audioSource->volume = 0;
 }
 
 void TriggerSoundPlayer::OnTriggerEnter(Collider& other) {

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/text/TextLayout.h"
+#include "game/player/AudioSourceSetup.h"
 
 #include <algorithm>
 
@@ -19,11 +20,7 @@ void TypewriterEffect::Describe(Fields<TypewriterEffect>& f) {
     f.State("audioSource", &TypewriterEffect::audioSource);
 }
 
-void TypewriterEffect::Awake() {
-    audioSource = Object().AddComponent<AudioSource>();
-    audioSource->playOnAwake = false;
-    audioSource->loop = false;
-}
+void TypewriterEffect::Awake() { audioSource = AddAudioSource(*this, 0); }
 
 void TypewriterEffect::OnEnable() {
     if (!targetText) return;

@@ -8,8 +8,8 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/player/CloseUp.h"
 #include "game/player/LookAtText.h"
-#include "game/player/PlayerControlBlocker.h"
 #include "game/puzzles/CustomLetterCell.h"
 #include "game/world/CDCollectorManager.h"
 
@@ -84,17 +84,13 @@ void CustomWordSearchController::Interact() {
     // The body is not disabled: the control lock holds the player still.
     if (CharacterController* body = SceneObject::FindObjectOfType<CharacterController>()) body->Move(Vec3{0});
     if (SceneObject* panel = wordSearchPanel.Get()) panel->SetActive(true);
-    PlayerControlBlocker::IsBlocked = true;
-    Cursor::SetLockState(CursorLockMode::None);
-    Cursor::SetVisible(true);
+    EnterCloseUp();
     if (SceneObject* back = backToMapButton.Get()) back->SetActive(true);
 }
 
 void CustomWordSearchController::BackToRoom() {
     if (SceneObject* panel = wordSearchPanel.Get()) panel->SetActive(false);
-    PlayerControlBlocker::IsBlocked = false;
-    Cursor::SetLockState(CursorLockMode::Locked);
-    Cursor::SetVisible(false);
+    LeaveCloseUp();
     if (SceneObject* back = backToMapButton.Get()) back->SetActive(false);
 }
 
@@ -200,9 +196,7 @@ Routine CustomWordSearchController::FinishSuccessWithBlink() {
 Routine CustomWordSearchController::CloseAndOpenSafe() {
     co_await Seconds(0.2f);
     if (SceneObject* panel = wordSearchPanel.Get()) panel->SetActive(false);
-    PlayerControlBlocker::IsBlocked = false;
-    Cursor::SetLockState(CursorLockMode::Locked);
-    Cursor::SetVisible(false);
+    LeaveCloseUp();
     if (AudioSource* source = audioSource.Get(); source && safeOpenSound) source->PlayOneShot(safeOpenSound);
     if (safeLid.Get()) co_await RotateLid();
     if (CDCollectorManager* collector = CDCollectorManager::Instance) collector->CollectCD(1);

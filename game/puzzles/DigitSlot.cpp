@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
+#include "game/player/AudioSourceSetup.h"
 
 namespace kv::game {
 
@@ -23,10 +24,7 @@ Quat DigitSlot::RotationFor(int digit) const {
 }
 
 void DigitSlot::Start() {
-    audioSource = Object().GetOrAddComponent<AudioSource>([](AudioSource& s) {
-        s.playOnAwake = false;
-        s.spatialBlend = 1;
-    });
+    audioSource = TakeOrAddAudioSource(*this);
     currentNumber = 0;
     GetTransform().SetLocalRotation(RotationFor(0));
     isRotating = false;

@@ -5,7 +5,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "game/flow/SelectedCharacterManager.h"
-#include "game/player/PlayerControlBlocker.h"
+#include "game/player/CloseUp.h"
 
 namespace kv::game {
 
@@ -44,9 +44,7 @@ void HintUIController::ShowHintForSelectedCharacter() {
 void HintUIController::CloseHint() {
     SceneObject* target = targetHintUI.Get();
     (target ? target : &Object())->SetActive(false);
-    PlayerControlBlocker::IsBlocked = false;
-    Cursor::SetLockState(CursorLockMode::Locked);
-    Cursor::SetVisible(false);
+    LeaveCloseUp();
 }
 
 }  // namespace kv::game

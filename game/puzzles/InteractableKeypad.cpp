@@ -1,8 +1,8 @@
 #include "game/puzzles/InteractableKeypad.h"
 
 #include "engine/core/Runtime.h"
+#include "game/player/CloseUp.h"
 #include "game/player/LookAtText.h"
-#include "game/player/PlayerControlBlocker.h"
 
 namespace kv::game {
 
@@ -14,9 +14,7 @@ void InteractableKeypad::Describe(Fields<InteractableKeypad>& f) {
 void InteractableKeypad::Interact() {
     if (LookAtText* prompt = GetComponent<LookAtText>()) prompt->HidePrompt();
     if (SceneObject* panel = keypadPanel.Get()) panel->SetActive(true);
-    Cursor::SetLockState(CursorLockMode::None);
-    Cursor::SetVisible(true);
-    PlayerControlBlocker::IsBlocked = true;
+    EnterCloseUp();
 }
 
 }  // namespace kv::game

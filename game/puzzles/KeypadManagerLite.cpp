@@ -5,7 +5,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/player/PlayerControlBlocker.h"
+#include "game/player/AudioSourceSetup.h"
+#include "game/player/CloseUp.h"
 #include "game/world/AutoDoorByKeypad.h"
 
 namespace kv::game {
@@ -40,10 +41,7 @@ void KeypadManagerLite::Describe(Fields<KeypadManagerLite>& f) {
 }
 
 void KeypadManagerLite::Start() {
-    audioSource = Object().GetOrAddComponent<AudioSource>([](AudioSource& s) {
-        s.playOnAwake = false;
-        s.spatialBlend = 0;
-    });
+    audioSource = TakeOrAddAudioSource(*this, 0);
 }
 
 void KeypadManagerLite::AddDigit(const std::string& digit) {
@@ -105,9 +103,7 @@ Routine KeypadManagerLite::BlinkAndHide(Text* targetText) {
         co_await Seconds(0.2f);
         // Deactivating the panel ends this routine once it next waits; the rest of it still runs.
         if (SceneObject* panel = keypadPanel.Get()) panel->SetActive(false);
-        Cursor::SetLockState(CursorLockMode::Locked);
-        Cursor::SetVisible(false);
-        PlayerControlBlocker::IsBlocked = false;
+        LeaveCloseUp();
     }
     SetAllButtonsInteractable(true);
     isLocked = false;
@@ -121,9 +117,7 @@ Routine KeypadManagerLite::DelayedDoorOpen() {
 void KeypadManagerLite::BackToMap() {
     if (isLocked) return;
     if (SceneObject* panel = keypadPanel.Get()) panel->SetActive(false);
-    Cursor::SetLockState(CursorLockMode::Locked);
-    Cursor::SetVisible(false);
-    PlayerControlBlocker::IsBlocked = false;
+    LeaveCloseUp();
     currentInput.clear();
     if (Text* display = displayText.Get()) display->SetText("");
     SetLabelActive(displayText.Get(), false);

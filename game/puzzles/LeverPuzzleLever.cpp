@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "game/player/AudioSourceSetup.h"
 #include "game/player/PlayerControlBlocker.h"
 #include "game/puzzles/ShutterPuzzleManager.h"
 
@@ -34,10 +35,7 @@ void LeverPuzzleLever::Describe(Fields<LeverPuzzleLever>& f) {
 
 void LeverPuzzleLever::Start() {
     cam = Camera::Main();
-    audioSource = Object().GetOrAddComponent<AudioSource>([](AudioSource& s) {
-        s.playOnAwake = false;
-        s.spatialBlend = 1;
-    });
+    audioSource = TakeOrAddAudioSource(*this);
     if (SceneObject* handle = leverHandle.Get()) handle->GetTransform().SetLocalEulerAngles({fromX, 0, 0});
 }
 

@@ -8,6 +8,8 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Camera.h"
 #include "game/flow/SelectedCharacterManager.h"
+#include "game/player/AudioSourceSetup.h"
+#include "game/player/CloseUp.h"
 #include "game/player/LookAtText.h"
 #include "game/player/PlayerControlBlocker.h"
 #include "game/puzzles/DigitSlot.h"
@@ -21,13 +23,6 @@ namespace {
 
 constexpr float kCameraGlide = 1;  // seconds, both ways
 constexpr float kShackleOpenY = -0.015f;
-
-// The normalised blend along the shorter arc (not spherical): the glides and the lid use it.
-Quat Nlerp(const Quat& a, Quat b, float t) {
-    t = Clamp01(t);
-    if (glm::dot(a, b) < 0) b = -b;
-    return glm::normalize(a * (1 - t) + b * t);
-}
 
 }  // namespace
 
@@ -64,10 +59,7 @@ std::vector<int> PadlockPuzzle::GetCodeForCharacter(int index) {
 void PadlockPuzzle::Start() {
     mainCam = Camera::Main();
     controller = SceneObject::FindObjectOfType<CharacterController>();
-    audioSource = Object().GetOrAddComponent<AudioSource>([](AudioSource& s) {
-        s.playOnAwake = false;
-        s.spatialBlend = 1;
-    });
+    audioSource = TakeOrAddAudioSource(*this);
     // Without a holder of the choice the configured code stays.
     if (SelectedCharacterManager* selection = SelectedCharacterManager::Instance)
         correctCode = GetCodeForCharacter(selection->selectedCharacterIndex);
@@ -80,17 +72,13 @@ void PadlockPuzzle::Interact() {
 void PadlockPuzzle::StartPuzzle() {
     isPuzzleActive = true;
     PlayerControlBlocker::IsBlocked = true;
-    if (CharacterController* body = controller.Get()) {
-        body->Move(Vec3{0});
-        body->SetEnabled(false);
-    }
+    FreezeBody(controller.Get());
     if (Camera* cam = mainCam.Get()) {
         originalCamPos = cam->GetTransform().Position();
         originalCamRot = cam->GetTransform().Rotation();
     }
     if (SceneObject* crosshair = crosshairUI.Get()) crosshair->SetActive(false);
-    Cursor::SetVisible(true);
-    Cursor::SetLockState(CursorLockMode::None);
+    FreeCursor();
     StartRoutine(StartPuzzleSequence());
 }
 
@@ -105,19 +93,7 @@ Routine PadlockPuzzle::StartPuzzleSequence() {
 }
 
 Routine PadlockPuzzle::MoveCamera(Transform* cam, Vec3 pos, Quat rot, float duration) {
-    if (!cam) co_return;
-    ObjectRef target(&cam->Object());
-    Vec3 startPos = cam->Position();
-    Quat startRot = cam->Rotation();
-    for (float t = 0; t < duration;) {
-        t += Time::DeltaTime();
-        float f = std::max(0.0f, std::min(1.0f, t / duration));
-        SceneObject* o = target.Get();
-        if (!o) co_return;
-        o->GetTransform().SetPosition(Lerp(startPos, pos, f));
-        o->GetTransform().SetRotation(Nlerp(startRot, rot, f));
-        co_await NextFrame();
-    }
+    return GlideCamera(cam, pos, rot, duration);
 }
 
 bool PadlockPuzzle::AreAllSlotsStable() const {
@@ -165,11 +141,8 @@ Routine PadlockPuzzle::PuzzleClearSequence() {
 
     if (Camera* cam = mainCam.Get())
         co_await MoveCamera(&cam->GetTransform(), originalCamPos, originalCamRot, kCameraGlide);
-    if (CharacterController* body = controller.Get()) body->SetEnabled(true);
-    PlayerControlBlocker::IsBlocked = false;
+    LeaveCloseUp(controller.Get());
     if (SceneObject* crosshair = crosshairUI.Get()) crosshair->SetActive(true);
-    Cursor::SetVisible(false);
-    Cursor::SetLockState(CursorLockMode::Locked);
 
     if (boxOpenSound && audioSource) audioSource->PlayOneShot(boxOpenSound);
     if (SceneObject* lid = boxLid.Get()) {
@@ -200,8 +173,7 @@ void PadlockPuzzle::ExitPuzzle() {
     }
     if (SceneObject* crosshair = crosshairUI.Get()) crosshair->SetActive(true);
     if (SceneObject* group = padlockUIGroup.Get()) group->SetActive(false);
-    Cursor::SetVisible(false);
-    Cursor::SetLockState(CursorLockMode::Locked);
+    LockCursor();
     StartRoutine(EndPuzzleSequence());
 }
 

@@ -3,6 +3,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
+#include "game/player/AudioSourceSetup.h"
+#include "game/player/CloseUp.h"
 #include "game/player/LookAtText.h"
 #include "game/player/PlayerControlBlocker.h"
 
@@ -15,10 +17,7 @@ void PaperHint::Describe(Fields<PaperHint>& f) {
 }
 
 void PaperHint::Start() {
-    audioSource = Object().GetOrAddComponent<AudioSource>([](AudioSource& s) {
-        s.playOnAwake = false;
-        s.spatialBlend = 1;
-    });
+    audioSource = TakeOrAddAudioSource(*this);
 }
 
 void PaperHint::Interact() {
@@ -28,9 +27,7 @@ void PaperHint::Interact() {
     if (openHintSound && audioSource) audioSource->PlayOneShot(openHintSound);
     screen->SetActive(true);
     // The body stays enabled: the lock alone holds the player still.
-    PlayerControlBlocker::IsBlocked = true;
-    Cursor::SetLockState(CursorLockMode::None);
-    Cursor::SetVisible(true);
+    EnterCloseUp();
 }
 
 }  // namespace kv::game

@@ -5,6 +5,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/CharacterController.h"
 #include "game/flow/SelectedCharacterManager.h"
+#include "game/player/AudioSourceSetup.h"
+#include "game/player/CloseUp.h"
 #include "game/player/LookAtText.h"
 #include "game/player/PlayerControlBlocker.h"
 
@@ -20,20 +22,14 @@ void PaperHintByCharacter::Describe(Fields<PaperHintByCharacter>& f) {
 }
 
 void PaperHintByCharacter::Start() {
-    audioSource = Object().GetOrAddComponent<AudioSource>([](AudioSource& s) {
-        s.playOnAwake = false;
-        s.spatialBlend = 1;
-    });
+    audioSource = TakeOrAddAudioSource(*this);
     controller = SceneObject::FindObjectOfType<CharacterController>();
     if (SceneObject* back = backToMapButton.Get()) back->SetActive(false);
 }
 
 void PaperHintByCharacter::Interact() {
     if (PlayerControlBlocker::IsBlocked) return;
-    if (CharacterController* body = controller.Get()) {
-        body->Move(Vec3{0});
-        body->SetEnabled(false);
-    }
+    FreezeBody(controller.Get());
     if (LookAtText* prompt = GetComponent<LookAtText>()) prompt->HidePrompt();
     if (openHintSound && audioSource) audioSource->PlayOneShot(openHintSound);
 
@@ -46,19 +42,14 @@ void PaperHintByCharacter::Interact() {
             currentActiveUI = hintUIObjects[static_cast<size_t>(i)];
     }
     if (SceneObject* back = backToMapButton.Get()) back->SetActive(true);
-    PlayerControlBlocker::IsBlocked = true;
-    Cursor::SetLockState(CursorLockMode::None);
-    Cursor::SetVisible(true);
+    EnterCloseUp();
 }
 
 void PaperHintByCharacter::CloseHint() {
     if (SceneObject* screen = currentActiveUI.Get()) screen->SetActive(false);
     currentActiveUI = nullptr;
     if (SceneObject* back = backToMapButton.Get()) back->SetActive(false);
-    Cursor::SetLockState(CursorLockMode::Locked);
-    Cursor::SetVisible(false);
-    PlayerControlBlocker::IsBlocked = false;
-    if (CharacterController* body = controller.Get()) body->SetEnabled(true);
+    LeaveCloseUp(controller.Get());
 }
 
 }  // namespace kv::game

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
+#include "game/player/AudioSourceSetup.h"
 #include "game/player/PlayerControlBlocker.h"
 
 namespace kv::game {
@@ -18,10 +19,7 @@ void SafeBox::Describe(Fields<SafeBox>& f) {
 }
 
 void SafeBox::Start() {
-    audioSource = Object().GetOrAddComponent<AudioSource>([](AudioSource& s) {
-        s.playOnAwake = false;
-        s.spatialBlend = 1;
-    });
+    audioSource = TakeOrAddAudioSource(*this);
 }
 
 void SafeBox::Interact() {

@@ -8,13 +8,14 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/player/AudioSourceSetup.h"
 #include "game/puzzles/LeverPuzzleLever.h"
 
 #include <algorithm>
 
 namespace kv::game {
 
-ShutterPuzzleManager* ShutterPuzzleManager::Instance = nullptr;
+Ref<ShutterPuzzleManager> ShutterPuzzleManager::Instance;
 
 void ShutterPuzzleManager::Describe(Fields<ShutterPuzzleManager>& f) {
     f.Field("correctOrder", &ShutterPuzzleManager::correctOrder);
@@ -42,20 +43,15 @@ void ShutterPuzzleManager::Awake() {
 }
 
 void ShutterPuzzleManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance.Get() == this) Instance = nullptr;
 }
 
 void ShutterPuzzleManager::Start() {
     if (SceneObject* s = shutter.Get()) {
-        shutterAudioSource = s->AddComponent<AudioSource>();
-        shutterAudioSource->playOnAwake = false;
-        shutterAudioSource->spatialBlend = 1;
+        shutterAudioSource = AddAudioSource(*s, 1);
     }
     if (SceneObject* alert = lightAlert.Get()) {
-        alertAudioSource = alert->AddComponent<AudioSource>();
-        alertAudioSource->playOnAwake = false;
-        alertAudioSource->loop = false;
-        alertAudioSource->spatialBlend = 1;
+        alertAudioSource = AddAudioSource(*alert, 1);
     }
     if (originalMaterials.size() != lights.size()) {
         originalMaterials.clear();

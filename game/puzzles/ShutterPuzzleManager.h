@@ -27,7 +27,7 @@ class LeverPuzzleLever;
 
 class ShutterPuzzleManager : public Component {
   public:
-    static ShutterPuzzleManager* Instance;
+    static Ref<ShutterPuzzleManager> Instance;  // null when none is alive
 
     // ----- Sequence
     std::vector<int> correctOrder{4, 2, 3, 1};  // lever indices in the order they must come on

@@ -7,8 +7,8 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/player/CloseUp.h"
 #include "game/player/LookAtText.h"
-#include "game/player/PlayerControlBlocker.h"
 #include "game/puzzles/SlidingTile.h"
 #include "game/world/CDCollectorManager.h"
 
@@ -54,14 +54,9 @@ SlidingTile* SlidingPuzzleController::TileAt(GridCell cell) const {
 
 void SlidingPuzzleController::Interact() {
     if (isAnimating || isSolved) return;
-    if (CharacterController* body = controller.Get()) {
-        body->Move(Vec3{0});
-        body->SetEnabled(false);
-    }
+    FreezeBody(controller.Get());
     if (SceneObject* panel = puzzlePanel.Get()) panel->SetActive(true);
-    PlayerControlBlocker::IsBlocked = true;
-    Cursor::SetLockState(CursorLockMode::None);
-    Cursor::SetVisible(true);
+    EnterCloseUp();
     if (Button* back = backToMapButton.Get()) back->SetInteractable(true);
     SetupGrid();
     if (LookAtText* prompt = lookAtText.Get()) prompt->isDisabled = true;
@@ -130,10 +125,7 @@ Routine SlidingPuzzleController::HandleSuccessSequence() {
     co_await Seconds(0.6f);
 
     if (SceneObject* panel = puzzlePanel.Get()) panel->SetActive(false);
-    PlayerControlBlocker::IsBlocked = false;
-    Cursor::SetLockState(CursorLockMode::Locked);
-    Cursor::SetVisible(false);
-    if (CharacterController* body = controller.Get()) body->SetEnabled(true);
+    LeaveCloseUp(controller.Get());
     if (LookAtText* prompt = lookAtText.Get()) prompt->isDisabled = true;
     if (AudioSource* source = audioSource.Get(); source && openSound) source->PlayOneShot(openSound);
 
@@ -156,10 +148,7 @@ Routine SlidingPuzzleController::HandleSuccessSequence() {
 void SlidingPuzzleController::OnBackToMapButton() {
     if (isAnimating) return;
     if (SceneObject* panel = puzzlePanel.Get()) panel->SetActive(false);
-    PlayerControlBlocker::IsBlocked = false;
-    Cursor::SetLockState(CursorLockMode::Locked);
-    Cursor::SetVisible(false);
-    if (CharacterController* body = controller.Get()) body->SetEnabled(true);
+    LeaveCloseUp(controller.Get());
     if (LookAtText* prompt = lookAtText.Get()) prompt->isDisabled = false;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "game/player/AudioSourceSetup.h"
 
 namespace kv::game {
 
@@ -35,8 +36,7 @@ void AutoOpenDoubleDoor::Start() {
     if (SceneObject* a = doorA.Get()) a->GetTransform().SetRotation(startRotA);
     if (SceneObject* b = doorB.Get()) b->GetTransform().SetRotation(startRotB);
     // A source of its own beside any other, left non-positional: the sound is the opening's alone.
-    audioSource = Object().AddComponent<AudioSource>();
-    audioSource->playOnAwake = false;
+    audioSource = AddAudioSource(*this, 0);
 }
 
 void AutoOpenDoubleDoor::OnTriggerEnter(Collider& other) {

@@ -1,6 +1,7 @@
 #include "game/world/CDCollectorManager.h"
 
 #include "engine/core/Log.h"
+#include "game/SingleInstance.h"
 #include "game/flow/SelectedCharacterManager.h"
 
 #include <algorithm>
@@ -20,11 +21,7 @@ void CDCollectorManager::Describe(Fields<CDCollectorManager>& f) {
 }
 
 void CDCollectorManager::Awake() {
-    if (Instance && Instance.Get() != this) {
-        SceneObject::Destroy(&Object());
-        return;
-    }
-    Instance = this;
+    if (!TakeSingleInstance(Instance, *this)) return;
     if (SceneObject* root = cdStatusUIRoot.Get()) root->SetActive(false);
     for (auto& set : cd3DObjects)
         for (auto& variant : set.cdVariants)

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
+#include "game/player/AudioSourceSetup.h"
 
 namespace kv::game {
 
@@ -31,9 +32,7 @@ void QuestKeycardCollector::Start() {
             });
         }
     // Always a source of its own, added beside any other: the completion sound is an interface sound.
-    audioSource = Object().AddComponent<AudioSource>();
-    audioSource->playOnAwake = false;
-    audioSource->spatialBlend = 0;
+    audioSource = AddAudioSource(*this, 0);
     if (progressText) progressText->SetText("0");
     for (ObjectRef* ui : {&questPopupUI, &questProgressUI, &onQuestCompleteUI})
         if (SceneObject* object = ui->Get()) object->SetActive(false);
