@@ -4,12 +4,12 @@ SHELL := /bin/bash
 export NODE_PATH := /usr/share/nodejs
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps native web asan deb bench check-format format clean
+.PHONY: run test deps native web asan deb bench check-format check-tidy format clean
 
 run: deps native web
 	./build/bin/karvaleescapedesktop
 
-test: deps check-format native web asan
+test: deps check-format check-tidy native web asan
 	ctest --preset native -j $(JOBS)
 	ctest --preset native-asan -j $(JOBS)
 
@@ -45,6 +45,11 @@ check-format: deps
 
 format: deps
 	./tools/check-format.sh --fix
+
+# Fails, printing the findings, where clang-tidy (.clang-tidy) finds anything in a file of
+# tools/tidy-clean.txt (the files it found clean; add a file once it is).
+check-tidy: deps
+	./tools/check-tidy.sh
 
 clean:
 	rm -rf build
