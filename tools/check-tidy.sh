@@ -16,6 +16,7 @@ if (($# > 0)); then
 else
     mapfile -t files < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' tools/tidy-clean.txt)
 fi
+mkdir -p build
 cmake --preset native -B build/tidy -DKV_UNITY_BUILD=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
     -DKV_BIN_DIR="$PWD/build/tidy/bin" >build/tidy.log 2>&1 || {
     cat build/tidy.log >&2
