@@ -23,6 +23,10 @@ function(kv_target_defaults target)
         # optimised builds.
         target_compile_options(${target} PRIVATE -Wno-stringop-overflow -Wno-stringop-overread
                                                  -Wno-array-bounds -Wno-free-nonheap-object)
+        # A unity batch includes the .cpp files, so g++ takes a lambda held across a co_await (a
+        # Blend step in a routine's frame) for a header type with a member of no linkage; no
+        # real header is involved and the warning says nothing we can act on.
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     endif()
     if(EMSCRIPTEN)
         # Emscripten 3.1.6's clang 14 flags every coroutine body that goes through libc++ 13's

@@ -1,8 +1,8 @@
 #include "game/flow/AutoSceneChangerWithFade.h"
 
 #include "engine/core/Runtime.h"
-#include "engine/core/Time.h"
 #include "engine/ui/Image.h"
+#include "game/world/Blend.h"
 
 namespace kv::game {
 
@@ -22,12 +22,9 @@ Routine AutoSceneChangerWithFade::WaitFadeAndLoad() {
     float wait = waitDuration - fadeDuration;
     if (wait > 0) co_await Seconds(wait);
     if (fadeImage.Get() && fadeDuration > 0) {
-        float elapsed = 0;
-        while (elapsed < fadeDuration) {
-            elapsed += Time::DeltaTime();
-            if (Image* image = fadeImage.Get()) image->SetAlpha(Clamp01(elapsed / fadeDuration));
-            co_await NextFrame();
-        }
+        co_await Blend(fadeDuration, [this](float f) {
+            if (Image* image = fadeImage.Get()) image->SetAlpha(f);
+        });
     }
     SceneManager::LoadScene(targetSceneName);
 }

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "game/flow/SelectedCharacterManager.h"
 #include "game/player/AudioSourceSetup.h"
+#include "game/world/Blend.h"
 
 namespace kv::game {
 
@@ -218,12 +219,9 @@ Routine CharacterSelector::FadeToBlack() {
     Color from = image->color;
     Color to = from;
     to.a = 1;
-    float elapsed = 0;
-    while (elapsed < kFadeSeconds) {
-        elapsed += Time::UnscaledDeltaTime();
-        if (Image* live = fadeImage.Get()) live->color = from + (to - from) * Clamp01(elapsed / kFadeSeconds);
-        co_await NextFrame();
-    }
+    co_await RealBlend(kFadeSeconds, [this, from, to](float f) {
+        if (Image* live = fadeImage.Get()) live->color = from + (to - from) * f;
+    });
     if (Image* live = fadeImage.Get()) live->color = to;
 }
 

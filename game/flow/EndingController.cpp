@@ -4,10 +4,10 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "game/player/CloseUp.h"
+#include "game/world/Blend.h"
 
 namespace kv::game {
 
@@ -45,12 +45,9 @@ Routine EndingController::FadeOutThenWait() {
     isProcessing = true;
     if (Image* image = blackFadeImage.Get()) {
         image->SetAlpha(0);
-        float elapsed = 0;
-        while (elapsed < fadeDuration) {
-            elapsed += Time::DeltaTime();
-            if (Image* live = blackFadeImage.Get()) live->SetAlpha(Clamp01(elapsed / fadeDuration));
-            co_await NextFrame();
-        }
+        co_await Blend(fadeDuration, [this](float f) {
+            if (Image* live = blackFadeImage.Get()) live->SetAlpha(f);
+        });
         if (Image* live = blackFadeImage.Get()) live->SetAlpha(1);
     }
     co_await Seconds(afterFadeDelay);

@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
+#include "game/world/Blend.h"
 
 namespace kv::game {
 
@@ -33,12 +34,9 @@ Routine GameResetController::FadeAndLoad() {
     if (wait > 0) co_await RealSeconds(wait);
     if (Image* image = fadeImage.Get(); image && fadeDuration > 0) {
         image->SetAlpha(0);
-        float elapsed = 0;
-        while (elapsed < fadeDuration) {
-            elapsed += Time::UnscaledDeltaTime();
-            if (Image* live = fadeImage.Get()) live->SetAlpha(Clamp01(elapsed / fadeDuration));
-            co_await NextFrame();
-        }
+        co_await RealBlend(fadeDuration, [this](float f) {
+            if (Image* live = fadeImage.Get()) live->SetAlpha(f);
+        });
     }
     // Survive the load just long enough to lift the audio pause.
     SceneObject::DontDestroyOnLoad(&Object());

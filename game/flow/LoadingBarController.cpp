@@ -3,7 +3,6 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSystem.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/player/AudioSourceSetup.h"
+#include "game/world/Blend.h"
 
 #include <algorithm>
 
@@ -81,12 +81,9 @@ Routine LoadingBarController::LoadMainScene() {
         if (AudioSource* source = audioSource.Get()) source->PlayOneShot(transitionSound);
 
     if (blackOverlay.Get()) {
-        float t = 0;
-        while (t < fadeDuration) {
-            t += Time::DeltaTime();
-            if (Image* overlay = blackOverlay.Get()) overlay->SetAlpha(Clamp01(t / fadeDuration));
-            co_await NextFrame();
-        }
+        co_await Blend(fadeDuration, [this](float f) {
+            if (Image* overlay = blackOverlay.Get()) overlay->SetAlpha(f);
+        });
     } else {
         co_await Seconds(fadeDuration);
     }

@@ -1,8 +1,8 @@
 #include "game/flow/StartTransition.h"
 
 #include "engine/core/Runtime.h"
-#include "engine/core/Time.h"
 #include "engine/ui/Image.h"
+#include "game/world/Blend.h"
 
 namespace kv::game {
 
@@ -32,12 +32,9 @@ Routine StartTransition::Transition() {
         white->Object().SetActive(true);
         white->SetAlpha(1);
     }
-    float t = 0;
-    while (t < whiteFadeDuration) {
-        t += Time::DeltaTime();
-        if (Image* white = whiteFlashImage.Get()) white->SetAlpha(1 - Clamp01(t / whiteFadeDuration));
-        co_await NextFrame();
-    }
+    co_await Blend(whiteFadeDuration, [this](float f) {
+        if (Image* white = whiteFlashImage.Get()) white->SetAlpha(1 - f);
+    });
     if (Image* white = whiteFlashImage.Get()) {
         white->SetAlpha(0);
         white->Object().SetActive(false);
@@ -49,13 +46,9 @@ Routine StartTransition::Transition() {
         black->Object().SetActive(true);
         black->SetAlpha(0);
     }
-    t = 0;
-    while (t < blackFadeDuration) {
-        t += Time::DeltaTime();
-        float x = Clamp01(t / blackFadeDuration);
+    co_await Blend(blackFadeDuration, [this](float x) {
         if (Image* black = blackFadeImage.Get()) black->SetAlpha(x * x * (3 - 2 * x));
-        co_await NextFrame();
-    }
+    });
     if (Image* black = blackFadeImage.Get()) black->SetAlpha(1);
     SceneManager::LoadScene(nextSceneName);
 }

@@ -1,9 +1,9 @@
 #include "game/player/CloseUp.h"
 
 #include "engine/core/Runtime.h"
-#include "engine/core/Time.h"
 #include "engine/physics/CharacterController.h"
 #include "game/player/PlayerControlBlocker.h"
+#include "game/world/Blend.h"
 
 namespace kv::game {
 
@@ -35,19 +35,15 @@ void FreezeBody(CharacterController* body) {
 }
 
 Routine GlideCamera(Transform* cam, Vec3 pos, Quat rot, float duration) {
-    if (!cam) co_return;
-    ObjectRef target(&cam->Object());
-    Vec3 startPos = cam->Position();
-    Quat startRot = cam->Rotation();
-    for (float t = 0; t < duration;) {
-        t += Time::DeltaTime();
-        float f = Clamp01(t / duration);
+    if (!cam) return {};
+    return Blend(duration, [target = ObjectRef(&cam->Object()), startPos = cam->Position(), startRot = cam->Rotation(),
+                            pos, rot](float f) {
         SceneObject* o = target.Get();
-        if (!o) co_return;
+        if (!o) return false;
         o->GetTransform().SetPosition(Lerp(startPos, pos, f));
         o->GetTransform().SetRotation(Nlerp(startRot, rot, f));
-        co_await NextFrame();
-    }
+        return true;
+    });
 }
 
 }  // namespace kv::game

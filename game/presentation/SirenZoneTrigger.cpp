@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "game/player/AudioSourceSetup.h"
+#include "game/world/Blend.h"
 
 namespace kv::game {
 
@@ -51,12 +52,9 @@ void SirenZoneTrigger::OnTriggerExit(Collider& other) {
 
 Routine SirenZoneTrigger::FadeOutSiren() {
     float startVolume = sirenAudioSource ? sirenAudioSource->volume : 0;
-    for (float elapsed = 0; elapsed < kFadeOutSeconds;) {
-        elapsed += Time::DeltaTime();
-        if (AudioSource* source = sirenAudioSource.Get())
-            source->volume = startVolume * (1 - Clamp01(elapsed / kFadeOutSeconds));
-        co_await NextFrame();
-    }
+    co_await Blend(kFadeOutSeconds, [this, startVolume](float f) {
+        if (AudioSource* source = sirenAudioSource.Get()) source->volume = startVolume * (1 - f);
+    });
     if (AudioSource* source = sirenAudioSource.Get()) {
         source->Stop();
         source->volume = 0;

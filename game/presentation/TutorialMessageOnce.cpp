@@ -1,7 +1,7 @@
 #include "game/presentation/TutorialMessageOnce.h"
 
-#include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/world/Blend.h"
 
 namespace kv::game {
 
@@ -46,12 +46,9 @@ void TutorialMessageOnce::ShowHint(ItemType type) {
 
 Routine TutorialMessageOnce::HideAfterDelay(ObjectRef hint, Ref<CanvasGroup> group) {
     co_await Seconds(displayDuration);
-    float elapsed = 0;
-    while (elapsed < fadeOutDuration) {
-        elapsed += Time::DeltaTime();
-        if (group) group->SetAlpha(Clamp01(1 - elapsed / fadeOutDuration));
-        co_await NextFrame();
-    }
+    co_await Blend(fadeOutDuration, [group](float f) {
+        if (group) group->SetAlpha(1 - f);
+    });
     if (group) group->SetAlpha(0);
     if (hint) hint->SetActive(false);
     if (currentHintObject == hint) {

@@ -1,7 +1,7 @@
 #include "game/presentation/UIFadeInOnStart.h"
 
-#include "engine/core/Time.h"
 #include "engine/ui/Graphic.h"
+#include "game/world/Blend.h"
 
 namespace kv::game {
 
@@ -19,12 +19,9 @@ void UIFadeInOnStart::Start() {
 
 Routine UIFadeInOnStart::FadeIn() {
     if (delayBeforeFade > 0) co_await Seconds(delayBeforeFade);
-    float elapsed = 0;
-    while (elapsed < fadeDuration) {
-        elapsed += Time::DeltaTime();
-        if (Graphic* graphic = targetGraphic.Get()) graphic->SetAlpha(Clamp01(elapsed / fadeDuration));
-        co_await NextFrame();
-    }
+    co_await Blend(fadeDuration, [this](float f) {
+        if (Graphic* graphic = targetGraphic.Get()) graphic->SetAlpha(f);
+    });
     if (Graphic* graphic = targetGraphic.Get()) graphic->SetAlpha(1);
 }
 

@@ -1,7 +1,7 @@
 #include "game/presentation/UIWidthChanger.h"
 
-#include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
+#include "game/world/Blend.h"
 
 namespace kv::game {
 
@@ -23,13 +23,10 @@ Routine UIWidthChanger::Sweep() {
     if (delay > 0) co_await Seconds(delay);
     if (!targetRect) co_return;
     float height = targetRect->Height();
-    float elapsed = 0;
-    while (elapsed < duration) {
-        elapsed += Time::DeltaTime();
-        float width = startWidth + (targetWidth - startWidth) * Clamp01(elapsed / duration);
+    co_await Blend(duration, [this, height](float f) {
+        float width = startWidth + (targetWidth - startWidth) * f;
         if (RectTransform* rect = targetRect.Get()) rect->SetSize({width, height});
-        co_await NextFrame();
-    }
+    });
     if (RectTransform* rect = targetRect.Get()) rect->SetWidth(targetWidth);
 }
 

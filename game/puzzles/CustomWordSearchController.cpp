@@ -4,7 +4,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Time.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -12,6 +11,7 @@
 #include "game/player/LookAtText.h"
 #include "game/puzzles/CustomLetterCell.h"
 #include "game/world/CDCollectorManager.h"
+#include "game/world/Blend.h"
 
 #include <algorithm>
 #include <cctype>
@@ -210,12 +210,9 @@ Routine CustomWordSearchController::RotateLid() {
     Vec3 euler = ToEuler(start);
     Quat target = Euler(euler.x, euler.y, lidOpenZ);
     float duration = std::abs(lidOpenZ) / lidOpenSpeed;
-    for (float t = 0; t < duration;) {
-        t += Time::DeltaTime();
-        if (SceneObject* o = safeLid.Get())
-            o->GetTransform().SetLocalRotation(Slerp(start, target, t / duration));
-        co_await NextFrame();
-    }
+    co_await Blend(duration, [this, start, target](float f) {
+        if (SceneObject* o = safeLid.Get()) o->GetTransform().SetLocalRotation(Slerp(start, target, f));
+    });
     if (SceneObject* o = safeLid.Get()) o->GetTransform().SetLocalRotation(target);
 }
 

@@ -2,7 +2,6 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -10,6 +9,7 @@
 #include "game/player/AudioSourceSetup.h"
 #include "game/player/PlayerControlBlocker.h"
 #include "game/puzzles/ShutterPuzzleManager.h"
+#include "game/world/Blend.h"
 
 namespace kv::game {
 namespace {
@@ -60,12 +60,10 @@ Routine LeverPuzzleLever::RotateLever(bool turnOn) {
     if (leverSound && audioSource) audioSource->PlayOneShot(leverSound);
     Quat start = Euler(turnOn ? fromX : toX, 0, 0);
     Quat end = Euler(turnOn ? toX : fromX, 0, 0);
-    for (float time = 0; time < rotateDuration;) {
-        time += Time::DeltaTime();
+    co_await Blend(rotateDuration, [this, start, end](float f) {
         if (SceneObject* handle = leverHandle.Get())
-            handle->GetTransform().SetLocalRotation(Slerp(start, end, time / rotateDuration));
-        co_await NextFrame();
-    }
+            handle->GetTransform().SetLocalRotation(Slerp(start, end, f));
+    });
     if (SceneObject* handle = leverHandle.Get()) handle->GetTransform().SetLocalRotation(end);
     isMoving = false;
     isOn = turnOn;

@@ -15,6 +15,7 @@
 #include "game/puzzles/DigitSlot.h"
 #include "game/puzzles/PuzzleAnswers.h"
 #include "game/world/CDCollectorManager.h"
+#include "game/world/Blend.h"
 
 #include <algorithm>
 
@@ -131,12 +132,10 @@ Routine PadlockPuzzle::PuzzleClearSequence() {
     if (SceneObject* shackle = padlockShackle.Get()) {
         Vec3 start = shackle->GetTransform().LocalPosition();
         Vec3 target{start.x, kShackleOpenY, start.z};
-        for (float t = 0; t < shackleMoveDuration;) {
-            t += Time::DeltaTime();
+        co_await Blend(shackleMoveDuration, [this, start, target](float f) {
             if (SceneObject* o = padlockShackle.Get())
-                o->GetTransform().SetLocalPosition(Lerp(start, target, t / shackleMoveDuration));
-            co_await NextFrame();
-        }
+                o->GetTransform().SetLocalPosition(Lerp(start, target, f));
+        });
     }
 
     if (Camera* cam = mainCam.Get())
@@ -148,12 +147,9 @@ Routine PadlockPuzzle::PuzzleClearSequence() {
     if (SceneObject* lid = boxLid.Get()) {
         Quat start = lid->GetTransform().LocalRotation();
         Quat target = Euler(90, 0, 0);
-        for (float t = 0; t < boxLidOpenDuration;) {
-            t += Time::DeltaTime();
-            if (SceneObject* o = boxLid.Get())
-                o->GetTransform().SetLocalRotation(Nlerp(start, target, t / boxLidOpenDuration));
-            co_await NextFrame();
-        }
+        co_await Blend(boxLidOpenDuration, [this, start, target](float f) {
+            if (SceneObject* o = boxLid.Get()) o->GetTransform().SetLocalRotation(Nlerp(start, target, f));
+        });
     }
     if (CDCollectorManager* collector = CDCollectorManager::Instance) collector->CollectCD(0);
     if (SceneObject* reward = rewardObject.Get()) reward->SetActive(true);

@@ -2,9 +2,9 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Time.h"
 #include "game/player/AudioSourceSetup.h"
 #include "game/player/PlayerControlBlocker.h"
+#include "game/world/Blend.h"
 
 namespace kv::game {
 
@@ -43,11 +43,7 @@ Routine SafeBox::OpenSafe() {
     Vec3 euler = door.EulerAngles();
     Quat end = Euler(euler.x, euler.y, euler.z + openAngleZ);
     float duration = 1 / openSpeed;
-    for (float elapsed = 0; elapsed < duration;) {
-        elapsed += Time::DeltaTime();
-        door.SetRotation(Slerp(start, end, elapsed / duration));
-        co_await NextFrame();
-    }
+    co_await Blend(duration, [&door, start, end](float f) { door.SetRotation(Slerp(start, end, f)); });
     door.SetRotation(end);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/player/AudioSourceSetup.h"
 #include "game/puzzles/LeverPuzzleLever.h"
+#include "game/world/Blend.h"
 
 #include <algorithm>
 
@@ -135,12 +136,9 @@ Routine ShutterPuzzleManager::OpenShutter() {
         shutterAudioSource->loop = false;
         shutterAudioSource->Play();
     }
-    for (float time = 0; time < shutterOpenDuration;) {
-        time += Time::DeltaTime();
-        if (SceneObject* o = shutter.Get())
-            o->GetTransform().SetPosition(Lerp(start, end, time / shutterOpenDuration));
-        co_await NextFrame();
-    }
+    co_await Blend(shutterOpenDuration, [this, start, end](float f) {
+        if (SceneObject* o = shutter.Get()) o->GetTransform().SetPosition(Lerp(start, end, f));
+    });
     if (SceneObject* o = shutter.Get()) o->GetTransform().SetPosition(end);
 }
 
@@ -163,11 +161,7 @@ Routine ShutterPuzzleManager::PlayAlertSound() {
     alertAudioSource->volume = 1;
     alertAudioSource->Play();
     co_await Seconds(4);
-    for (float elapsed = 0; elapsed < 1;) {
-        elapsed += Time::DeltaTime();
-        alertAudioSource->volume = Clamp01(1 - elapsed / 1);
-        co_await NextFrame();
-    }
+    co_await Blend(1, [this](float f) { alertAudioSource->volume = 1 - f; });
     alertAudioSource->Stop();
 }
 

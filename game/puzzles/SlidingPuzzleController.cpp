@@ -3,7 +3,6 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Time.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -11,6 +10,7 @@
 #include "game/player/LookAtText.h"
 #include "game/puzzles/SlidingTile.h"
 #include "game/world/CDCollectorManager.h"
+#include "game/world/Blend.h"
 
 #include <cstdlib>
 
@@ -132,12 +132,10 @@ Routine SlidingPuzzleController::HandleSuccessSequence() {
     if (safeLid.Get()) {
         Quat start = safeLid->GetTransform().LocalRotation();
         Quat target = Euler(-90, 0, -60);
-        for (float t = 0; t < lidOpenDuration;) {
-            t += Time::DeltaTime();
+        co_await Blend(lidOpenDuration, [this, start, target](float f) {
             if (SceneObject* lid = safeLid.Get())
-                lid->GetTransform().SetLocalRotation(Slerp(start, target, t / lidOpenDuration));
-            co_await NextFrame();
-        }
+                lid->GetTransform().SetLocalRotation(Slerp(start, target, f));
+        });
         if (SceneObject* lid = safeLid.Get()) lid->GetTransform().SetLocalRotation(target);
     }
     if (CDCollectorManager* collector = CDCollectorManager::Instance) collector->CollectCD(2);

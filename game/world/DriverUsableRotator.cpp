@@ -2,11 +2,11 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Time.h"
 #include "game/player/AudioSourceSetup.h"
 #include "game/player/LookAtText.h"
 #include "game/player/PlayerControlBlocker.h"
 #include "game/world/Motions.h"
+#include "game/world/Blend.h"
 
 namespace kv::game {
 
@@ -46,13 +46,9 @@ Routine DriverUsableRotator::Turn() {
     }
     const Quat start = target->GetTransform().Rotation();
     const Quat end = YawedEuler(start, rotateAngleY);
-    float timer = 0;
-    while (timer < rotateDuration) {
-        timer += Time::DeltaTime();
-        if (SceneObject* t = targetToRotate.Get())
-            t->GetTransform().SetRotation(Slerp(start, end, Clamp01(timer / rotateDuration)));
-        co_await NextFrame();
-    }
+    co_await Blend(rotateDuration, [this, start, end](float f) {
+        if (SceneObject* t = targetToRotate.Get()) t->GetTransform().SetRotation(Slerp(start, end, f));
+    });
     if (SceneObject* t = targetToRotate.Get()) t->GetTransform().SetRotation(end);
     SetEnabled(false);
     isRotating = false;

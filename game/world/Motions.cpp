@@ -1,6 +1,7 @@
 #include "game/world/Motions.h"
 
 #include "engine/core/Time.h"
+#include "game/world/Blend.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,14 +55,12 @@ Routine Slide(ObjectRef target, float distanceX, float duration) {
     if (!target) co_return;
     const Vec3 start = target->GetTransform().Position();
     const Vec3 end = start + Vec3{distanceX, 0, 0};
-    float timer = 0;
-    while (timer < duration) {
+    co_await Blend(duration, [target, start, end](float f) {
         SceneObject* object = target.Get();
-        if (!object) co_return;
-        timer += Time::DeltaTime();
-        object->GetTransform().SetPosition(Lerp(start, end, timer / duration));
-        co_await NextFrame();
-    }
+        if (!object) return false;
+        object->GetTransform().SetPosition(Lerp(start, end, f));
+        return true;
+    });
     if (SceneObject* object = target.Get()) object->GetTransform().SetPosition(end);
 }
 
