@@ -21,18 +21,6 @@ GdkSeat* Seat() {
 }  // namespace
 
 struct PointerCapture::Callbacks {
-    // The presses that allow a capture, seen before the view handles them (the window gets every
-    // key first; a button goes to the view), and Esc, which ends a capture and still reaches the page.
-    static gboolean OnPress(GtkWidget*, GdkEvent* event, gpointer data) {
-        auto* self = static_cast<PointerCapture*>(data);
-        self->lastPress = Seconds();
-        guint key = 0;
-        if (gdk_event_get_event_type(event) == GDK_KEY_PRESS && gdk_event_get_keyval(event, &key) &&
-            key == GDK_KEY_Escape)
-            self->End("escape");
-        return FALSE;
-    }
-
     static gboolean OnFocusOut(GtkWidget*, GdkEvent*, gpointer data) {
         static_cast<PointerCapture*>(data)->End("focus");
         return FALSE;
@@ -41,6 +29,16 @@ struct PointerCapture::Callbacks {
     static gboolean OnGrabBroken(GtkWidget*, GdkEvent*, gpointer data) {
         static_cast<PointerCapture*>(data)->End("grab");
         return FALSE;
+    }
+
+    // The window moved or changed its size (full screen too): where the centre is, asked of the
+    // server here rather than for every motion event.
+    static gboolean OnConfigure(GtkWidget*, GdkEvent*, gpointer data) {
+        static_cast<PointerCapture*>(data)->FindCentre();
+        return FALSE;
+    }
+    static void OnSizeAllocate(GtkWidget*, GdkRectangle*, gpointer data) {
+        static_cast<PointerCapture*>(data)->FindCentre();
     }
 
     // The X server's events before GDK queues them: in order and one by one (GDK merges queued
@@ -84,10 +82,10 @@ PointerCapture::PointerCapture(GtkWidget* window, GtkWidget* view, Notify notify
     }
     // The window usually goes before this object does (closing it ends the main loop).
     g_object_add_weak_pointer(G_OBJECT(window), reinterpret_cast<gpointer*>(&this->window));
-    g_signal_connect(window, "key-press-event", G_CALLBACK(Callbacks::OnPress), this);
-    g_signal_connect(view, "button-press-event", G_CALLBACK(Callbacks::OnPress), this);
     g_signal_connect(window, "focus-out-event", G_CALLBACK(Callbacks::OnFocusOut), this);
     g_signal_connect(window, "grab-broken-event", G_CALLBACK(Callbacks::OnGrabBroken), this);
+    g_signal_connect(window, "configure-event", G_CALLBACK(Callbacks::OnConfigure), this);
+    g_signal_connect(view, "size-allocate", G_CALLBACK(Callbacks::OnSizeAllocate), this);
 }
 
 PointerCapture::~PointerCapture() {
@@ -102,24 +100,36 @@ PointerCapture::~PointerCapture() {
     }
 }
 
+void PointerCapture::NotePress(const GdkEvent* event) {
+    lastPress = Seconds();
+    guint key = 0;
+    if (gdk_event_get_event_type(event) == GDK_KEY_PRESS && gdk_event_get_keyval(event, &key) &&
+        key == GDK_KEY_Escape)
+        End("escape");
+}
+
 const char* PointerCapture::Mode() const {
     return x11 ? "shell" : "page";
 }
 
-bool PointerCapture::Centre(int* logicalX, int* logicalY, double* deviceX, double* deviceY) const {
-    GdkWindow* top = gtk_widget_get_window(window);
-    if (top == nullptr) return false;
+void PointerCapture::FindCentre() {
+    GdkWindow* top = window != nullptr ? gtk_widget_get_window(window) : nullptr;
     int left = 0, topY = 0, x = 0, y = 0;
+    if (top == nullptr ||
+        !gtk_widget_translate_coordinates(view, window, gtk_widget_get_allocated_width(view) / 2,
+                                          gtk_widget_get_allocated_height(view) / 2, &x, &y)) {
+        centre.known = false;
+        return;
+    }
     gdk_window_get_origin(top, &left, &topY);
-    if (!gtk_widget_translate_coordinates(view, window, gtk_widget_get_allocated_width(view) / 2,
-                                          gtk_widget_get_allocated_height(view) / 2, &x, &y))
-        return false;
     const int scale = gdk_window_get_scale_factor(top);
-    *logicalX = left + x;
-    *logicalY = topY + y;
-    *deviceX = static_cast<double>(*logicalX) * scale;
-    *deviceY = static_cast<double>(*logicalY) * scale;
-    return true;
+    centre = {
+        true,
+        left + x,
+        topY + y,
+        static_cast<double>(left + x) * scale,
+        static_cast<double>(topY + y) * scale,
+        std::min(gtk_widget_get_allocated_width(view), gtk_widget_get_allocated_height(view)) * scale / 4.0};
 }
 
 bool PointerCapture::Capture(std::string* error) {
@@ -155,6 +165,7 @@ bool PointerCapture::Capture(std::string* error) {
     gdk_device_get_position_double(gdk_seat_get_pointer(Seat()), nullptr, &x, &y);
     const int scale = gdk_window_get_scale_factor(top);
     motion.Start(x * scale, y * scale);
+    FindCentre();
     captured = true;
     notify("captured");
     return true;
@@ -172,13 +183,9 @@ void PointerCapture::Moved(double x, double y) {
     motion.Moved(x, y, Seconds());
     // Back near the centre once the pointer strays a quarter of the view's shorter side from it,
     // so that it never reaches the screen's edge (where the server would stop it).
-    int logicalX = 0, logicalY = 0;
-    double centreX = 0, centreY = 0;
-    const double radius =
-        std::min(gtk_widget_get_allocated_width(view), gtk_widget_get_allocated_height(view)) / 4.0;
-    if (Centre(&logicalX, &logicalY, &centreX, &centreY) && motion.FarFrom(centreX, centreY, radius)) {
-        gdk_device_warp(gdk_seat_get_pointer(Seat()), gtk_widget_get_screen(window), logicalX, logicalY);
-        motion.Warped(centreX, centreY, Seconds());
+    if (centre.known && motion.FarFrom(centre.deviceX, centre.deviceY, centre.radius)) {
+        gdk_device_warp(gdk_seat_get_pointer(Seat()), gtk_widget_get_screen(window), centre.x, centre.y);
+        motion.Warped(centre.deviceX, centre.deviceY, Seconds());
     }
     if (!flushQueued) {
         flushQueued = true;

@@ -41,10 +41,13 @@ class PointerCapture : public PointerControl {
     PointerCapture(const PointerCapture&) = delete;
     PointerCapture& operator=(const PointerCapture&) = delete;
 
+    // A press (button, key or touch) the window delivered to the view: it allows a capture for
+    // kInputSeconds, and Esc ends one (the key still reaches the page).
+    void NotePress(const GdkEvent* event);
+
     const char* Mode() const override;
     bool Capture(std::string* error) override;
     void Release() override { End("page"); }
-    bool Captured() const { return captured; }
 
     // Signal and filter handlers; public only so the C callbacks can reach them.
     struct Callbacks;
@@ -53,8 +56,9 @@ class PointerCapture : public PointerControl {
     void End(const char* reason);
     void Moved(double x, double y);
     void Flush();
-    // The view's centre in root-window device pixels, and the logical one to warp to.
-    bool Centre(int* logicalX, int* logicalY, double* deviceX, double* deviceY) const;
+    // Finds the view's centre on the screen (once a capture begins and when the window moves or
+    // changes size).
+    void FindCentre();
 
     GtkWidget* window;
     GtkWidget* view;
@@ -64,6 +68,12 @@ class PointerCapture : public PointerControl {
     bool captured = false;
     bool flushQueued = false;
     double lastPress = -1e9;  // monotonic seconds of the last press seen in the window
+    struct Centre {
+        bool known = false;
+        int x = 0, y = 0;                 // root-window logical pixels, to warp to
+        double deviceX = 0, deviceY = 0;  // the same in device pixels, as the server reports motion
+        double radius = 0;                // device pixels the pointer may stray from it
+    } centre;
     PointerMotion motion;
 };
 

@@ -235,11 +235,14 @@ struct Shell::Callbacks {
     }
 
     // A click, key press or touch that GTK delivered: the player's own, which no page can make.
-    // It lets the opener launch once, shortly after (LaunchGate). Never handled here.
+    // It lets the opener launch once, shortly after (LaunchGate), and the pointer be captured
+    // (PointerCapture, which Esc also releases). Never handled here.
     static gboolean OnUserInput(GtkWidget*, GdkEvent* event, gpointer data) {
+        auto* shell = static_cast<Shell*>(data);
         const GdkEventType type = event->type;
         if (type == GDK_BUTTON_PRESS || type == GDK_KEY_PRESS || type == GDK_TOUCH_BEGIN) {
-            static_cast<Shell*>(data)->gate->NoteUserInput();
+            shell->gate->NoteUserInput();
+            shell->pointer->NotePress(event);
         }
         return FALSE;
     }
