@@ -117,12 +117,6 @@ EM_JS(int, kv_web_switch_override, (const char* name), {
     let value = window[UTF8ToString(name)];
     return typeof value === "boolean" ? (value ? 1 : 0) : -1;
 });
-// `window.kvPlayerProbe = true` (a development switch, read once at start): twice a second, one
-// console line "[player] X Y Z yaw YAW pitch PITCH" of the player's body and view, for window tests
-// that must see where real input took the player.
-EM_JS(void, kv_web_player_line, (const char* line), {
-    console.log(UTF8ToString(line));
-});
 EM_JS(int, kv_web_start_at_override, (float* out), {
     let text = typeof window.kvStartAt === "string" ? window.kvStartAt : "";
     const fromHash = (hash) => {
@@ -182,7 +176,9 @@ struct Engine {
 Engine* gEngine = nullptr;   // lives as long as the page: frames run after main returns
 std::vector<uint8_t> gData;  // the data container, from the loader until the content is loaded
 
-// The player's body and view on the console (window.kvPlayerProbe).
+// `window.kvPlayerProbe = true` (a development switch, read once at start): twice a second, one
+// console line "[player] X Y Z yaw YAW pitch PITCH" of the player's body and view, for window tests
+// that must see where real input took the player.
 void ReportPlayer() {
     kv::SceneObject* player = kv::SceneObject::FindWithTag("Player");
     if (!player) return;
@@ -190,10 +186,9 @@ void ReportPlayer() {
     float pitch = 0;
     if (auto* controller = player->GetComponent<kv::game::SimpleFirstPersonController>())
         pitch = controller->CameraPitch();
-    char line[128];
-    std::snprintf(line, sizeof line, "[player] %.3f %.3f %.3f yaw %.3f pitch %.3f", at.x, at.y, at.z,
-                  player->GetTransform().EulerAngles().y, pitch);
-    kv_web_player_line(line);
+    // Standard output is the page's console (the loader's print).
+    std::printf("[player] %.3f %.3f %.3f yaw %.3f pitch %.3f\n", at.x, at.y, at.z,
+                player->GetTransform().EulerAngles().y, pitch);
 }
 
 // Puts the player (or the rendering camera) at the start-point override.

@@ -335,10 +335,13 @@ void WebPlatform::PollPointer() {
     if (runtime_ && captured_ && (motion[0] != 0 || motion[1] != 0)) AddMotion(motion[0], motion[1]);
 }
 
-void WebPlatform::AddMotion(double cssX, double cssY) {
+// CSS pixels (what the page's events give) to the canvas buffer's pixels (what the engine uses).
+Vec2 WebPlatform::ToBuffer(double cssX, double cssY) const {
     const float sx = cssSize_.x > 0 ? size_.x / cssSize_.x : 1, sy = cssSize_.y > 0 ? size_.y / cssSize_.y : 1;
-    runtime_->GetInput().AddMouseMotion(Vec2{static_cast<float>(cssX) * sx, static_cast<float>(cssY) * sy});
+    return Vec2{static_cast<float>(cssX) * sx, static_cast<float>(cssY) * sy};
 }
+
+void WebPlatform::AddMotion(double cssX, double cssY) { runtime_->GetInput().AddMouseMotion(ToBuffer(cssX, cssY)); }
 
 void WebPlatform::OnKey(const char* code, bool down) {
     if (down && std::strcmp(code, "F3") == 0) {
@@ -378,8 +381,7 @@ void WebPlatform::OnMouseMove(double targetX, double targetY, double movementX, 
 }
 
 void WebPlatform::SetPointerPosition(double cssX, double cssY) {
-    const float sx = cssSize_.x > 0 ? size_.x / cssSize_.x : 1, sy = cssSize_.y > 0 ? size_.y / cssSize_.y : 1;
-    runtime_->GetInput().SetMousePosition(Vec2{static_cast<float>(cssX) * sx, static_cast<float>(cssY) * sy});
+    runtime_->GetInput().SetMousePosition(ToBuffer(cssX, cssY));
 }
 
 void WebPlatform::OnWheel(double deltaY, int deltaMode) {

@@ -63,6 +63,7 @@ private:
     void RequestCapture(bool deferred);
     void ReleaseCapture();
     void ShowCursor();
+    Vec2 ToBuffer(double cssX, double cssY) const;
     void AddMotion(double cssX, double cssY);
     void SetPointerPosition(double cssX, double cssY);
     void Frame();
