@@ -228,7 +228,9 @@ TEST_F(FrontScenesWindowTest, RealInputTakesTheIntroThroughTitleAndSelectionToTh
         return Share(i, IsWhite, U(810), U(825), U(1035), U(893)) > 0.08 && Share(i, IsAccentGreen) < 0.02;
     };
     seen = PollScreen(screen, 40s, showsLoading);
-    ASSERT_TRUE(seen.held) << "the loading screen never showed; see front-6-loading.png";
+    if (!seen.held) Save(seen.image, "front-6-loading");
+    ASSERT_TRUE(seen.held) << "the loading screen never showed; see front-6-loading.png; the page said:\n"
+                           << Tail(OutPath("front.stdout"));
     // Its bar fills while the main scene loads: keep the last picture before the screen goes.
     Image loading = seen.image;
     for (const auto until = Clock::now() + 3s; Clock::now() < until; std::this_thread::sleep_for(200ms)) {

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -26,8 +27,10 @@ double Since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// KV_E2E_OUT in the environment moves the output elsewhere (several runs side by side).
 std::string OutPath(const std::string& name) {
-    return std::string(KV_E2E_OUT_DIR) + "/" + name;
+    const char* dir = std::getenv("KV_E2E_OUT");
+    return std::string(dir && *dir ? dir : KV_E2E_OUT_DIR) + "/" + name;
 }
 
 // Share of the pixels in the rectangle [x0, x1) x [y0, y1) that `rule` accepts.
@@ -232,6 +235,18 @@ bool WaitForLine(const std::string& path, const std::string& text, std::chrono::
         std::this_thread::sleep_for(100ms);
     } while (Clock::now() < end);
     return false;
+}
+
+// The last `count` lines of the file `path`, for a failure's message; a line repeated at once counts once.
+std::string Tail(const std::string& path, size_t count = 40) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (lines.empty() || line != lines.back()) lines.push_back(std::move(line));
+    std::string text;
+    for (size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i)
+        text += lines[i] + "\n";
+    return text;
 }
 
 }  // namespace
