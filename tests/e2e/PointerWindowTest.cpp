@@ -108,7 +108,8 @@ class PointerWindowTest : public ::testing::Test {
             log);
         ASSERT_TRUE(shell->Running());
         ASSERT_NE(screen.WaitForWindow(kTitle, 30s), 0u) << "no window titled " << kTitle;
-        ASSERT_TRUE(WaitForLine(log, "[player] ", 90s)) << "the main scene never ran; see " << log;
+        ASSERT_TRUE(WaitForLine(log, "[player] ", 90s)) << "the main scene never ran; the page said:\n"
+                                                        << Tail(log);
         const Seen drawn = PollScreen(screen, 30s, [](const Image& i) { return LitShare(i) > 0.3; });
         ASSERT_TRUE(drawn.held) << "the main scene is not drawn; see pointer-" << name << "-start.png";
         std::this_thread::sleep_for(1500ms);  // the scene's first seconds (fade-in, pop-ins) pass
