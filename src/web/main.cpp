@@ -23,8 +23,13 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -75,33 +80,32 @@ EM_JS(int, kv_web_debug_draw_requested, (), {
     try { return window.top !== window && asked(window.top.location.hash) ? 1 : 0; } catch (e) { return 0; }
 });
 
-// A development override of the first scene, by name: `window.kvStartScene` set before the engine
-// starts, else "#scene=NAME" in the game page's address or in the page that frames it (window
-// tests and benchmarks start a scene other than the build list's first). Writes the name into
-// `buffer` (at most `size` bytes with its terminator) and returns its length in bytes; 0 when not
-// set, -1 when it does not fit.
-EM_JS(int, kv_web_start_scene_override, (char* buffer, int size), {
-    let name = typeof window.kvStartScene === "string" ? window.kvStartScene : "";
+// A development setting of the page, read once at start: `window[property]` (a string) set before
+// the engine starts, else "#key=VALUE" in the game page's address or in the page that frames it
+// (window tests and benchmarks start a scene other than the build list's first, or put the player
+// somewhere). Writes the value into `buffer` (at most `size` bytes with its terminator) and returns
+// its length in bytes; 0 when not set, -1 when it does not fit.
+EM_JS(int, kv_web_page_setting, (const char* property, const char* key, char* buffer, int size), {
+    const own = window[UTF8ToString(property)];
+    let value = typeof own === "string" ? own : "";
+    const pattern = new RegExp("^#(?:.*&)?" + UTF8ToString(key) + "=([^&]*)");
     const fromHash = (hash) => {
-        const match = /^#(?:.*&)?scene=([^&]*)/.exec(hash || "");
+        const match = pattern.exec(hash || "");
         if (!match) return "";
         try { return decodeURIComponent(match[1]); } catch (e) { return ""; }
     };
-    if (!name) name = fromHash(window.location.hash);
-    if (!name && window.top !== window) {
-        try { name = fromHash(window.top.location.hash); } catch (e) { name = ""; }
+    if (!value) value = fromHash(window.location.hash);
+    if (!value && window.top !== window) {
+        try { value = fromHash(window.top.location.hash); } catch (e) { value = ""; }
     }
-    const length = lengthBytesUTF8(name);
+    const length = lengthBytesUTF8(value);
     if (length >= size) return -1;
-    stringToUTF8(name, buffer, size);
+    stringToUTF8(value, buffer, size);
     return length;
 });
 
-// Development overrides for the frame-rate benchmark, read once at start (0 / empty when not set):
-// `window.kvLightsPerObject` caps the lights that shade one object (see RenderSystem), and
-// `window.kvStartAt` or "#at=x,y,z[,yaw[,pitch]]" in the game page's or the front page's address
-// puts the player (the object tagged "Player", else the rendering camera's object) at a world
-// point, facing `yaw` degrees about y and looking `pitch` degrees down.
+// Development overrides for the frame-rate benchmark, read once at start (0 when not set):
+// `window.kvLightsPerObject` caps the lights that shade one object (see RenderSystem).
 // `window.kvBrightness` (a number) sets the player's brightness at start, as the options slider
 // would (screenshots of a room at several brightnesses). 0 when not set.
 EM_JS(double, kv_web_brightness_override, (), {
@@ -116,21 +120,6 @@ EM_JS(int, kv_web_lights_per_object_override, (), {
 EM_JS(int, kv_web_switch_override, (const char* name), {
     let value = window[UTF8ToString(name)];
     return typeof value === "boolean" ? (value ? 1 : 0) : -1;
-});
-EM_JS(int, kv_web_start_at_override, (float* out), {
-    let text = typeof window.kvStartAt === "string" ? window.kvStartAt : "";
-    const fromHash = (hash) => {
-        const match = /^#(?:.*&)?at=([^&]*)/.exec(hash || "");
-        return match ? decodeURIComponent(match[1]) : "";
-    };
-    try {
-        if (!text) text = fromHash(window.location.hash);
-        if (!text && window.top !== window) text = fromHash(window.top.location.hash);
-    } catch (e) { text = ""; }
-    const values = text.split(",").map(Number);
-    if (values.length < 3 || values.length > 5 || values.some((v) => !isFinite(v))) return 0;
-    for (let i = 0; i < 5; ++i) HEAPF32[(out >> 2) + i] = values[i] || 0;
-    return values.length;
 });
 // clang-format on
 
@@ -168,13 +157,60 @@ struct Engine {
     int frames = 0;
     int ticks = 0;
     bool warming = true;       // programs left for RenderSystem::WarmUp
-    bool placePlayer = false;  // a start point from kv_web_start_at_override, applied once the scene has run
+    bool placePlayer = false;  // a start point from StartPoint, applied once the scene has run
     bool playerProbe = false;  // window.kvPlayerProbe: the player's place on the console
     float startAt[5] = {};     // x, y, z, yaw, pitch
 };
 
 Engine* gEngine = nullptr;   // lives as long as the page: frames run after main returns
 std::vector<uint8_t> gData;  // the data container, from the loader until the content is loaded
+
+// A page setting (kv_web_page_setting); nullopt when it is too long to be meant.
+std::optional<std::string> PageSetting(const char* property, const char* key) {
+    char value[512];
+    const int length = kv_web_page_setting(property, key, value, sizeof value);
+    if (length < 0) return std::nullopt;
+    return std::string(value, static_cast<size_t>(length));
+}
+
+// Comma-separated parts of `text` ("" gives none).
+std::vector<std::string> SplitCommas(const std::string& text) {
+    std::vector<std::string> parts;
+    if (text.empty()) return parts;
+    for (size_t at = 0;;) {
+        const size_t comma = text.find(',', at);
+        parts.push_back(text.substr(at, comma - at));
+        if (comma == std::string::npos) return parts;
+        at = comma + 1;
+    }
+}
+
+// `window.kvStartAt` or "#at=x,y,z[,yaw[,pitch]]" in the game page's or the front page's address
+// (a development switch, read once at start) puts the player (the object tagged "Player", else the
+// rendering camera's object) at a world point, facing `yaw` degrees about y and looking `pitch`
+// degrees down. False, and `out` untouched, unless three to five finite numbers are given.
+bool StartPoint(float (&out)[5]) {
+    const std::vector<std::string> parts = SplitCommas(PageSetting("kvStartAt", "at").value_or(""));
+    if (parts.size() < 3 || parts.size() > 5) return false;
+    float values[5] = {};
+    for (size_t i = 0; i < parts.size(); ++i) {
+        char* end = nullptr;
+        values[i] = std::strtof(parts[i].c_str(), &end);
+        if (parts[i].empty() || *end != '\0' || !std::isfinite(values[i])) return false;
+    }
+    std::copy(std::begin(values), std::end(values), std::begin(out));
+    return true;
+}
+
+// `window.kvLogTopics` or "#log=Topic,Topic" (a development switch, read once at start) narrows
+// the console's log to those topics, "-" standing for untagged lines; warnings and errors always
+// show.
+void ApplyLogTopics() {
+    std::vector<std::string> topics = SplitCommas(PageSetting("kvLogTopics", "log").value_or(""));
+    for (std::string& topic : topics)
+        if (topic == "-") topic.clear();
+    if (!topics.empty()) kv::Log::ShowOnlyTopics(std::move(topics));
+}
 
 // `window.kvPlayerProbe = true` (a development switch, read once at start): twice a second, one
 // console line "[player] X Y Z yaw YAW pitch PITCH" of the player's body and view, for window tests
@@ -241,15 +277,14 @@ void FinishStart() {
     host.LoadContainer(std::move(gData), kv::game::GameHost::MaterialTiming::OnFirstUse);
     gData = {};
     kv_web_mark("content-loaded");
-    char startScene[256];
-    const int startSceneLength = kv_web_start_scene_override(startScene, sizeof startScene);
-    if (startSceneLength < 0) {
+    const std::optional<std::string> startScene = PageSetting("kvStartScene", "scene");
+    if (!startScene) {
         Fail("[Engine] the start scene's name is too long");
         return;
     }
-    if (startSceneLength > 0) {
-        if (!host.StartScene(std::string(startScene, static_cast<size_t>(startSceneLength)))) {
-            Fail(std::string("[Engine] the start scene \"") + startScene + "\" cannot be loaded");
+    if (!startScene->empty()) {
+        if (!host.StartScene(*startScene)) {
+            Fail("[Engine] the start scene \"" + *startScene + "\" cannot be loaded");
             return;
         }
     } else if (!host.StartScene(0)) {
@@ -313,6 +348,7 @@ int main() {
     kv_web_mark("context-ready");
     engine->host = std::make_unique<kv::game::GameHost>(&engine->platform);
     kv::game::GameHost& host = *engine->host;
+    ApplyLogTopics();  // after the host, which starts the process-wide facts afresh
     engine->platform.Attach(host.GetRuntime());
     kv_web_mark("host-made");
     if (!host.Render().InitGraphics(&error)) {
@@ -333,7 +369,7 @@ int main() {
         host.Render().SetPointsPerVertex(points == 1);
     if (double brightness = kv_web_brightness_override(); brightness > 0)
         kv::RenderSystem::SetBrightness(static_cast<float>(brightness));
-    engine->placePlayer = kv_web_start_at_override(engine->startAt) > 0;
+    engine->placePlayer = StartPoint(engine->startAt);
     engine->playerProbe = kv_web_switch_override("kvPlayerProbe") == 1;
 
     // The rest waits for the data container, which the page's loader may still be inflating.

@@ -350,8 +350,9 @@ TEST_F(PointerWindowTest, UnderAWindowManagerFullScreenKeysWorkAndLosingTheFocus
 }
 
 // A key pressed before any click reaches the game: F3 shows the frame-time read-out at the top left.
+// The page's log switch holds in this run: only untagged lines and warnings reach the console.
 TEST_F(PointerWindowTest, AKeyBeforeAnyClickReachesTheGame) {
-    Start("key", "6,6,-13,0");
+    Start("key", "6,6,-13,0", "window.kvLogTopics = \"-\";");
     auto readout = [](const Image& i) {
         return Share(
             i, [](const Rgb& p) { return p.g > 200 && p.r > 100 && p.r < 180 && p.b > 100 && p.b < 180; }, 0,
@@ -364,6 +365,9 @@ TEST_F(PointerWindowTest, AKeyBeforeAnyClickReachesTheGame) {
         PollScreen(screen, 5s, [&](const Image& i) { return readout(i) > readout(before) + 0.01; });
     Save(seen.image, "pointer-key-readout");
     EXPECT_TRUE(seen.held) << "F3 before any click showed no read-out; see pointer-key-readout.png";
+    EXPECT_TRUE(WaitForLine(log, "[warning] [AutoSetter]", 1s))
+        << "a warning was held back by the log's topics";
+    EXPECT_FALSE(WaitForLine(log, "[info] [UI]", 1s)) << "the interface's lines passed the log's topics";
 }
 
 }  // namespace
