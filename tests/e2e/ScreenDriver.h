@@ -81,8 +81,8 @@ class Screen {
     Window WaitForWindow(const std::string& title, std::chrono::milliseconds timeout) {
         const auto end = Clock::now() + timeout;
         while (Clock::now() < end) {
-            if (const Window found = FindViewable(DefaultRootWindow(display_), title, 2))
-                return window_ = found;
+            if (const std::vector<Window> found = ViewableWindows(display_, title, 2); !found.empty())
+                return window_ = found.front();
             std::this_thread::sleep_for(100ms);
         }
         return 0;
@@ -97,33 +97,8 @@ class Screen {
         return {attributes.width, attributes.height};
     }
 
-    // The window's area as the screen shows it: the web view draws WebGL into surfaces of its own,
-    // which reading the window itself misses.
-    Image Capture() const {
-        XWindowAttributes attributes{};
-        XGetWindowAttributes(display_, window_, &attributes);
-        int left = 0, top = 0;
-        Window child = 0;
-        XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0, &left, &top, &child);
-        Image image;
-        XImage* shot = XGetImage(display_, DefaultRootWindow(display_), left, top, attributes.width,
-                                 attributes.height, AllPlanes, ZPixmap);
-        if (shot == nullptr) return image;
-        image.width = attributes.width;
-        image.height = attributes.height;
-        image.pixels.resize(static_cast<size_t>(image.width) * image.height);
-        for (int y = 0; y < image.height; ++y) {
-            for (int x = 0; x < image.width; ++x) {
-                const unsigned long pixel = XGetPixel(shot, x, y);
-                image.pixels[static_cast<size_t>(y) * image.width + x] = {
-                    static_cast<uint8_t>((pixel & shot->red_mask) >> 16),
-                    static_cast<uint8_t>((pixel & shot->green_mask) >> 8),
-                    static_cast<uint8_t>(pixel & shot->blue_mask)};
-            }
-        }
-        XDestroyImage(shot);
-        return image;
-    }
+    // The window's area as the screen shows it (see CaptureFromScreen).
+    Image Capture() const { return CaptureFromScreen(display_, window_); }
 
     // Moves the pointer to (x, y) of the window (window pixels), through the X server.
     bool MoveTo(int x, int y) const {
@@ -169,27 +144,6 @@ class Screen {
     }
 
   private:
-    Window FindViewable(Window parentWindow, const std::string& title, int depth) const {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        Window found = 0;
-        if (!XQueryTree(display_, parentWindow, &root, &parent, &children, &count)) return 0;
-        for (unsigned i = 0; i < count && found == 0; ++i) {
-            XWindowAttributes attributes;
-            char* name = nullptr;
-            if (XGetWindowAttributes(display_, children[i], &attributes) &&
-                attributes.map_state == IsViewable) {
-                if (XFetchName(display_, children[i], &name) && name != nullptr && title == name)
-                    found = children[i];
-                else if (depth > 1)
-                    found = FindViewable(children[i], title, depth - 1);
-            }
-            if (name != nullptr) XFree(name);
-        }
-        if (children != nullptr) XFree(children);
-        return found;
-    }
-
     static bool Xdotool(std::vector<std::string> args) {
         args.insert(args.begin(), "xdotool");
         Process tool(args, OutPath("xdotool.out"));

@@ -6,6 +6,7 @@
 // After gtest in the includer: Xlib defines macros (None, Bool, Status) that gtest's own names
 // collide with.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -124,6 +125,65 @@ bool IsBlack(const Rgb& p) {
 // that has just vanished fails with BadWindow, which the default handler turns into an exit.
 int IgnoreVanishedWindows(Display*, XErrorEvent*) {
     return 0;
+}
+
+// A rectangle of `drawable` in 8-bit RGB; empty when the server cannot give it.
+Image GrabImage(Display* display, Drawable drawable, int left, int top, int width, int height) {
+    Image image;
+    XImage* shot = XGetImage(display, drawable, left, top, width, height, AllPlanes, ZPixmap);
+    if (shot == nullptr) return image;
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const unsigned long pixel = XGetPixel(shot, x, y);
+            image.pixels[static_cast<size_t>(y) * width + x] = {
+                static_cast<uint8_t>((pixel & shot->red_mask) >> 16),
+                static_cast<uint8_t>((pixel & shot->green_mask) >> 8),
+                static_cast<uint8_t>(pixel & shot->blue_mask)};
+        }
+    }
+    XDestroyImage(shot);
+    return image;
+}
+
+// The window's area as the screen shows it. The web view draws WebGL into surfaces of its own,
+// which reading the window itself misses; the screen has the composed picture.
+Image CaptureFromScreen(Display* display, Window window) {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    int left = 0, top = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &left, &top, &child);
+    return GrabImage(display, DefaultRootWindow(display), left, top, attributes.width, attributes.height);
+}
+
+// Viewable windows titled `title` below `parent`, down to `depth` levels (1: its children only;
+// under a window manager a program's window sits inside the manager's frame, one level further).
+// A window with the title is not searched further.
+void FindViewableWindows(Display* display, Window parent, const std::string& title, int depth,
+                         std::vector<Window>& found) {
+    Window root = 0, itsParent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, parent, &root, &itsParent, &children, &count)) return;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        char* name = nullptr;
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable) {
+            if (XFetchName(display, children[i], &name) && name != nullptr && title == name)
+                found.push_back(children[i]);
+            else if (depth > 1)
+                FindViewableWindows(display, children[i], title, depth - 1, found);
+        }
+        if (name != nullptr) XFree(name);
+    }
+    if (children != nullptr) XFree(children);
+}
+std::vector<Window> ViewableWindows(Display* display, const std::string& title, int depth = 1) {
+    std::vector<Window> found;
+    FindViewableWindows(display, DefaultRootWindow(display), title, depth, found);
+    return found;
 }
 
 }  // namespace

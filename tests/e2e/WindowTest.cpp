@@ -115,25 +115,7 @@ class XSession {
     }
 
     // Viewable top-level windows titled `title`.
-    std::vector<Window> Windows(const std::string& title) const {
-        std::vector<Window> found;
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
-        for (unsigned i = 0; i < count; ++i) {
-            XWindowAttributes attributes;
-            char* name = nullptr;
-            if (XGetWindowAttributes(display, children[i], &attributes) &&
-                attributes.map_state == IsViewable && XFetchName(display, children[i], &name) &&
-                name != nullptr) {
-                if (title == name) found.push_back(children[i]);
-            }
-            if (name != nullptr) XFree(name);
-        }
-        if (children != nullptr) XFree(children);
-        return found;
-    }
+    std::vector<Window> Windows(const std::string& title) const { return ViewableWindows(display, title); }
 
     std::pair<int, int> Size(Window window) const {
         XWindowAttributes attributes{};
@@ -141,40 +123,13 @@ class XSession {
         return {attributes.width, attributes.height};
     }
 
+    // The window's own picture (see CaptureFromScreen for what the screen shows).
     Image Capture(Window window) const {
         const auto [width, height] = Size(window);
-        return Grab(window, 0, 0, width, height);
+        return GrabImage(display, window, 0, 0, width, height);
     }
 
-    // The window's area as the screen shows it. The web view draws WebGL into its own surfaces,
-    // which reading the window itself does not include; the screen has the composed picture.
-    Image CaptureFromScreen(Window window) const {
-        const auto [width, height] = Size(window);
-        int x = 0, y = 0;
-        Window child = 0;
-        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
-        return Grab(DefaultRootWindow(display), x, y, width, height);
-    }
-
-    Image Grab(Window drawable, int left, int top, int width, int height) const {
-        Image image;
-        XImage* shot = XGetImage(display, drawable, left, top, width, height, AllPlanes, ZPixmap);
-        if (shot == nullptr) return image;
-        image.width = width;
-        image.height = height;
-        image.pixels.resize(static_cast<size_t>(width) * height);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const unsigned long pixel = XGetPixel(shot, x, y);
-                image.pixels[static_cast<size_t>(y) * width + x] = {
-                    static_cast<uint8_t>((pixel & shot->red_mask) >> 16),
-                    static_cast<uint8_t>((pixel & shot->green_mask) >> 8),
-                    static_cast<uint8_t>(pixel & shot->blue_mask)};
-            }
-        }
-        XDestroyImage(shot);
-        return image;
-    }
+    Image CaptureFromScreen(Window window) const { return ::CaptureFromScreen(display, window); }
 
     // The minimum size the window asks the window manager to keep (WM_NORMAL_HINTS).
     std::pair<int, int> MinimumSize(Window window) const {
