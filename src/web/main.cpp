@@ -64,10 +64,15 @@ EM_JS(void, kv_web_engine_started, (), {
     if (Module.onEngineStarted) Module.onEngineStarted();
 });
 
-// A development override of the 3D scene's drawing scale: `window.kvRenderScale` set before the
-// engine starts (the frame-rate benchmark uses it to compare scales). 0 when not set.
-EM_JS(double, kv_web_render_scale_override, (), {
-    return typeof window.kvRenderScale === "number" ? window.kvRenderScale : 0;
+// A development number set on the page before the engine starts, `window[name]`; 0 when not set
+// or not a number:
+//   kvRenderScale      the 3D scene's drawing scale (the frame-rate benchmark compares scales)
+//   kvLightsPerObject  the most lights that shade one object (see RenderSystem)
+//   kvBrightness       the player's brightness at start, as the options slider would set it
+//                      (screenshots of a room at several brightnesses)
+EM_JS(double, kv_web_page_number, (const char* name), {
+    const value = window[UTF8ToString(name)];
+    return typeof value === "number" ? value : 0;
 });
 
 // The development view (colliders, triggers, the interaction ray, click rectangles) from the start:
@@ -104,16 +109,6 @@ EM_JS(int, kv_web_page_setting, (const char* property, const char* key, char* bu
     return length;
 });
 
-// Development overrides for the frame-rate benchmark, read once at start (0 when not set):
-// `window.kvLightsPerObject` caps the lights that shade one object (see RenderSystem).
-// `window.kvBrightness` (a number) sets the player's brightness at start, as the options slider
-// would (screenshots of a room at several brightnesses). 0 when not set.
-EM_JS(double, kv_web_brightness_override, (), {
-    return typeof window.kvBrightness === "number" ? window.kvBrightness : 0;
-});
-EM_JS(int, kv_web_lights_per_object_override, (), {
-    return typeof window.kvLightsPerObject === "number" ? window.kvLightsPerObject : 0;
-});
 // A renderer switch set on the page, `window[name]` (1: true, 0: false, -1: not set or not a
 // boolean): `window.kvDepthPrepass = false` turns the depth pre-pass off, `window.kvPointsPerVertex
 // = false` shades every point light per pixel.
@@ -356,18 +351,19 @@ int main() {
         return 1;
     }
     kv_web_mark("graphics-ready");
-    double scale = kv_web_render_scale_override();
+    const double scale = kv_web_page_number("kvRenderScale");
     if (scale > 0)
         host.Render().SetRenderScale(static_cast<float>(scale));
     else
         host.Render().SetAdaptiveScale(kMinRenderScale, kRenderScale, kTargetFps);
-    int lights = kv_web_lights_per_object_override();
-    host.Render().SetLightsPerObject(lights > 0 ? lights : kLightsPerObject);
+    const double lights = kv_web_page_number("kvLightsPerObject");
+    host.Render().SetLightsPerObject(lights >= 1 ? static_cast<int>(std::min(lights, 1000.0))
+                                                 : kLightsPerObject);
     if (int prepass = kv_web_switch_override("kvDepthPrepass"); prepass >= 0)
         host.Render().SetDepthPrepass(prepass == 1);
     if (int points = kv_web_switch_override("kvPointsPerVertex"); points >= 0)
         host.Render().SetPointsPerVertex(points == 1);
-    if (double brightness = kv_web_brightness_override(); brightness > 0)
+    if (const double brightness = kv_web_page_number("kvBrightness"); brightness > 0)
         kv::RenderSystem::SetBrightness(static_cast<float>(brightness));
     engine->placePlayer = StartPoint(engine->startAt);
     engine->playerProbe = kv_web_switch_override("kvPlayerProbe") == 1;
