@@ -137,7 +137,7 @@ public:
     // The pad moved the pointer since the mouse last did, and the cursor is free.
     bool PadPointerShown() const { return padPointerShown_; }
 
-    void SetScreenHeight(float h) { screenHeight_ = h; }
+    // The runtime's, from its platform, at the start of every frame.
     void SetScreenSize(Vec2 size) {
         screenWidth_ = size.x;
         screenHeight_ = size.y;

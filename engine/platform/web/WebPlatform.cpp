@@ -287,7 +287,6 @@ void WebPlatform::SyncCanvasSize() {
     emscripten_get_canvas_element_size(canvas_.c_str(), &bufferW, &bufferH);
     if (w != bufferW || h != bufferH) emscripten_set_canvas_element_size(canvas_.c_str(), w, h);
     size_ = Vec2{static_cast<float>(w), static_cast<float>(h)};
-    if (runtime_) runtime_->GetInput().SetScreenHeight(size_.y);
 }
 
 void WebPlatform::ApplyCursor(CursorLockMode mode, bool visible) {
