@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/RenderSystem.h"
 
 namespace kv {
 
@@ -19,6 +20,7 @@ void ResetProcessState() {
     Log::ShowOnlyTopics({});
     DebugDraw::enabled = false;
     DebugDraw::Clear();
+    RenderSystem::SetBrightness(RenderSystem::kBrightnessDefault);
 }
 
 }  // namespace kv

@@ -10,6 +10,7 @@
 //   the log's lowest level            Debug (Log::SetMinimumLevel)
 //   the log's topics                  every one (Log::ShowOnlyTopics)
 //   the development view              off, nothing recorded (DebugDraw)
+//   the player's brightness           RenderSystem::kBrightnessDefault (RenderSystem::SetBrightness)
 //
 // Not reset, because they clear themselves or are meant to last: log sinks (each owner removes its
 // own), the lists components keep of their live instances (InstanceList, the enabled canvases, the

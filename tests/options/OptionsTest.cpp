@@ -27,7 +27,6 @@ constexpr const char* kOptions = "Canvas/ESC UI/Options Panel";
 
 struct MainScene : SceneGame {
     MainScene() : SceneGame(kMain) { Play(0.2); }
-    ~MainScene() { RenderSystem::SetBrightness(RenderSystem::kBrightnessDefault); }
     game::SimpleFirstPersonController& Body() {
         return *Find("Player")->GetComponent<game::SimpleFirstPersonController>();
     }
