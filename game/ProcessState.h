@@ -4,6 +4,7 @@
 // keeps every one of them, as the game's rules want.
 //
 //   PlayerControlBlocker::IsBlocked   false
+//   the frame whose pad B a button took   none (PadBackButton::ForgetTakenPress)
 //
 // Cleared by their owners, never here: the single instances (EndingTracker, SelectedCharacterManager
 // with the selected character, ResetManager, InventoryManager, InventoryUIManager,

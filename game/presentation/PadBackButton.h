@@ -16,8 +16,11 @@ public:
 
     void Update() override;
 
+    // No B press taken yet (a new runtime counts its frames from the start again).
+    static void ForgetTakenPress() { handledFrame = 0; }
+
 private:
-    static uint64_t handledFrame;  // the frame whose B press a button has taken
+    static uint64_t handledFrame;  // the frame whose B press a button has taken (process-wide)
 };
 
 }  // namespace kv::game

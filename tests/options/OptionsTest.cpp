@@ -271,5 +271,22 @@ wait 3
 expect scene "99 Loading Scene")"));
 }
 
+// Each new game counts its frames from the start again: the frame whose B press the first game's
+// NO took must not swallow the same frame's press in the next one.
+TEST(OptionsGamepad, BWorksInEachNewGameOfTheProcess) {
+    for (int run = 0; run < 2; ++run) {
+        SceneGame game("02 Character Select");
+        EXPECT_TRUE(game.Run(R"(frames 3
+pad-to Canvas/default image/03 Kest
+pad press a
+wait 0.6
+expect active Canvas/POPUP/Select Pop-Up
+pad press b
+wait 0.6
+expect inactive Canvas/POPUP/Select Pop-Up)"))
+            << "game " << run + 1;
+    }
+}
+
 }  // namespace
 }  // namespace kv::test
